@@ -3,6 +3,7 @@
 
 #include "kvui/base/guards.h"
 #include "meshgen/meshgen.h"
+#include "modelcore/objects.h"
 #include "solid_passes.h"
 #include <kvui/sel_area.h>
 

@@ -7,9 +7,9 @@
 #include "meshgen/meshgen.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/geometry/object_locations.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/part_update.h"
-#include "piping/piping.h"
 #include "sampler/curves.h"
 
 #include <memory>
@@ -61,7 +61,7 @@ void INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]) {
     break;
   case ROUTE_TYPE:
   case ROUTE_PORT_TYPE:
-    found = ROUTE_ask_object_attn_point(object, at);
+    found = ROUTE_ask_object_attn_point(object, type, at);
     break;
   default:
     break;

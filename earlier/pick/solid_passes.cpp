@@ -7,6 +7,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "meshgen/meshgen.h"
+#include "modelcore/objects.h"
 #include "modeldoc/display/lod_display.h"
 #include "pick_additions.h"
 #include "seli/pick/solids/client_guard.h"

@@ -65,18 +65,9 @@ std::vector<SF_tag_t> SFCOMP_body_ask_composite_faces(SF_tag_t composite_body) {
   return copy(ANALYSIS_ask_composite_faces(composite_body));
 }
 
-std::vector<SF_tag_t> SFCOMP_face_ask_base_faces(SF_tag_t face) {
-  const ANALYSIS_composite_s *c = ANALYSIS_ask_composite(face);
-  return c == nullptr || c->body == 0 ? std::vector<SF_tag_t>{} : copy(c->bases);
-}
-
 std::vector<SF_tag_t> SFCOMP_face_ask_edges(SF_tag_t face) {
   const ANALYSIS_composite_s *c = ANALYSIS_ask_composite(face);
   return c == nullptr || c->body == 0 ? std::vector<SF_tag_t>{} : copy(c->edges);
-}
-
-std::vector<SF_tag_t> SFCOMP_edge_ask_base_edges(SF_tag_t edge) {
-  return SF_edge_is_composite_edge(edge) ? copy(ANALYSIS_ask_composite(edge)->bases) : std::vector<SF_tag_t>{};
 }
 
 std::vector<SF_tag_t> SFCOMP_locate_top_comp_edges(SF_tag_t edge) {

@@ -224,8 +224,9 @@ TEST_F(PickAdditionsEarlierTest, TheMeshTypeTableJudgesARecipesElementKindAndDim
     int code = -1;
     EXPECT_EQ(SEL_is_mesh_of_right_type(c.mesh, &context, &code), c.right)
         << "code " << c.code << " mesh " << c.mesh;
-    if (c.mesh != 66)
+    if (c.mesh != 66) {
       EXPECT_EQ(code, c.code);
+    }
   }
 }
 
@@ -249,12 +250,33 @@ TEST_F(PickAdditionsEarlierTest, ThePickBoxAndClippingFollowTheView) {
   SEL__face_hit_s hit{};
   hit.point[2] = 1e6;
   EXPECT_EQ(SEL__face_clipped_in_view(&data, &hit), 1); // no clipping: everything passes
+
+  // View 2 clips in front of depth 50 and behind depth -10.
+  std::string error;
+  ASSERT_EQ(MODEL_load_text("part 1\nview 1 0 0 100 100\nview 2 0 0 100 100 front=50 back=-10\n", &error), 0)
+      << error;
+  data.view = 2;
+  const struct {
+    double depth;
+    int passes;
+  } depths[] = {{60, 0}, {50, 1}, {0, 1}, {-10, 1}, {-20, 0}};
+  for (const auto &d : depths) {
+    hit.point[2] = d.depth;
+    EXPECT_EQ(SEL__face_clipped_in_view(&data, &hit), d.passes) << d.depth;
+  }
+  traversal = SEL__traversal_clip_s{};
+  traversal.view = 2;
+  SEL__setup_view_clipping(&traversal);
+  EXPECT_EQ(traversal.front_status, 1);
+  EXPECT_EQ(traversal.limits[0], 50);
+  EXPECT_EQ(traversal.limits[1], -10);
+  EXPECT_EQ(traversal.view_direction[2], 1);
 }
 
 TEST_F(PickAdditionsEarlierTest, ChainCandidatesAndInferredPointsCarryWhatTheyAreGiven) {
   load("object 2 type=2 point=1,2,3\nobject 31 type=32\nfenode 31 at=4,5,6\n"
        "object 86 type=86\nobject 87 type=86\nattach 86 at=7,8,9\nattach 87 at=1,1,1\n"
-       "object 97 type=97\nattach 97 at=2,2,2\nobject 220 type=220\nattach 220 at=3,3,3\n"
+       "object 97 type=97\nattach 97 at=2,2,2\nobject 220 type=220 point=3,3,3\n"
        "object 3 type=3 line=0,0,0,10,0,0\n");
   SEL_selected_object_s object{};
   SEL_initialize_selected_object(&object, 31, 32, 0);

@@ -121,8 +121,25 @@ void RM_write_display_data(MODEL_tag_t object, int kind, int index, int value) {
 }
 
 MODEL_tag_t SFCOMP_body_ask_body(MODEL_tag_t composite) {
-  const ANALYSIS_composite_s *c = ANALYSIS_ask_composite(composite);
-  return c != nullptr ? c->body : 0;
+  if (const MODEL_tag_t recorded = first_related(MODELCORE_relation_t::composite_body, composite); recorded != 0)
+    return recorded;
+  const ANALYSIS_composite_s *given = ANALYSIS_ask_composite(composite);
+  return given != nullptr ? given->body : 0;
+}
+// Composites the meshing library recorded, else those the model file gives.
+std::vector<MODEL_tag_t> SFCOMP_face_ask_base_faces(MODEL_tag_t composite_face) {
+  const std::vector<MODEL_tag_t> &recorded = related(MODELCORE_relation_t::composite_base_faces, composite_face);
+  if (!recorded.empty())
+    return recorded;
+  const ANALYSIS_composite_s *given = ANALYSIS_ask_composite(composite_face);
+  return given != nullptr && given->body != 0 ? given->bases : std::vector<MODEL_tag_t>{};
+}
+std::vector<MODEL_tag_t> SFCOMP_edge_ask_base_edges(MODEL_tag_t composite_edge) {
+  const std::vector<MODEL_tag_t> &recorded = related(MODELCORE_relation_t::composite_base_edges, composite_edge);
+  if (!recorded.empty())
+    return recorded;
+  const ANALYSIS_composite_s *given = ANALYSIS_ask_composite(composite_edge);
+  return given != nullptr && given->body == 0 ? given->bases : std::vector<MODEL_tag_t>{};
 }
 std::vector<MODEL_tag_t> ROUTE_ask_route_objs(MODEL_tag_t route) {
   return related(MODELCORE_relation_t::route_objects, route);

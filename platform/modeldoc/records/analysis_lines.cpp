@@ -246,8 +246,10 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
       bool ok = true;
       if (word.key == "recipe")
         ok = model_words::tag_word(word.value, &m.recipe);
-      else if (word.key == "hidden" || word.key == "bysolid")
-        ok = !word.has_value && ((word.key == "hidden" ? m.hidden : m.by_solid) = true);
+      else if (word.key == "hidden" || word.key == "bysolid") {
+        ok = !word.has_value;
+        (word.key == "hidden" ? m.hidden : m.by_solid) = true;
+      }
       else
         return unknown(word);
       if (!ok)

@@ -14,9 +14,10 @@ using SF_tag_t = std::uint32_t;
 SF_tag_t SF_body_ask_composite_body(SF_tag_t body);
 bool SF_edge_is_composite_edge(SF_tag_t edge);
 std::vector<SF_tag_t> SFCOMP_body_ask_composite_faces(SF_tag_t composite_body);
-std::vector<SF_tag_t> SFCOMP_face_ask_base_faces(SF_tag_t face);
+// (The base faces and base edges of a composite are the part library's
+// answers: SFCOMP_face_ask_base_faces and SFCOMP_edge_ask_base_edges of
+// modelcore/objects.h.)
 std::vector<SF_tag_t> SFCOMP_face_ask_edges(SF_tag_t face);
-std::vector<SF_tag_t> SFCOMP_edge_ask_base_edges(SF_tag_t edge);
 // The composite edges an edge is a base of.
 std::vector<SF_tag_t> SFCOMP_locate_top_comp_edges(SF_tag_t edge);
 

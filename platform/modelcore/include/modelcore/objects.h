@@ -2,8 +2,7 @@
 // model's objects: part occurrences and the faceted form of components,
 // feature records, smart objects with their condemned state and temporary
 // display, display data kept per object, and the sibling libraries'
-// relations (the body of a composite object, routes and stock, analysis
-// objects). The
+// relations (composite objects, routes and stock, analysis objects). The
 // objects themselves, their members and layers are the model's
 // (modeldoc); what is kept here is only what the model does not hold.
 #pragma once
@@ -58,17 +57,22 @@ int RM_read_display_data(MODEL_tag_t object, int kind, int index);
 void RM_write_display_data(MODEL_tag_t object, int kind, int index, int value);
 
 // ---- Sibling libraries' relations ---------------------------------------------------
-// The body a composite object lies on (the model file's composite faces
-// name it), 0 for none; the base faces and edges of composite faces and
-// edges are the meshing library's (meshgen). The objects of a route; the
-// stock component and the bodies of a routing stock. Each answers 0 or an
-// empty list for an object the relation does not name.
+// The body a composite lies on, the base faces of a composite face and the
+// base edges of a composite edge (as the meshing library recorded them,
+// else as the model file's composite lines give them); the objects of a
+// route; the stock component and the bodies of a routing stock. Each
+// answers 0 or an empty list for an object the relation does not name.
 MODEL_tag_t SFCOMP_body_ask_body(MODEL_tag_t composite);
+std::vector<MODEL_tag_t> SFCOMP_face_ask_base_faces(MODEL_tag_t composite_face);
+std::vector<MODEL_tag_t> SFCOMP_edge_ask_base_edges(MODEL_tag_t composite_edge);
 std::vector<MODEL_tag_t> ROUTE_ask_route_objs(MODEL_tag_t route);
 MODEL_tag_t ROUTE_stock_ask_stock_slave_comp(MODEL_tag_t stock);
 std::vector<MODEL_tag_t> ROUTE_stock_ask_bodies(MODEL_tag_t stock);
 // The relations as the sibling library that makes the objects records them.
 enum class MODELCORE_relation_t {
+  composite_body,
+  composite_base_faces,
+  composite_base_edges,
   route_objects,
   stock_component,
   stock_bodies,

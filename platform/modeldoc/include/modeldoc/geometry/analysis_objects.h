@@ -2,7 +2,7 @@
 // kinematic objects, for the libraries that own them: finite-element
 // nodes and polylines, the arrow groups of loads and boundary conditions,
 // mesh recipes and meshes, composite faces and edges over a body's faces
-// and edges, and the attachment points of route and kinematic objects.
+// and edges, and the points of kinematic objects.
 //   fenode <tag> at=x,y,z
 //   fepolyline <tag> nodes=<node>,<node>...
 //   arrows <tag> anchor=x,y,z vectors=x,y,z... lengths=n... [flag]
