@@ -179,4 +179,34 @@ TEST_F(ScIntentPiecesEarlierTest, ARegionBoundaryFaceIsOfferedOnlyOnTheSeedsBody
   record->picks = nullptr;
 }
 
+TEST_F(ScIntentPiecesEarlierTest, TheToolbarStateCarriesTheMethodsSectionBitsAndTheChainBytes) {
+  UI_SC_tbr_data_s *record = record_with(0x01, 0xff, UI_SC_KIND_EDGES | UI_SC_KIND_CURVES);
+  struct row_s {
+    int rule;
+    std::uint32_t bits; // after the rule before it
+  } rows[] = {{UI_SC_CURVE_SINGLE, 1},      {UI_SC_CURVE_CONNECTED, 2},  {UI_SC_CURVE_TANGENT, 4},
+              {UI_SC_CURVE_FACE_EDGES, 8},  {UI_SC_CURVE_BODY_EDGES, 16}, {UI_SC_CURVE_SHEET_EDGES, 32},
+              {UI_SC_CURVE_FEATURE, 64},    {UI_SC_CURVE_ANY, 64 | 128}};
+  UI_SC_toolbar_method_data_s state{};
+  for (const row_s &row : rows) {
+    record->curve_rule = row.rule;
+    sc::publish_curve_rule(record);
+    UI_SC_ask_toolbar_method(&state);
+    EXPECT_EQ(state.curve_rule, row.bits) << "rule " << row.rule;
+  }
+  record->curve_rule = UI_SC_CURVE_CONNECTED;
+  record->chain = 1;
+  record->chain_between = 1;
+  sc::publish_curve_rule(record);
+  UI_SC_ask_toolbar_method(&state);
+  EXPECT_EQ(state.connected_chain, 1);
+  EXPECT_EQ(state.tangent_chain, 0);
+  EXPECT_EQ(state.chain_between, 1);
+  record->stop_at_intersection = 1;
+  sc::publish_curve_rule(record);
+  UI_SC_ask_toolbar_method(&state);
+  EXPECT_EQ(state.chain_between, 0) << "Chain Between is published only while Stop At Intersection is off";
+  EXPECT_EQ(state.stop_at_intersection, 1);
+}
+
 } // namespace
