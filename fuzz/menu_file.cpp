@@ -76,6 +76,12 @@ const std::filesystem::path &menu_dir() {
     std::filesystem::path made = fuzz::scratch_dir() / "menus";
     std::filesystem::create_directories(made);
     setenv("KVII_DEFAULT_MENU_DIR", made.c_str(), 1);
+    // A user-tool file a menu file may name, found only in the application
+    // directories (the earlier release looks there).
+    const std::filesystem::path custom = fuzz::scratch_dir() / "custom";
+    std::filesystem::create_directories(custom / "application");
+    std::ofstream(custom / "application" / "fuzz_tool.utd") << "";
+    setenv("KVOPEN_CUSTOM_DIRS", custom.c_str(), 1);
     return made;
   }();
   return dir;

@@ -24,6 +24,8 @@
 #include "modeldoc/model/pick_records.h"
 #include <kvui/sel_pick.h>
 #include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/geometry/facet_faces.h"
+#include "modeldoc/geometry/analysis_objects.h"
 #include "modeldoc/geometry/solid_bodies.h"
 #include "mxkernel/kernel.h"
 #include "datakeep/ki_lists.h"
@@ -70,6 +72,24 @@ void ask_pieces(MODEL_tag_t object) {
   const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   FACET_hit_record_s hit{};
   FACET_find_face_for_selection(object, m, nullptr, nullptr, 1, 1, &hit);
+  // What the analysis lines give answers within what they hold.
+  for (MODEL_tag_t node : ANALYSIS_ask_polyline_nodes(object))
+    ANALYSIS_ask_node(node, p[0]);
+  if (const auto *groups = ANALYSIS_ask_arrow_groups(object))
+    for (const ANALYSIS_arrow_group_s &g : *groups)
+      if (g.vectors.size() != 3 * g.lengths.size() || (!g.bearing.empty() && g.bearing.size() != 6 * g.lengths.size()))
+        __builtin_trap();
+  if (const ANALYSIS_mesh_s *mesh = ANALYSIS_ask_mesh(object); mesh != nullptr && ANALYSIS_ask_mesh_recipe(mesh->recipe) == nullptr)
+    __builtin_trap();
+  ANALYSIS_ask_composite_faces(object);
+  ANALYSIS_ask_composite_edges_of_base(object);
+  ANALYSIS_ask_attach_point(object, p[0]);
+  // A body's faces name only vertices it has.
+  FACET_FACES_topology_s faces{};
+  if (FACET_FACES_ask_topology(object, &faces))
+    for (int e = 0; e < faces.facet_starts[faces.facet_count]; ++e)
+      if (faces.indices[e] < 0 || faces.indices[e] >= count)
+        __builtin_trap();
   ROUTE_port_s port{};
   ROUTE_ask_port(object, &port);
   KMC_ask_cable_jnt_atten_point(object, p);

@@ -243,6 +243,7 @@ void host_register_session_commands(const char *script) {
   host_register_area_commands();
   host_register_intent_commands();
   host_register_selection_toolbar_commands();
+  host_register_earlier_selection_commands();
   host_register_arc_centre_commands();
   host_register_macro_commands(script);
   host_register_macro_extension_commands();
@@ -286,6 +287,7 @@ void host_register_session_commands(const char *script) {
   host_register_intent_calls();
   host_register_registry_commands();
   host_register_stats_commands();
+  host_register_earlier_view_commands();
   host_register_earlier_intent_commands();
 }
 

@@ -47,6 +47,8 @@ void host_register_intent_commands();
 void host_register_selection_toolbar_buttons();
 void host_start_selection_toolbar();
 void host_register_selection_toolbar_commands();
+// "selection-toolbar": the earlier release's toolbar and its state.
+void host_register_earlier_selection_commands();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);
@@ -89,6 +91,9 @@ void host_register_frame_rate_commands();
 void host_register_display_commands();
 // "view <n>": a view's scale, centre and orientation.
 void host_register_view_commands();
+// The earlier release's view, unblank and overlay lines (after the lines
+// they extend; nothing in the current release).
+void host_register_earlier_view_commands();
 // The View menu's buttons.
 void host_register_view_buttons();
 void host_register_object_popup_commands();

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <system_error>
 #include <string>
+#include <vector>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
 #include "headless/headless.h"
+#include "headless/headless_mb_tables_earlier.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
 #include "host_intent.h"
@@ -120,8 +122,22 @@ std::filesystem::path beside_script(const std::string &name) {
   return path.is_relative() ? g_script_dir / path : path;
 }
 
+// Sets a variable to a directory beside the script unless it is set.
+void default_directory(const char *variable, const char *beside) {
+  if (std::getenv(variable) != nullptr)
+    return;
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::absolute(g_script_dir / beside, error);
+  ::setenv(variable, directory.c_str(), 1);
+}
+
 void load(const std::string &kind, const std::filesystem::path &path) {
   start_menus();
+#if KVUI_EARLIER_API()
+  // Menu files of the earlier release may name user-tool files of the
+  // application directories, which start-up would set beside the script.
+  default_directory("KVOPEN_CUSTOM_DIRS", "custom");
+#endif
   int result = 0;
   if (kind == "menuedit") {
     result = MB_edit_menubar_from_file(path.c_str(), 0, nullptr, false);
@@ -151,14 +167,6 @@ bool file_command(const std::string &kind, const std::string &arguments, HL_acti
   return true;
 }
 
-// Sets a variable to a directory beside the script unless it is set.
-void default_directory(const char *variable, const char *beside) {
-  if (std::getenv(variable) != nullptr)
-    return;
-  std::error_code error;
-  const std::filesystem::path directory = std::filesystem::absolute(g_script_dir / beside, error);
-  ::setenv(variable, directory.c_str(), 1);
-}
 
 void start_up() {
   default_directory("KVII_DEFAULT_MENU_DIR", "menus");
@@ -183,10 +191,28 @@ bool startup_command(const std::string &, HL_action_s *action, std::string *) {
   return true;
 }
 
+// The earlier release's main menubar is the one the windowing layer made
+// through its "MBMenuBar" table.
+std::vector<std::string> menu_lines(const std::string &menu) {
+#if KVUI_EARLIER_API()
+  if (menu.empty())
+    return HL_earlier_menubar_lines(true);
+#endif
+  return HL_menu_lines(menu, true);
+}
+
+bool choose_menu_entry(const std::string &path, std::string *why) {
+#if KVUI_EARLIER_API()
+  if (path.find(':') == std::string::npos)
+    return HL_choose_earlier_menubar_entry(path, why);
+#endif
+  return HL_choose_menu_entry(path, why);
+}
+
 bool show_command(const std::string &arguments, HL_action_s *action, std::string *) {
   *action = HL_action_s{"showmenu " + arguments, [arguments] {
                           say(arguments.empty() ? "the menubar:" : "the menu " + arguments + ":");
-                          for (const std::string &line : HL_menu_lines(arguments, true))
+                          for (const std::string &line : menu_lines(arguments))
                             say("  " + line);
                         }};
   return true;
@@ -200,7 +226,7 @@ bool menu_command(const std::string &arguments, HL_action_s *action, std::string
   *action = HL_action_s{"menu " + arguments, [arguments] {
                           say("chooses " + arguments);
                           std::string why;
-                          if (!HL_choose_menu_entry(arguments, &why))
+                          if (!choose_menu_entry(arguments, &why))
                             say("cannot choose " + arguments + ": " + why);
                         }};
   return true;

@@ -111,7 +111,9 @@ void host_register_selection_toolbar_buttons() {
 }
 
 void host_start_selection_toolbar() {
-  SEL_create_toolbar_state_obj();
+  // The earlier release's toolbar follows a table of states of its own.
+  if (KVUI_CURRENT_API())
+    SEL_create_toolbar_state_obj();
   SEL_define_sel_buttons(MODE_BUTTONS, SEL_STD_MODE_BUTTON_COUNT, STANDARD_BUTTONS,
                          static_cast<int>(std::size(STANDARD_BUTTONS)));
   SEL_show_std_selection_toolbar();

@@ -12,6 +12,8 @@
 #include "earlier/toolbars/tbr_earlier_internal.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
+#include <kvui/layui.h>
+#include <kvui/tbr.h>
 
 namespace {
 
@@ -358,6 +360,8 @@ void TBR__layout_capture_application(const char *name, int) {
     TBR__layout_capture(entry, toolbar, true);
     entry->set = true;
   }
+  if (LAYUI_ask_pref_navigator_state_saving() != 0)
+    TBR_capture_application_layout(name);
 }
 
 bool TBR__layout_ask_visibility(TBR__toolbar_s *toolbar, bool *shown) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "earlier/toolbars/tbr_controls_earlier.h"
 #include "earlier/toolbars/tbr_earlier_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
@@ -278,6 +279,7 @@ void TBR__list_toolbar_entered(TBR__toolbar_s *toolbar) {
   if (toolbar == nullptr || is_excluded(toolbar))
     return;
   native_create(toolbar);
+  controls_entered(toolbar);
   ERROR_check(toolbar->application == nullptr, "tool_def->appID == NULL");
   if (toolbar->application == nullptr && s.has_current)
     toolbar->application = tb::copy(s.current);
@@ -301,6 +303,7 @@ void TBR__list_toolbar_leaving(TBR__toolbar_s *toolbar) {
   TBR__layout_capture_toolbar(toolbar, true);
   TBR__layout_detach_toolbar(toolbar);
   TBR__list_forget_toolbar(toolbar);
+  controls_leaving(toolbar);
   native_manage(toolbar, false);
 }
 

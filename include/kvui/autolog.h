@@ -32,6 +32,9 @@ KVUI_EXPORT void AUTOLOG_ask_control_id(char *buffer, int size);
 // Writes the terse report of an error in a private directory of the
 // temporary directory and makes it the current report.
 KVUI_EXPORT void AUTOLOG_write_terse_report(int error_code);
+// Copies the lines of the current terse report into the listing window,
+// to the end of the file; a report that cannot be read is logged.
+KVUI_EXPORT void UI_AUTOLOG_view_terse_report();
 
 using AUTOLOG_browser_fn_t = int (*)(const char *address);
 KVUI_EXPORT void AUTOLOG_register_browser(AUTOLOG_browser_fn_t browser);

@@ -19,9 +19,10 @@
 KVUI_EXPORT int KVUI_callback_protect(std::jmp_buf buffer);
 // Cancels the guard's escape handler.
 KVUI_EXPORT void KVUI_callback_end(int token);
-// Brackets the native dispatch of an event: an error that reaches the
+// Brackets the native dispatch of an event (the windowing layer finds the
+// pair by name): an error that reaches the
 // bracket got there past a callback that was not protected, and is noted.
-KVUI_EXPORT int KVUI_before_dispatch();
+KVUI_ENTRY int KVUI_before_dispatch();
 // Cancels the most recent escape handler.
-KVUI_EXPORT void KVUI_after_dispatch();
+KVUI_ENTRY void KVUI_after_dispatch();
 #endif

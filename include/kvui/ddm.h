@@ -99,6 +99,17 @@ KVUI_EXPORT void DDM_GW_register_url_drop_handler(const char *mime_pattern,
 KVUI_EXPORT void DDM_GW_register_drop_handler(const char *format, DDM_GW_format_accept_cb_t accept,
                                               DDM_GW_format_cb_t over, DDM_format_leave_cb_t leave,
                                               DDM_GW_format_cb_t drop, void *client_data);
+#if KVUI_EARLIER_API()
+// The earlier release's records of URL handlers, through which its URL
+// registrations go (it keeps no other kind): each appends one record to
+// the target's list and answers the record's drop callback.
+KVUI_EXPORT DDM_CW_url_cb_t DDM_CW_add_url_drop_handler(const char *url_type, DDM_CW_url_cb_t accept,
+                                                        DDM_CW_url_cb_t over, DDM_url_leave_cb_t leave,
+                                                        DDM_CW_url_cb_t drop, void *client_data);
+KVUI_EXPORT DDM_GW_url_cb_t DDM_GW_add_url_drop_handler(const char *url_type, DDM_GW_url_accept_cb_t accept,
+                                                        DDM_GW_url_cb_t over, DDM_url_leave_cb_t leave,
+                                                        DDM_GW_url_cb_t drop, void *client_data);
+#endif
 
 // ---- Drop targets ----
 // Registers the client window (DDM_CLIENT_WINDOW) as a drop target.

@@ -26,5 +26,19 @@ KVUI_EXPORT void DSS_ATTR__unblank_object(std::uint32_t object, int *visibility_
 #if KVUI_EARLIER_API()
 // Blanks (unblanks) the objects in every view and their partitions.
 KVUI_EXPORT void DSS_ATTR_blank_objects(int count, const std::uint32_t *objects);
+// The count -123 unblanks every object of the data manager's list (the
+// array is then not read). An assembly occurrence unblanked together with
+// its part occurrence comes back through the part occurrence.
 KVUI_EXPORT void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects);
+// Blanks the objects of a list type in every view: 1 the data manager's
+// list, 2 the part display's current list, 3 the scratch display file, any
+// other the `count` objects of `array`.
+KVUI_EXPORT void DSS_ATTR__blank_object_list(int list_type, int count, const std::uint32_t *array);
+// The data manager's list-blanking and unblank-all stubs (the latter
+// always answers 1), and their registration.
+KVUI_EXPORT void DSS_ATTR__blank_list_stub(int *list_type);
+KVUI_EXPORT void DSS_ATTR__unblank_all_stub(int *out);
+KVUI_EXPORT void DSS_ATTR_register_blank_stubs();
+// While an unblank runs, an object the single-object unblank brought back.
+KVUI_EXPORT void DSS_ATTR__note_unblanked(std::uint32_t object);
 #endif

@@ -112,6 +112,12 @@ KVUI_EXPORT void DYN_POP_free_nodes(DYN_POP_item_s *first);
 KVUI_EXPORT void DYN_POP_free_list(DYN_POP_manager_list_s *list);
 // An entry for a main-menubar button, flagged by its current state.
 KVUI_EXPORT DYN_POP_item_s *DYN_POP_create_from_menubar(int button_id);
+#if KVUI_EARLIER_API()
+// Gives a main-menubar entry the popup label of its button (a copy, freed
+// with the entry); entries of other kinds and buttons without a label keep
+// theirs.
+KVUI_EXPORT void DYN_POP_copy_popup_label(DYN_POP_item_s *item);
+#endif
 
 // ---- Showing and running ---------------------------------------------------------------------
 // Shows the list as the command model's "Dynamic Popup" at (x, y) of the

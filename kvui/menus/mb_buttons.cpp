@@ -2,6 +2,7 @@
 // button with attributes keeps its sensitivity in two bits (the system's
 // and the user's); an id that no menu defines keeps what dialogs configure
 // in a per-id record until a menu defines it.
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct state_s {
   std::vector<request_s> queue;
   EVT_registered_update_ui_s *flush_registration = nullptr;
   int save_as_and_close = -1; // its id once looked up, 0 when no menu defines it
+  // While availability updates are suspended, the buttons whose
+  // availability changed (shown when they resume), in order.
+  bool availability_suspended = false;
+  std::vector<int> availability_due;
 };
 state_s s;
 
@@ -55,6 +60,8 @@ void reset() {
   s.queue.clear();
   s.flush_registration = nullptr;
   s.save_as_and_close = -1;
+  s.availability_suspended = false;
+  s.availability_due.clear();
 }
 
 const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_phase::early};
@@ -337,12 +344,28 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
   if (object == nullptr || !object->has_attributes)
     return;
   object->availability = available ? 1 : 2;
+  if (s.availability_suspended) {
+    if (std::find(s.availability_due.begin(), s.availability_due.end(), id) == s.availability_due.end())
+      s.availability_due.push_back(id);
+    return;
+  }
   if (MB_ask_state_manager() != nullptr) {
     smUInotifyAvailable(menubar, id, available);
     return;
   }
   if (!object->instances.empty())
     MB__set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
+}
+
+void kvui::menus::MB__suspend_availability(bool suspend) {
+  s.availability_suspended = suspend;
+  if (suspend)
+    return;
+  std::vector<int> due;
+  due.swap(s.availability_due);
+  for (const int id : due)
+    if (const button_obj_s *object = MB__get_button_obj(id); object != nullptr && object->availability != 0)
+      MB_set_availability(MB_ask_main_menubar(), id, object->availability == 1);
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {

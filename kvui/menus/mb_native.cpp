@@ -2,6 +2,8 @@
 // of its menu, a pop-up list for each cascade's menu, and the reset
 // callback through which the command model has the menus restore their
 // order, titles, images and styles after it rebuilt a list.
+#include "earlier/menus/mb_native_earlier.h"
+#include "kvui/base/release.h"
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -435,6 +437,12 @@ bool kvui::menus::MB__is_instance_shown(const MB_button_instance_s *instance) {
 // ---- What the rest of the menubar layer calls ----
 
 void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) {
+  if constexpr (kvui::earlier_release) {
+    std::vector<MB_button_instance_s *> chain;
+    for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
+      chain.push_back(instance);
+    kvui::earlier::native_sync_run(chain.data(), static_cast<int>(chain.size()));
+  }
   MB_menubar_data_s *menubar = first != nullptr ? first->menubar : nullptr;
   if (menubar == nullptr || menubar->native_list == nullptr)
     return; // the menubar is not on the screen: it is built whole when it comes
@@ -466,6 +474,8 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
 void kvui::menus::build_native_menus(MB_menubar_data_s *menubar) {
   if (menubar == nullptr)
     return;
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_build(menubar);
   release_native_menus(menubar);
   AMX__action_list_s *list = nullptr;
   if (menubar->id == MB_MAIN_MENUBAR) {
@@ -502,7 +512,11 @@ void kvui::menus::release_native_menus(MB_menubar_data_s *menubar) {
   menubar->native_list = nullptr;
 }
 
+bool kvui::menus::shows_on_screen(const MB_button_instance_s *instance) { return visible(instance); }
+
 void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_sync(instance);
   set_visibility(instance);
   // A menu that became empty, or no longer is, follows its entries.
   for (MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
@@ -510,12 +524,16 @@ void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
 }
 
 void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_sensitivity(object);
   if (object.action == nullptr)
     return;
   AMX__set_action_sensitivity(object.action, runs_from_action(object) && is_sensitive(&object.attributes));
 }
 
 void kvui::menus::MB__set_action_toggle(const button_obj_s &object) {
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_toggle(object);
   if (object.action != nullptr && object.attributes.type == MB_TYPE_TOGGLE)
     AMX__set_toggle_state(object.action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
 }
@@ -531,6 +549,8 @@ void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count) {
     if (instance->native_item != nullptr)
       AMX__set_item_visibility(instance->native_item, false);
   }
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_sync_run(instances, count);
 }
 
 void MB__set_item_visible(MB_button_instance_s *const *instances, int count) {
@@ -553,6 +573,8 @@ void MB__set_item_visible(MB_button_instance_s *const *instances, int count) {
     instance->shown = true;
     AMX__set_item_visibility(instance->native_item, visible(instance));
   }
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::native_sync_run(instances, count);
 }
 
 void MB__clear_item_pointers(MB_button_instance_s *first) { forget_items(first); }

@@ -9,9 +9,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
-#include "kvui/base/window_tables.h"
 #include "kvui/menus/menus_internal.h"
-#include "winlayer/menus/mb_tables.h"
 #include <kvui/amx.h>
 
 using namespace kvui::menus;
@@ -28,7 +26,6 @@ constexpr const char *ORPHANS = "Orphans";
 struct state_s {
   bool showing = false;
   MB_button_instance_s *chosen = nullptr;
-  MB_menubar_table_s *menubar_table = nullptr;
 };
 state_s s;
 
@@ -212,9 +209,4 @@ void MB_regenerate_main_menus() {
       MB__hide_button_instances(&orphans, 1);
   }
   MB_flush_hides_and_shows();
-}
-
-MB_result_t MB_load_resource_file(const char *file) {
-  return kvui::call_slot(kvui::window_table(s.menubar_table, MB_MENUBAR_TABLE),
-                         &MB_menubar_table_s::load_resource_file, MB_RESULT_OK, file);
 }

@@ -1,13 +1,11 @@
 // The shared button objects: one per button id, holding every instance of
 // the id in every menubar and the attributes they share, found by id
-// through a table indexed by the id and by name through a hash. Standard
+// through the release's button index and by name through a hash. Standard
 // buttons that code registers get their object (and attributes) at once,
 // so the state manager follows them before any menu file is read.
 #include <algorithm>
-#include <array>
 #include <cstdarg>
 #include <deque>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,37 +28,8 @@ struct pending_s {
   std::vector<int> required;
 };
 
-// Positions by id. Ids are sparse (file buttons start far above the
-// built-in ones), so the index holds pages of ids, each made when the
-// first id of its page comes, rather than one table up to the highest id.
-class id_index_s {
-public:
-  int find(int id) const {
-    const auto page = static_cast<std::size_t>(id) / PAGE_SIZE;
-    if (id < 0 || page >= pages_.size() || pages_[page] == nullptr)
-      return -1;
-    return (*pages_[page])[static_cast<std::size_t>(id) % PAGE_SIZE];
-  }
-  void set(int id, int position) {
-    const auto page = static_cast<std::size_t>(id) / PAGE_SIZE;
-    if (page >= pages_.size())
-      pages_.resize(page + 1);
-    if (pages_[page] == nullptr) {
-      pages_[page] = std::make_unique<page_t>();
-      pages_[page]->fill(-1);
-    }
-    (*pages_[page])[static_cast<std::size_t>(id) % PAGE_SIZE] = position;
-  }
-
-private:
-  static constexpr std::size_t PAGE_SIZE = 1024;
-  using page_t = std::array<int, PAGE_SIZE>;
-  std::vector<std::unique_ptr<page_t>> pages_;
-};
-
 struct state_s {
   std::deque<button_obj_s> objects;      // positions never change
-  id_index_s by_id;                      // id -> position, -1 for none
   std::unordered_map<std::string, int> by_name;
   // Standard buttons come in bursts at start-up: a registration is only
   // checked and noted, and the burst becomes shared objects, in
@@ -78,7 +47,11 @@ state_s s;
 
 void materialize();
 
-const kvui::session_registration reg{"menubar button objects", [] { s = state_s{}; },
+const kvui::session_registration reg{"menubar button objects",
+                                     [] {
+                                       s = state_s{};
+                                       reset_button_positions();
+                                     },
                                      kvui::reset_phase::early};
 
 std::vector<int> copy_states(const int *states) {
@@ -132,13 +105,13 @@ void MB__init_shared_data() {
 
 button_obj_s *MB__get_button_obj(int id) {
   materialize();
-  const int position = s.by_id.find(id);
+  const int position = button_position(id);
   return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
 }
 
 int MB__find_button_obj_index(int id) {
   materialize();
-  const int position = s.by_id.find(id);
+  const int position = button_position(id);
   if (position < 0 || s.objects[static_cast<std::size_t>(position)].instances.empty())
     return -1;
   return position;
@@ -157,7 +130,7 @@ button_obj_s &MB__new_button_obj(int id) {
   object.attributes = initial_attributes();
   object.attributes.shared_index = position;
   object.link();
-  s.by_id.set(id, position);
+  set_button_position(id, position);
   return object;
 }
 
@@ -260,7 +233,7 @@ using namespace kvui::menus;
 namespace {
 
 void register_one(int application, const MB_standard_buttons_t &record) {
-  if (!is_standard_id(record.button_id)) {
+  if (!is_standard_id(record.button_id) || !button_id_accepted(record.button_id)) {
     kvui::note("Invalid button id (%d) during registration.", record.button_id);
     ERROR_raise(MB_ERROR_INVALID_BUTTON_ID);
   }

@@ -45,6 +45,10 @@ struct MB_button_instance_s {
   // placing a cascade asks its own record, not its whole sub-tree.
   int levels_below = 0;
   int deepest_entries = 0;
+  // The earlier release's native entry (the "MBMenuBar" table's) exists.
+  bool native_prepared = false;
+  // The next instance of its menubar's name bucket (earlier release).
+  MB_button_instance_s *name_next = nullptr;
 };
 
 struct MB_menubar_data_s {
@@ -62,6 +66,10 @@ struct MB_menubar_data_s {
   // The top levels applications keep for this menubar while another one
   // is on it (the latest first; never moved).
   std::deque<MB_root_button_s> root_buttons;
+  // The earlier release's name buckets (empty until made) and the number of
+  // instances the tree had when they were made.
+  std::vector<MB_button_instance_s *> name_buckets;
+  std::size_t named_instances = 0;
 };
 
 // What actions of calling style 1 receive: the activated button.
@@ -129,6 +137,19 @@ struct button_obj_s {
   // Points the attributes at the data (after any copy or change).
   void link();
 };
+
+// Where each id's button object sits (its position among the objects):
+// the current release pages ids, the earlier release keeps its menubar
+// family's slot table. -1 for an id without an object; setting refuses
+// (false) an id the index has no place for.
+int button_position(int id);
+bool set_button_position(int id, int position);
+bool button_id_accepted(int id);
+void reset_button_positions();
+
+// Suspends availability updates (kept, not shown) or resumes them, showing
+// each button's availability as it stands.
+void MB__suspend_availability(bool suspend);
 
 // An attributes record as a fresh button has it.
 MB_button_attributes_s initial_attributes();
@@ -257,6 +278,9 @@ const action_s *MB__ask_action_by_index(int position);
 // false for none.
 bool MB__find_action_by_callback(MB_action_cb_t callback, const void *client_data,
                                  std::string *display, int *kind, int *style);
+// A user-tool action (kind 4) of that name that runs the file; -1 when the
+// name does not fit its field.
+int MB__register_user_tool_action(const std::string &name, const std::string &path);
 // -1 when the name does not fit its field.
 int MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
 // Resolves an action word to a registered action (registering what it
@@ -290,6 +314,10 @@ bool is_task_like(int application);
 // Builds (or brings up to date) the native menus of a menubar.
 void build_native_menus(MB_menubar_data_s *menubar);
 void update_native_visibility(MB_button_instance_s *instance);
+// What the native entry of an instance shows: it is shown and not
+// suppressed, its button may be shown, and a cascade's menu has something
+// to show.
+bool shows_on_screen(const MB_button_instance_s *instance);
 // Applies the queued hides and shows in order and empties the queue.
 void MB__flush_visibility();
 void MB__set_action_sensitivity(const button_obj_s &object);

@@ -97,6 +97,37 @@ bool KVOPEN_find_file_in_dir(const char *directory, const char *name, int type, 
   return true;
 }
 
+namespace {
+
+struct file_search_s {
+  const char *name;
+  int type;
+  std::string found;
+};
+
+void look_in_directory(const char *directory, void *data) {
+  auto &search = *static_cast<file_search_s *>(data);
+  std::string path;
+  if (search.found.empty() && KVOPEN_find_file_in_dir(directory, search.name, search.type, &path))
+    search.found = path;
+}
+
+} // namespace
+
+bool KVOPEN_find_file(const char *sub, const char *name, int type, std::string *path) {
+  if (path != nullptr)
+    path->clear();
+  if (sub == nullptr || !KVOPEN_is_plain_name(name))
+    return false;
+  file_search_s search{name, type, {}};
+  KVOPEN_process_sub_directory(sub, look_in_directory, &search);
+  if (search.found.empty())
+    return false;
+  if (path != nullptr)
+    *path = search.found;
+  return true;
+}
+
 bool KVOPEN_find_shared_library(const char *name, std::string *path) {
   if (path != nullptr)
     path->clear();

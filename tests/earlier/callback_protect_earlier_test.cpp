@@ -12,6 +12,10 @@
 #include "kvui/base/protected_call.h"
 #include "session_fixture.h"
 #include <kvui/callback_protect.h>
+#include <kvui/dyn_pop.h>
+#include <kvui/evt.h>
+#include <kvui/mt_support.h>
+#include "headless/headless.h"
 
 namespace {
 
@@ -84,6 +88,49 @@ TEST_F(CallbackGuardsTest, TheDispatchBracketNotesAnErrorFromAnUnprotectedCallba
   // The bracket's handler is cancelled when the dispatch ends.
   ERROR_exception_s error(APPLICATION_ERROR, ERROR_KIND_ERROR, std::source_location::current());
   EXPECT_FALSE(ERROR_run_escape_handler(error));
+}
+
+// The windowing layer brackets each dispatch of a user's action: an error
+// that got past every guard is noted there and travels on; one a guard
+// stopped is not.
+TEST_F(CallbackGuardsTest, TheWindowingLayerBracketsEachDispatch) {
+  HL_queue_call([] { ERROR_raise(APPLICATION_ERROR); }, "unprotected");
+  EXPECT_THROW(HL_run_pending(), ERROR_exception_s);
+  EXPECT_EQ(logged_times("An error jumped over the event dispatch"), 1);
+
+  HL_queue_call([] { kvui::protected_call([] { ERROR_raise(APPLICATION_ERROR); }); }, "protected");
+  HL_queue_call([] { ERROR_escape(RESTART_ESCAPE); }, "escape");
+  EXPECT_THROW(HL_run_pending(), ERROR_exception_s);
+  EXPECT_EQ(logged_times("An error jumped over the event dispatch"), 1);
+  // Every bracket was closed.
+  ERROR_exception_s error(APPLICATION_ERROR, ERROR_KIND_ERROR, std::source_location::current());
+  EXPECT_FALSE(ERROR_run_escape_handler(error));
+}
+
+// Application code reached from a launched dialog and from a played pop-up
+// choice runs under a guard: its error ends that call, with no report.
+TEST_F(CallbackGuardsTest, LaunchedDialogsAndPlayedPopupChoicesAreGuarded) {
+  MT_launch_dialog_init_t launch{};
+  MT_init_launch_dialog(&launch, [](void *, int) { ERROR_raise(APPLICATION_ERROR); }, nullptr, nullptr,
+                        MT_LAUNCH_AFTER_REWIND);
+  ASSERT_EQ(MT_launch_dialog(&launch), MT_LAUNCH_SCHEDULED);
+  EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
+  EXPECT_TRUE(kvui::earlier::callback_guard_fired());
+  EXPECT_FALSE(logged("the launched dialog function raised error"));
+
+  DYN_POP_manager_list_s *list = nullptr;
+  DYN_POP_init_list(&list);
+  DYN_POP_item_s *item = nullptr;
+  DYN_POP_init_item(&item);
+  item->kind = DYN_POP_KIND_CLIENT;
+  item->id = 12;
+  item->callback = [](int, void *, DYN_POP_call_data_s *) { ERROR_raise(APPLICATION_ERROR); };
+  DYN_POP_add_item(item, -1, list);
+  EXPECT_TRUE(kvui::protected_call([] {}));
+  EXPECT_FALSE(DYN_POP_macro_playback_action(list, DYN_POP_BUTTON, 12, 5));
+  EXPECT_TRUE(kvui::earlier::callback_guard_fired());
+  EXPECT_FALSE(logged("raised by a pop-up entry's callback"));
+  DYN_POP_free_list(list);
 }
 
 } // namespace

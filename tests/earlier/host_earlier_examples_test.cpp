@@ -44,7 +44,8 @@ TEST_F(EarlierHostExamples, MenusShowTheApplicationsEdits) {
   const host_run_s run = run_earlier_host(earlier_example("menus.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: entered MODELING", "host:     &Measure",
-                                    "host: the Measure tool starts", "listing: File-New  ", "Ctrl+N",
+                                    "host: the Measure tool starts", "host:     Say &Hello\nhost:     S&urvey Tools",
+                                    "=== Survey Tools ===", "    - New Survey Part", "listing: File-New  ", "Ctrl+N",
                                     "HOST_FILE_NEW", "host: registry Layout:",
                                     "session ended"}));
 }
@@ -76,4 +77,41 @@ TEST_F(EarlierHostExamples, LinesTheEarlierReleaseCannotServeSaySo) {
                                     "host: bitmap x.png: not in the earlier release"}));
 }
 
+TEST_F(EarlierHostExamples, DroppedLinksOpenAndDroppedFilesAreNotTaken) {
+  const host_run_s run = run_earlier_host(earlier_example("drops.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: open text/html page https://www.example.com/notes.html",
+                                    "host: open local file /home/user/My Parts/pin.prt", "session ended"}));
+  EXPECT_EQ(run.output.find("host: open part"), std::string::npos) << run.output;
+}
+
+TEST_F(EarlierHostExamples, FacetBodiesArePickedByTheirFacetsAndEdgesWithinReach) {
+  const host_run_s run = run_earlier_host(earlier_example("facets.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selected (0):", "Object 'stepped_casting' selected",
+                                    "host: selected (1): 105 stepped_casting",
+                                    "host: selected (2): 105 stepped_casting, 106 cover_plate",
+                                    "status: No object selected",
+                                    "host: selected (2): 105 stepped_casting, 106 cover_plate"}));
+}
+
+TEST_F(EarlierHostExamples, AnalysisObjectsLoadAndADatumPlaneIsPickedByItsOutline) {
+  const host_run_s run = run_earlier_host(earlier_example("analysis.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: model analysis.kvm loaded with 8 objects", "host: selected (0):",
+                                    "Object 'mid_plane' selected", "host: selected (1): 40 mid_plane"}));
+}
+
+TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {
+  const host_run_s run = run_earlier_host(earlier_example("selection-toolbar.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selection toolbar: Global Selection General Mode",
+                                    "host: unavailable: Restore\n", "host: selection mode features",
+                                    "host: selection toolbar: Global Selection Features",
+                                    "host: unavailable: Restore, Fit, Find, Select All, Reset",
+                                    "host:   Layer Filter: 5", "host:   Category Filter: ",
+                                    "host: selection toolbar: Global Selection General Mode"}));
+}
+
 } // namespace
+

@@ -11,6 +11,7 @@
 
 #include "basesvc/errors/error.h"
 #include "headless/headless_mb_tables.h"
+#include "headless/headless_mb_tables_earlier.h"
 #include "headless/headless_menubars.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
@@ -169,7 +170,7 @@ TEST_F(EarlierStartupTest, ThePostProcessingPopupIsMenubarThreeFromItsVariableOr
   }
 }
 
-TEST_F(EarlierStartupTest, TheUserSeesAndClicksTheMainMenubarTheWindowingLayerMadeFromItsResourceFile) {
+TEST_F(EarlierStartupTest, TheUserSeesAndClicksTheMainMenubarTheWindowingLayerMadeEntryByEntry) {
   default_menus();
   dir_.write("site/startup/tools.men", "VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\nAFTER E_FILE\n"
                                        "  CASCADE_BUTTON E_TOOLS\n  LABEL &Tools\nEND_OF_AFTER\n"
@@ -177,59 +178,27 @@ TEST_F(EarlierStartupTest, TheUserSeesAndClicksTheMainMenubarTheWindowingLayerMa
                                        "  ACTIONS e_action\nEND_OF_MENU\n");
   ASSERT_EQ(start(), 0) << log();
   EXPECT_TRUE(HL_menu_lines("").empty()) << "no menus of a command model";
-  EXPECT_EQ(HL_resource_menubar_lines(true),
+  EXPECT_EQ(HL_earlier_menubar_lines(true),
             (std::vector<std::string>{"&File", "  &New", "  ----", "  [ ] &Grid", "&Tools", "  &Measure"}))
       << "no leading, trailing or doubled separators; a menu that shows nothing is left out" << log();
-  ASSERT_EQ(HL_loaded_resource_files().size(), 1u);
-  EXPECT_FALSE(fs::exists(HL_loaded_resource_files()[0])) << "the file goes once it is read";
+  EXPECT_TRUE(HL_loaded_resource_files().empty()) << "no resource file: the entries go through the table";
 
   std::string why;
-  EXPECT_TRUE(HL_choose_resource_menubar_entry("File > New", &why)) << why;
-  EXPECT_TRUE(HL_choose_resource_menubar_entry("Tools > Measure", &why)) << why;
+  EXPECT_TRUE(HL_choose_earlier_menubar_entry("File > New", &why)) << why;
+  EXPECT_TRUE(HL_choose_earlier_menubar_entry("Tools > Measure", &why)) << why;
   EXPECT_EQ(runs, 2);
-  EXPECT_TRUE(HL_choose_resource_menubar_entry("File > Grid", &why)) << why;
-  EXPECT_EQ(HL_resource_menubar_lines()[3], "  [x] Grid");
+  EXPECT_TRUE(HL_choose_earlier_menubar_entry("File > Grid", &why)) << why;
+  EXPECT_EQ(HL_earlier_menubar_lines()[3], "  [x] Grid");
 
   int id = 0;
   ASSERT_TRUE(MB_is_defined_button("E_NEW", &id));
   MB_set_user_sensitivity(MB_ask_main_menubar(), id, false);
-  EXPECT_EQ(HL_resource_menubar_lines()[1], "  (New)");
-  EXPECT_FALSE(HL_choose_resource_menubar_entry("File > New", &why));
+  EXPECT_EQ(HL_earlier_menubar_lines()[1], "  (New)");
+  EXPECT_FALSE(HL_choose_earlier_menubar_entry("File > New", &why));
   EXPECT_EQ(why, "the entry \"New\" is insensitive");
-  EXPECT_FALSE(HL_choose_resource_menubar_entry("File", &why));
+  EXPECT_FALSE(HL_choose_earlier_menubar_entry("File", &why));
   EXPECT_EQ(why, "\"File\" opens a menu");
   EXPECT_EQ(runs, 3);
-}
-
-// The windowing layer's own table, answering `answer` and keeping the text
-// of the file it was handed.
-struct refusing_table_s {
-  static inline int answer = 0;
-  static inline std::string text;
-  static int load(const char *file) {
-    std::ifstream in(file);
-    std::ostringstream read;
-    read << in.rdbuf();
-    text = read.str();
-    return answer;
-  }
-};
-
-TEST_F(EarlierStartupTest, AMenubarTheWindowingLayerRefusesIsLoggedAndStartUpGoesOn) {
-  default_menus();
-  static MB_menubar_table_s table{refusing_table_s::load};
-  refusing_table_s::answer = 7;
-  UIP_register_interface(MB_MENUBAR_TABLE, &table);
-  ASSERT_EQ(start(), 0) << log();
-  int id_new = 0, id_grid = 0, id_file = 0;
-  MB_is_defined_button("E_NEW", &id_new);
-  MB_is_defined_button("E_GRID", &id_grid);
-  MB_is_defined_button("E_FILE", &id_file);
-  EXPECT_EQ(refusing_table_s::text, "MENUBAR Main\nCASCADE " + std::to_string(id_file) + " &File\nBUTTON " +
-                                        std::to_string(id_new) + " &New\nSEPARATOR\nTOGGLE " +
-                                        std::to_string(id_grid) + " &Grid\nEND\n");
-  EXPECT_TRUE(logged("The main menubar could not be shown: the windowing layer refused its resource file (7)"))
-      << log();
 }
 
 } // namespace

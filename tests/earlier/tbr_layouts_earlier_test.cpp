@@ -198,4 +198,15 @@ TEST_F(TbrLayoutsEarlierTest, AnEntryCapturedButNeverShownWritesShownZero) {
             "0,");
 }
 
+TEST_F(TbrLayoutsEarlierTest, CapturingAnApplicationAlsoCapturesItsNavigators) {
+  int pane = 0;
+  TBR_register_navigator("Part Navigator", &pane);
+  std::int16_t values[TBR_NAVIGATOR_VALUES] = {};
+  ASSERT_FALSE(TBR_ask_navigator_state_app("Part Navigator", values, "Modeling"));
+  TBR__layout_capture_application("Modeling", 0);
+  EXPECT_TRUE(TBR_ask_navigator_state_app("Part Navigator", values, "Modeling"));
+  EXPECT_FALSE(TBR_ask_navigator_state_app("Part Navigator", values, "Drafting")) << "only the one captured";
+  TBR_unregister_navigator("Part Navigator");
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
 #include "headless/headless_toolbars_earlier.h"
+#include "headless/headless_mb_tables_earlier.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
@@ -23,6 +24,9 @@
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
 #include "meshobj/elem_coll.h"
+#if defined(KVUI_EARLIER_RELEASE)
+#include "modelcore/objects.h"
+#endif
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -46,6 +50,7 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"hidden lines", OBSCURA_reset_session, {}},
       {"windowing layout order", [] { HL_set_layui_earlier_order(kvui_earlier_library); }, {}},
       {"windowing toolbar tables", [] { HL_set_toolbars_earlier_order(kvui_earlier_library); }, {}},
+      {"windowing menubar table", [] { HL_set_menubar_earlier_order(kvui_earlier_library); }, {}},
       {"boot state", BOOTSTATE_reset_session, {}},
       {"model tools", MODELTOOLS_reset_session, {}},
       {"model views", MODELVIEW_reset_session, {}},
@@ -54,6 +59,9 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"headless windowing layer", HL_reset, {}},
       {"model", MODEL__reset_for_tests, {}},
       {"part display", PART_DISPLAY__reset_for_tests, {}},
+#if defined(KVUI_EARLIER_RELEASE)
+      {"earlier part library objects", MODELCORE__reset_objects, {}},
+#endif
   };
 }
 

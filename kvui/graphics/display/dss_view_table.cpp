@@ -1,5 +1,10 @@
 // The view operations table handed to the display library, and the view
 // regeneration, index checks and viewport definition it calls.
+#include "kvui/base/release.h"
+#include <kvui/kvui_export.h>
+#if KVUI_EARLIER_API()
+#include <kvui/dss_view_earlier.h>
+#endif
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -158,7 +163,13 @@ void DSS_VIEW_init_interactive() {
   table.validate_viewport_index = validate_viewport_index;
   table.validate_view_index = validate_view_index;
   table.set_parallax_factor = set_parallax_factor;
+#if KVUI_EARLIER_API()
+  // The earlier release's view layer renders the frame a change leaves
+  // pending; the display forces one by marking it.
+  table.force_change = [](DSS_VIEW_tag_t) { DSSV2_set_frame_pending(); };
+#else
   table.force_change = DSSV2_view_force_change;
+#endif
   table.begin_display_in_view = begin_display_in_view;
   table.define_viewport_and_view = define_viewport_and_view;
   table.pre_render_frame = pre_render_frame;

@@ -2,6 +2,11 @@
 // started for the engine before its events come, and an event loop that
 // ends leaves nothing of its gestures behind.
 #include <kvui/git.h>
+#include "kvui/base/release.h"
+#include <kvui/kvui_export.h>
+#if KVUI_EARLIER_API()
+#include <kvui/dss_view_earlier.h>
+#endif
 #include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
@@ -45,6 +50,9 @@ void GIT_event_loop_exit() {
     git::arm_crosshair_timer(CROSSHAIR_RETURN_MS);
   }
   GIT_MDYN__kill();
+#if KVUI_EARLIER_API()
+  GIT_repair_wf_erasures(true);
+#endif
   git::trace(TOKEN, "\n<<<GIT_event_loop_exit END>>>\n");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/popups/dyn_pop_internal.h"
 #include <kvui/dlg_run.h>
@@ -35,13 +36,13 @@ int state_of(const DYN_POP_item_s *item) {
   return item->type == DYN_POP_TOGGLE ? (item->flags & DYN_POP_FLAG_ON) : item->flags;
 }
 
-// Runs a client callback; an error it raises is reported here. True when
-// it returned normally.
+// Runs a client callback; an error it raises is reported here (the
+// earlier release's guard ends the call without a report). True when it
+// returned normally.
 bool run_client(DYN_POP_item_s *item, int state) {
   DYN_POP_call_data_s call = call_data_of(item, state);
   try {
-    item->callback(item->id, item->client_data, &call);
-    return true;
+    return kvui::protected_call([&] { item->callback(item->id, item->client_data, &call); });
   } catch (const ERROR_exception_s &error) {
     if (error.kind() != ERROR_KIND_ERROR)
       throw;

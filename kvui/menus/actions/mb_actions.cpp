@@ -13,6 +13,8 @@
 
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
+#include "earlier/menus/mb_lookups_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
@@ -283,8 +285,14 @@ int resolve(const std::string &word) {
     return found;
   if (extension == "so" || extension == "qlx" || extension == "vb")
     return MB__resolve_program_action(directory, simple, simple, extension);
-  if (extension == "utd")
-    return MB__resolve_user_tool_action(directory, simple, simple);
+  if (extension == "utd") {
+    const int found = MB__resolve_user_tool_action(directory, simple, simple);
+    // The earlier release also looks in the application directories.
+    if constexpr (kvui::earlier_release)
+      if (found < 0 && directory.empty())
+        return kvui::earlier::user_tool_action(simple.c_str());
+    return found;
+  }
   if (extension == "dlg")
     return resolve_dialog(directory, stem, false);
   if (extension == "dfa")
@@ -299,6 +307,10 @@ int resolve(const std::string &word) {
 }
 
 } // namespace
+
+int kvui::menus::MB__register_user_tool_action(const std::string &name, const std::string &path) {
+  return register_file_action(name, MB_KIND_USER_TOOL, MB__run_user_tool_action, path);
+}
 
 int kvui::menus::MB__find_action_by_name(const char *name) {
   if (name == nullptr)

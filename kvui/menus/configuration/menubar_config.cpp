@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "earlier/menus/mb_configure_earlier.h"
+#include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/amx.h>
@@ -370,9 +371,11 @@ void withdraw(MB_button_edit_list_s &list, int menubar, bool drop) {
 
 } // namespace
 
-void MB_configure_menubar(int application, MB_menubar_edit_s *edit) {
-  if (edit == nullptr || edit->edits.count == 0)
-    return;
+namespace {
+
+// Configures the menubar's flags; `applied`, when given, takes the list
+// that was applied (the earlier release's native entries follow it).
+void configure_menubar(int application, MB_menubar_edit_s *edit, MB_button_edit_list_s *applied) {
   AMX__hold_layout(true);
   MB_button_edit_list_s &file = edit->edits;
   sort_edits(file, MB_EDITS_BY_DEPTH);
@@ -386,17 +389,54 @@ void MB_configure_menubar(int application, MB_menubar_edit_s *edit) {
     MB__configure_edit_list(&working.list(), 0);
   apply_working_list(working.list());
   copy_states(working.list(), file);
+  if (applied != nullptr)
+    MB__copy_edit_list(working.list(), *applied);
 }
 
-void MB_unconfigure_menubar(MB_menubar_edit_s *edit) {
-  if (edit == nullptr || edit->edits.count == 0)
-    return;
+void unconfigure_menubar(MB_menubar_edit_s *edit, MB_button_edit_list_s *applied) {
   AMX__hold_layout(true);
   working_list_s working(edit->edits, UNCONFIGURE);
   working.extend(current_application());
   if constexpr (kvui::earlier_release)
     MB__configure_edit_list(&working.list(), 1);
   withdraw(working.list(), edit->menubar_id, true);
+  if (applied != nullptr)
+    MB__copy_edit_list(working.list(), *applied);
+}
+
+} // namespace
+
+void MB_configure_menubar(int application, MB_menubar_edit_s *edit) {
+  if (edit == nullptr || edit->edits.count == 0)
+    return;
+  if constexpr (kvui::earlier_release) {
+    // The native entries follow once the menubar is configured, in runs.
+    MB_button_edit_list_s applied{};
+    {
+      const kvui::earlier::native_batch_s batch;
+      configure_menubar(application, edit, &applied);
+    }
+    MB__configure_menubar_buttons(&applied, application, edit->menubar_id);
+    MB_free_button_edit_list(&applied);
+  } else {
+    configure_menubar(application, edit, nullptr);
+  }
+}
+
+void MB_unconfigure_menubar(MB_menubar_edit_s *edit) {
+  if (edit == nullptr || edit->edits.count == 0)
+    return;
+  if constexpr (kvui::earlier_release) {
+    MB_button_edit_list_s applied{};
+    {
+      const kvui::earlier::native_batch_s batch;
+      unconfigure_menubar(edit, &applied);
+    }
+    kvui::earlier::configure_native(&applied, current_application(), edit->menubar_id, 1);
+    MB_free_button_edit_list(&applied);
+  } else {
+    unconfigure_menubar(edit, nullptr);
+  }
 }
 
 void MB_set_non_auto_config_buttons(int, MB_menubar_edit_s *edit) {

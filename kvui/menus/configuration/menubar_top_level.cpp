@@ -5,6 +5,8 @@
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
 
+#include "earlier/menus/mb_native_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/menus/menus_internal.h"
 
 using namespace kvui::menus;
@@ -19,6 +21,20 @@ bool one_menu(MB_button_instance_s *const *instances, int count) {
         instances[i]->menubar != instances[0]->menubar)
       return false;
   return true;
+}
+
+// The earlier release's native entries of the menu follow the changes in
+// runs, once they are all made.
+template <typename Change> void in_native_runs(MB_button_instance_s *const *instances, int count, Change change) {
+  if constexpr (kvui::earlier_release) {
+    {
+      const kvui::earlier::native_batch_s batch;
+      change();
+    }
+    kvui::earlier::native_sync_run(instances, count);
+  } else {
+    change();
+  }
 }
 
 } // namespace
@@ -64,14 +80,17 @@ bool MB__show_button_instances(MB_button_instance_s *const *instances, int count
   if (!one_menu(instances, count))
     return false;
   AMX__hold_layout(true); // laid out once, when the session is idle
-  for (int i = 0; i < count; ++i) {
-    MB_button_instance_s *instance = instances[i];
-    instance->shown = true;
-    instance->suppressed = false;
-    if (instance->attributes != nullptr && instance->attributes->type != MB_TYPE_SEPARATOR)
-      MB_set_availability(instance->menubar, instance->attributes->button_id, true);
-    update_native_visibility(instance);
-  }
+  const auto each = [&] {
+    for (int i = 0; i < count; ++i) {
+      MB_button_instance_s *instance = instances[i];
+      instance->shown = true;
+      instance->suppressed = false;
+      if (instance->attributes != nullptr && instance->attributes->type != MB_TYPE_SEPARATOR)
+        MB_set_availability(instance->menubar, instance->attributes->button_id, true);
+      update_native_visibility(instance);
+    }
+  };
+  in_native_runs(instances, count, each);
   return true;
 }
 
@@ -79,11 +98,14 @@ bool MB__hide_button_instances(MB_button_instance_s *const *instances, int count
   if (!one_menu(instances, count))
     return false;
   AMX__hold_layout(true); // laid out once, when the session is idle
-  for (int i = 0; i < count; ++i) {
-    MB_button_instance_s *instance = instances[i];
-    instance->suppressed = true;
-    instance->shown = false;
-    update_native_visibility(instance);
-  }
+  const auto each = [&] {
+    for (int i = 0; i < count; ++i) {
+      MB_button_instance_s *instance = instances[i];
+      instance->suppressed = true;
+      instance->shown = false;
+      update_native_visibility(instance);
+    }
+  };
+  in_native_runs(instances, count, each);
   return true;
 }

@@ -237,6 +237,16 @@ void label_line(STATE_MACH_reader_s *reader, build_s &build) {
     button->label.erase(mark, 1);
 }
 
+// A POPUP_LABEL line without text leaves the pop-up label as it was.
+void popup_label_line(STATE_MACH_reader_s *reader, build_s &build) {
+  const std::string text = STATE_MACH_get_token_text(reader);
+  if (text.empty()) {
+    show(reader, "POPUP_LABEL has no text: the pop-up label stays as it was");
+    return;
+  }
+  build.current->popup_label = text;
+}
+
 const char *const KEY_NAMES[] = {"PgUp",       "PgDown",     "Enter", "Up Arrow", "Down Arrow",
                                  "Left Arrow", "Right Arrow", "Home", "End",      "Insert",
                                  "Delete"};
@@ -506,7 +516,7 @@ int kvui::menus::file::keyword_line(STATE_MACH_reader_s *reader, const char *key
   case TOGGLE_POPUP_LABEL:
   case APP_POPUP_LABEL:
     if (word == "POPUP_LABEL")
-      build.current->popup_label = STATE_MACH_get_token_text(reader);
+      popup_label_line(reader, build);
     break;
   case ACCELERATOR:
   case TOGGLE_ACCELERATOR:

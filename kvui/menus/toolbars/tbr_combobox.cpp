@@ -16,7 +16,9 @@
 
 #include "basesvc/session/callback.h"
 #include "basesvc/memory/sm.h"
+#include "earlier/toolbars/tbr_controls_earlier.h"
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_controls_internal.h"
@@ -619,11 +621,22 @@ void TBR__set_combobox_sens(TBR_combobox_s *box, bool sensitive) {
 }
 
 void TBR__set_combobox_items(TBR_combobox_s *box, int count, const char *const *items) {
+  // The earlier release sends the entries to the toolbar items that show the box.
+  if constexpr (kvui::earlier_release) {
+    if (registered(box))
+      kvui::earlier_toolbars::combobox_set_items(box, -1, item_texts(box, std::max(count, 0), items));
+    return;
+  }
   if (box != nullptr && box->action != nullptr)
     set_items(box, item_texts(box, std::max(count, 0), items));
 }
 
 void TBR__insert_combobox_items(TBR_combobox_s *box, int position, int count, const char *const *items) {
+  if constexpr (kvui::earlier_release) {
+    if (registered(box))
+      kvui::earlier_toolbars::combobox_set_items(box, std::max(position, 0), item_texts(box, std::max(count, 0), items));
+    return;
+  }
   if (registered(box) && box->action != nullptr)
     insert_items(box, position, item_texts(box, std::max(count, 0), items));
 }
@@ -652,6 +665,11 @@ void TBR__remove_combobox_items(TBR_combobox_s *box, int first, int last) {
 void TBR__set_combobox_tooltip(TBR_combobox_s *, const char *) {}
 
 void TBR__select_combobox_value(TBR_combobox_s *box, int index) {
+  if constexpr (kvui::earlier_release) {
+    if (registered(box))
+      kvui::earlier_toolbars::combobox_select(box, index == TBR_COMBOBOX_CLEAR_INDEX ? -1 : index, nullptr);
+    return;
+  }
   if (!registered(box) || box->action == nullptr)
     return;
   if (index == TBR_COMBOBOX_CLEAR_INDEX) {
@@ -667,7 +685,8 @@ void TBR__select_combobox_value(TBR_combobox_s *box, int index) {
 }
 
 void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool international) {
-  if (!registered(box) || box->action == nullptr)
+  // The earlier release's boxes have no command-model action.
+  if (!registered(box) || (!kvui::earlier_release && box->action == nullptr))
     return;
   box->value_cleared = false;
   if (box->international && !international) {
@@ -684,6 +703,10 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
       return;
   } else if (value != nullptr) {
     text = static_cast<const char *>(value);
+  }
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_toolbars::combobox_select(box, -1, text.c_str());
+    return;
   }
   TBR__show_combobox_value(box, text.c_str());
 }

@@ -5,6 +5,7 @@
 // recorded and played back into the same callbacks.
 #include <kvui/tbr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <source_location>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "basesvc/memory/sm.h"
+#include "earlier/toolbars/tbr_controls_earlier.h"
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_controls_internal.h"
@@ -88,6 +91,13 @@ bool registered(TBR_optionmenu_s *menu, std::source_location where = std::source
     return false;
   }
   return true;
+}
+
+std::vector<std::string> label_texts(int count, const char *const *labels) {
+  std::vector<std::string> texts;
+  for (int i = 0; labels != nullptr && i < count; ++i)
+    texts.emplace_back(labels[i] != nullptr ? labels[i] : "");
+  return texts;
 }
 
 bool palette(const TBR_optionmenu_s *menu) { return menu->style == TBR_OPTIONMENU_PALETTE_STYLE; }
@@ -325,6 +335,11 @@ void TBR__set_optionmenu_items(TBR_optionmenu_s *menu, int count, const char *co
                                const char *const *bitmaps) {
   if (!registered(menu))
     return;
+  // The earlier release sends the entries to the toolbar items that show the menu.
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_toolbars::optionmenu_set_items(menu, -1, label_texts(count, labels));
+    return;
+  }
   if (palette(menu) && palette_has_items(menu)) {
     kvui::report(std::source_location::current(), text::SET_ONCE, menu->id);
     return;
@@ -344,9 +359,15 @@ void TBR__set_optionmenu_items(TBR_optionmenu_s *menu, int count, const char *co
   menu->items_set = count > 0;
 }
 
-void TBR__insert_optionmenu_items(TBR_optionmenu_s *menu, int, int, const char *const *, const char *const *) {
+void TBR__insert_optionmenu_items(TBR_optionmenu_s *menu, int position, int count, const char *const *labels,
+                                  const char *const *) {
   if (menu == nullptr)
     return;
+  if constexpr (kvui::earlier_release) {
+    if (registered(menu))
+      kvui::earlier_toolbars::optionmenu_set_items(menu, std::max(position, 0), label_texts(count, labels));
+    return;
+  }
   if (palette(menu)) {
     kvui::report(std::source_location::current(), text::SET_ONCE, menu->id);
     return;
@@ -383,6 +404,13 @@ void TBR__set_optionmenu_dimension(TBR_optionmenu_s *menu, int dimension) {
 }
 
 void TBR_select_optionmenu_value(TBR_optionmenu_s *menu, int index) {
+  if constexpr (kvui::earlier_release) {
+    if (registered(menu)) {
+      menu->selected = index;
+      kvui::earlier_toolbars::optionmenu_select(menu, index);
+    }
+    return;
+  }
   if (!registered(menu) || menu->action == nullptr)
     return;
   menu->selected = index;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <kvui/desc_ops.h>
+#include "kvui/base/protected_call.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/macro.h>
 
@@ -63,7 +64,10 @@ bool dialog_accelerator(const UICOM_accelerator_data_s *accelerator, int dialog,
       accelerator->modifiers,  static_cast<std::uint8_t>(accelerator->mt_item >= 0),
       accelerator->mt_item};
   DLG_set_cb_data(h->cb_data, DLG_DIALOG_DATA, dialog, nullptr);
-  const bool handled = callback(h->cb_data, client_data, &record) != 0;
+  // The earlier release guards the application's answer: an error there
+  // leaves the accelerator unhandled.
+  bool handled = false;
+  kvui::protected_call([&] { handled = callback(h->cb_data, client_data, &record) != 0; });
   if (handled)
     MACRO_record_key_event(dialog, accelerator->key, accelerator->text, accelerator->modifiers);
   return handled;

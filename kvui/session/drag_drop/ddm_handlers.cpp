@@ -35,10 +35,10 @@ template <typename Fn> any_fn_t any(Fn fn) { return reinterpret_cast<any_fn_t>(f
 template <typename Accept, typename Cb, typename Leave>
 void add(target_t target, DDM_handler_kind_t kind, int file_type, const char *key, Accept accept,
          Cb over, Leave leave, Cb drop, void *client_data) {
-  // The earlier release keeps URL handlers only.
+  // The earlier release keeps URL handlers only, which its own records
+  // take.
   if constexpr (kvui::earlier_release)
-    if (kind != DDM_URL_HANDLER)
-      return;
+    return;
   handlers(target).push_back(handler_s{kind, file_type, key != nullptr ? key : "", any(accept),
                                        any(over), any(leave), any(drop), client_data});
 }
@@ -108,7 +108,11 @@ void DDM_CW_register_file_drop_handler(int file_type, DDM_CW_file_cb_t accept,
 void DDM_CW_register_url_drop_handler(const char *mime_pattern, DDM_CW_url_cb_t accept,
                                       DDM_CW_url_cb_t over, DDM_url_leave_cb_t leave,
                                       DDM_CW_url_cb_t drop, void *client_data) {
+#if KVUI_EARLIER_API()
+  DDM_CW_add_url_drop_handler(mime_pattern, accept, over, leave, drop, client_data);
+#else
   add(target_t::client, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop, client_data);
+#endif
 }
 
 void DDM_CW_register_drop_handler(const char *format, DDM_CW_format_cb_t accept,
@@ -127,8 +131,12 @@ void DDM_GW_register_file_drop_handler(int file_type, DDM_GW_file_accept_cb_t ac
 void DDM_GW_register_url_drop_handler(const char *mime_pattern, DDM_GW_url_accept_cb_t accept,
                                       DDM_GW_url_cb_t over, DDM_url_leave_cb_t leave,
                                       DDM_GW_url_cb_t drop, void *client_data) {
+#if KVUI_EARLIER_API()
+  DDM_GW_add_url_drop_handler(mime_pattern, accept, over, leave, drop, client_data);
+#else
   add(target_t::graphics, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop,
       client_data);
+#endif
 }
 
 void DDM_GW_register_drop_handler(const char *format, DDM_GW_format_accept_cb_t accept,

@@ -24,6 +24,11 @@ bool tracing(const char *token);
 // none), and the freeing of a slot in use.
 int find_slot(EVT_event_proc_t proc, const void *client_data);
 void remove_slot(int slot);
+// The lowest slot holding `proc` whatever its data, -1 when none.
+int find_proc(EVT_event_proc_t proc);
+// What a release says of a registration about to be added (the earlier
+// release warns of a proc registered again).
+void warn_of_repeated_proc(const EVT_attribute_t &attr);
 
 // Test support, one per kind of scheduled work.
 void forget_tables();

@@ -172,9 +172,6 @@ int find_slot(EVT_event_proc_t proc, const void *client_data) {
   return entry == slot_index.by_pair.end() ? -1 : entry->second;
 }
 
-namespace {
-
-// The lowest slot holding `proc`, or -1.
 int find_proc(EVT_event_proc_t proc) {
   const auto found = slot_index.by_proc.find(proc);
   if (found == slot_index.by_proc.end())
@@ -182,18 +179,11 @@ int find_proc(EVT_event_proc_t proc) {
   return static_cast<int>(found->second.first());
 }
 
+namespace {
+
 int find_free() {
   const std::size_t slot = slot_index.free.first();
   return slot == kvui::slot_bitmap::none ? -1 : static_cast<int>(slot);
-}
-
-// The earlier release warns of a proc registered again before it is added;
-// the current one reports a proc and data registered again as it adds it.
-void warn_of_repeated_proc(const EVT_attribute_t &attr) {
-  if constexpr (kvui::earlier_release) {
-    if (ERROR_ask_checking_level() > 0 && find_proc(attr.proc) >= 0)
-      ERROR_lprintf("%s", text::ALREADY_REGISTERED);
-  }
 }
 
 void notify(EVT_callback_type_t type, int on) {

@@ -1,9 +1,14 @@
 // What only the current release's event callbacks have: the removal of one
 // callback by its proc and client data (the earlier release removes by proc
-// only).
+// only). A proc registered again with other data is a registration like any
+// other; the same proc and data is reported as it is added.
 #include "kvui/session/events/event_bridge.h"
 
 #include "basesvc/errors/error.h"
+
+namespace kvui::evt {
+void warn_of_repeated_proc(const EVT_attribute_t &) {}
+} // namespace kvui::evt
 
 using namespace kvui::evt;
 

@@ -76,7 +76,9 @@ state_s s;
 const kvui::session_registration reg{"error reports", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-void list_report() {
+} // namespace
+
+void UI_AUTOLOG_view_terse_report() {
   const char *path = AUTOLOG_ask_current_terse_report();
   if (path == nullptr)
     return;
@@ -96,8 +98,10 @@ void list_report() {
     ERROR_lprintf("%s\n", why.c_str());
 }
 
+namespace {
+
 int see_data(DLG_cb_data_s *, void *, void *) {
-  list_report();
+  UI_AUTOLOG_view_terse_report();
   return 0;
 }
 

@@ -2,9 +2,15 @@
 // libraries below it, so that they can show boxes, status text and progress
 // and refresh the display without linking against the user interface.
 #include "commonkit/stub.h"
+#include "kvui/base/release.h"
+#include <kvui/kvui_export.h>
 #include "kvui/graphics/gt_stubs.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/kvui_reg.h>
+#if KVUI_EARLIER_API()
+#include <kvui/dss_attr.h>
+#include <kvui/dss_view_earlier.h>
+#endif
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
@@ -33,8 +39,14 @@ void STUB_register_kvui() {
   GT_register_gt104_stub();
   GT_register_gt200_stub();
   GT_register_gt201_stub();
+#if KVUI_EARLIER_API()
+  // The view stubs, then the earlier release's own list blanking.
+  DSS_VIEW_register_view_stubs(refresh_display);
+  DSS_ATTR_register_blank_stubs();
+#else
   GT_register_gt314l_stub();
   GT_register_gt315_stub();
+#endif
 
   STUB_register_mtClearStatusArea_fp(MT__clear_status_area);
 
@@ -51,7 +63,8 @@ void STUB_register_kvui() {
   STUB_register_mtUserControlledMessageButtonType_fp(MT__user_controlled_message_button_type);
   STUB_register_mtUserControlledMessageButtons_fp(MT__user_controlled_message_buttons);
 
-  STUB_register_DSS_refresh_display_fp(refresh_display);
+  if constexpr (!kvui::earlier_release)
+    STUB_register_DSS_refresh_display_fp(refresh_display);
   STUB_register_DSS_VIEW_clear_temp_data_fp(clear_view_temp_data);
   STUB_register_SEL_ask_rectangle_method_fp(SEL__ask_rectangle_method);
 }

@@ -96,6 +96,9 @@ void background_toggled(bool on);
 void more_colours();
 void ok();
 void cancel();
+// After a control's step failed: the faces come down, the picker is no
+// longer up and its picked colours are dropped.
+void clean_after_failed_step();
 
 // Fills every cell (squares: each square's colour in `quick`) with its
 // palette colour over the palette's background, and outlines the colours

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include <kvui/desc.h>
 #include <kvui/mt.h>
@@ -47,46 +48,45 @@ KVUI_value_cb_s value_of(DLG_cb_data_s *face, int item) {
   return value;
 }
 
+// A control's step. In the earlier release a step that fails takes the
+// picker down before its error goes on.
+template <typename Step> int control_step(Step step) {
+  if constexpr (kvui::earlier_release) {
+    try {
+      step();
+    } catch (...) {
+      clean_after_failed_step();
+      throw;
+    }
+  } else {
+    step();
+  }
+  return 0;
+}
+
 // Each control's callback: the picker does the work.
 // The user goes on typing numbers: the field keeps the focus.
 int on_number(DLG_cb_data_s *face, void *, void *) {
-  number_activated(value_of(face, F_NUMBER).integer_value);
-  mtSetFocusToItem(face, F_NUMBER);
-  return 0;
+  return control_step([face] {
+    number_activated(value_of(face, F_NUMBER).integer_value);
+    mtSetFocusToItem(face, F_NUMBER);
+  });
 }
 int on_name(DLG_cb_data_s *face, void *, void *) {
-  name_activated(value_of(face, F_NAME).string_value);
-  return 0;
+  return control_step([face] { name_activated(value_of(face, F_NAME).string_value); });
 }
 int on_background(DLG_cb_data_s *face, void *, void *) {
-  background_toggled(value_of(face, F_BACKGROUND).integer_value != 0);
-  return 0;
+  return control_step([face] { background_toggled(value_of(face, F_BACKGROUND).integer_value != 0); });
 }
 int on_inherit(DLG_cb_data_s *face, void *, void *) {
   const int item = face == s.quick ? static_cast<int>(Q_INHERIT) : static_cast<int>(F_INHERIT);
-  inherit_toggled(value_of(face, item).integer_value != 0);
-  return 0;
+  return control_step([face, item] { inherit_toggled(value_of(face, item).integer_value != 0); });
 }
-int on_select_all(DLG_cb_data_s *, void *, void *) {
-  select_all();
-  return 0;
-}
-int on_deselect_all(DLG_cb_data_s *, void *, void *) {
-  deselect_all();
-  return 0;
-}
-int on_more(DLG_cb_data_s *, void *, void *) {
-  more_colours();
-  return 0;
-}
-int on_ok(DLG_cb_data_s *, void *, void *) {
-  ok();
-  return 0;
-}
-int on_cancel(DLG_cb_data_s *, void *, void *) {
-  cancel();
-  return 0;
-}
+int on_select_all(DLG_cb_data_s *, void *, void *) { return control_step(select_all); }
+int on_deselect_all(DLG_cb_data_s *, void *, void *) { return control_step(deselect_all); }
+int on_more(DLG_cb_data_s *, void *, void *) { return control_step(more_colours); }
+int on_ok(DLG_cb_data_s *, void *, void *) { return control_step(ok); }
+int on_cancel(DLG_cb_data_s *, void *, void *) { return control_step(cancel); }
 
 void *build(const char *cue, unsigned id, std::vector<MT_item_s> &items) {
   MT_attributes_s attributes;

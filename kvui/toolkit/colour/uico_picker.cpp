@@ -255,6 +255,12 @@ void run_face(bool full) {
 
 const view_s &view() { return s.view; }
 
+void clean_after_failed_step() {
+  end_loop();
+  close_faces();
+  s.view.picked.clear();
+}
+
 void UICO__pick_cell(kind_t kind, int colour, int square, pick_t type) {
   if (colour < 1 || colour > COLOR_MAX_COLOR) {
     ERROR_check(false, "FALSE");

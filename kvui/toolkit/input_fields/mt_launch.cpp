@@ -4,6 +4,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include <kvui/dlg_stack.h>
@@ -31,9 +32,11 @@ MT_launch_dialog_init_t *copy_of(const MT_launch_dialog_init_t &init) {
   return copy;
 }
 
+// The earlier release runs the launched function under a callback guard:
+// an error there ends the launch without a report.
 template <typename Call> void guarded(Call call) {
   try {
-    call();
+    kvui::protected_call(call);
   } catch (const ERROR_exception_s &error) {
     kvui::report(std::source_location::current(), LAUNCH_FAILED, error.code());
   }

@@ -31,6 +31,8 @@
 #include "model/tag_index_internal.h"
 #include "records/feature_sets_internal.h"
 #include "records/drawing_curves_internal.h"
+#include "records/facet_faces_internal.h"
+#include "records/analysis_lines_internal.h"
 #include "modeldoc/model/proxy.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/files/text_file.h"
@@ -424,6 +426,8 @@ struct model_s {
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
   pieces::store_s pieces;          // what the drawing libraries know of the objects
+  facetfaces::store_s facet_faces; // the faces of facet bodies
+  analysis::store_s analysis;      // analysis, routing and kinematic objects
   modeldoc::layer_table_s layers;
   modeldoc::pattern_table_s patterns;
   modeldoc::placement_table_s placements;
@@ -1004,6 +1008,10 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
   }
   if (pieces::is_statement(w[0]))
     return pieces::read(m.pieces, w);
+  if (facetfaces::is_statement(w[0]))
+    return facetfaces::read(m.facet_faces, w, line_number);
+  if (analysis::is_statement(w[0]))
+    return analysis::read(m.analysis, w, line_number);
   if (solids::is_statement(w[0]))
     return solids::read(m.solids, w, line_number);
   if (featsets::is_statement(w[0]))
@@ -1228,6 +1236,18 @@ std::string check_references(model_s &m) {
     return why;
   if (std::string why = check_drawing_curves(m); !why.empty())
     return why;
+  if (std::string why = facetfaces::check(m.facet_faces, m.pieces); !why.empty())
+    return why;
+  if (std::string why = analysis::check(m.analysis, [&](MODEL_tag_t t, int *type, int *subtype) {
+        const auto at = m.objects.find(t);
+        if (at == m.objects.end())
+          return false;
+        *type = at->second.type;
+        *subtype = at->second.subtype;
+        return true;
+      });
+      !why.empty())
+    return why;
   if (std::string why = gridwords::check(m.grids, [&](MODEL_tag_t t) {
         if (m.part_tags.count(t) != 0)
           return 0;
@@ -1295,6 +1315,8 @@ int load(const next_line_fn &next_line, std::string *error) {
 } // namespace
 
 const pieces::store_s &pieces::current() { return g_model.pieces; }
+const facetfaces::store_s &facetfaces::current() { return g_model.facet_faces; }
+const analysis::store_s &analysis::current() { return g_model.analysis; }
 const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
 const featsets::store_s &featsets::current() { return g_model.features; }
 const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
@@ -1544,6 +1566,14 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
     return false;
   *out = o->attrs;
   return true;
+}
+
+int LAYER_count_objects(MODEL_tag_t part, int layer) {
+  int count = 0;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.attrs.layer == layer && o.more->part == part)
+      ++count;
+  return count;
 }
 
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data) {

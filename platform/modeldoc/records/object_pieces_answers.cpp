@@ -1,6 +1,7 @@
 // The drawing libraries' answers about the pieces of their objects, read
 // from the pieces the model file gave.
 #include "object_pieces_internal.h"
+#include "modeldoc/geometry/analysis_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ SMSP_distance_fn_t g_distance_fn = nullptr;
 
 bool MODEL_has_pieces(MODEL_tag_t object) {
   const auto &store = pieces::current();
-  if (store.events.count(object) != 0 || store.leaders.count(object) != 0)
+  if (store.events.count(object) != 0 || store.leaders.count(object) != 0 || ANALYSIS_has_lines(object))
     return true;
   return std::any_of(store.records.begin(), store.records.end(),
                      [&](const auto &by) { return by.second.count(object) != 0; });

@@ -76,6 +76,14 @@ void call_dispatch_update_ui() {
     fn();
 }
 
+dispatch_bracket_s dispatch_bracket() {
+  // Looked up quietly: only one of the releases brackets its dispatch.
+  static const dispatch_bracket_s bracket{
+      reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "KVUI_before_dispatch")),
+      reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "KVUI_after_dispatch"))};
+  return bracket;
+}
+
 bool call_macro_is_playback() {
   static bool (*fn)() = nullptr;
   if (fn == nullptr)

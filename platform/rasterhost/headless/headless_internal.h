@@ -26,6 +26,13 @@ unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
 // True when no work procedure is left.
 bool call_dispatch_workprocs();
 void call_dispatch_update_ui();
+// The bracket a library may set around each dispatch of an event (the
+// earlier release's); a library without one is not reported.
+struct dispatch_bracket_s {
+  int (*before)() = nullptr;
+  void (*after)() = nullptr;
+};
+dispatch_bracket_s dispatch_bracket();
 // Macro playback: whether a macro plays, and whether the waiting loop of
 // the context is to stop waiting (the macro's next line played instead).
 bool call_macro_is_playback();

@@ -181,6 +181,11 @@ void HL_register_script_command(const std::string &name, HL_script_command_fn_t 
   hl::commands()[name] = std::move(command);
 }
 
+HL_script_command_fn_t HL_ask_script_command(const std::string &name) {
+  const auto found = hl::commands().find(name);
+  return found != hl::commands().end() ? found->second : HL_script_command_fn_t{};
+}
+
 std::size_t HL_script_actions_before_line() { return hl::actions_before_line; }
 
 bool HL_load_script_text(const std::string &text, std::string *error) {

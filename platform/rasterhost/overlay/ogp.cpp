@@ -1,5 +1,6 @@
 // The overlay of the graphics pipeline (see winlayer/graphics/ogp.h).
 #include "winlayer/graphics/ogp.h"
+#include "winlayer/graphics/cgp_erasures.h"
 
 #include <cmath>
 #include <map>
@@ -66,11 +67,15 @@ void OGP_line(const double from[3], const double to[3]) {
 }
 
 void OGP_render_prims() {
+  CGP__note_overlay_drawn(st().current);
   ++st().renders;
   st().rendered = true;
 }
 
-void OGP_erase_prims() { st().rendered = false; }
+void OGP_erase_prims() {
+  CGP__note_overlay_drawn(st().current);
+  st().rendered = false;
+}
 
 void OGP_delete_prims() {
   device_s &d = current();

@@ -1,4 +1,6 @@
 // Start of the selection model and the global (persistent) context.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include "basesvc/errors/debug_registry.h"
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
@@ -49,6 +51,12 @@ bool global_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *context
 
 bool every_snap_candidate(KVUI_selection_s *, INFER_PT_data_s *) { return true; }
 
+GIT_snap_candidate_cb_t default_snap_candidate_cb() {
+  if constexpr (kvui::earlier_release)
+    return kvui::earlier_selection::default_snap_candidate_cb();
+  return every_snap_candidate;
+}
+
 // A new root part: the persistent selection names objects of the old one.
 void before_root_part_change() {
   if (QUILN_in_batch())
@@ -88,7 +96,7 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   GIT_register_drag_filter_cb(context,
                               drag_filter_cb != nullptr ? drag_filter_cb : global_drag_filter, nullptr);
   GIT_register_snap_candidate_cb(
-      context, snap_candidate_cb != nullptr ? snap_candidate_cb : every_snap_candidate);
+      context, snap_candidate_cb != nullptr ? snap_candidate_cb : default_snap_candidate_cb());
   context->filter.filter_flags = 2;
   SEL_register_std_gs_popup_cb(context);
   context->dfil.tables[0] = context->dfil.tables[1] = nullptr;

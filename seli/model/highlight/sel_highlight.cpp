@@ -1,5 +1,7 @@
 // Highlighting and unhighlighting of selected objects. While a
 // superhighlight operation runs, the same calls superhighlight instead.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include "modeldoc/display/hilite.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_hilite.h>
@@ -9,6 +11,11 @@ namespace {
 void apply(const SEL_selected_object_s *object, bool on) {
   if (object == nullptr || object->eid == NULL_TAG)
     return;
+  // The earlier release lights an object up as its entity type shows it.
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_selection::highlight_by_type(object, on);
+    return;
+  }
   const bool super = SEL_ask_superhiliting();
   const int action = on ? (super ? DSS_HILT_SUPERHIGHLIGHT : DSS_HILT_HIGHLIGHT)
                         : (super ? DSS_HILT_REMOVE_SUPERHIGHLIGHT : DSS_HILT_UNHIGHLIGHT);

@@ -1,5 +1,7 @@
 // Member expansions of a list (component groups, sketches, motion links)
 // and the preprocessing that replaces owners by what they hold.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
@@ -187,6 +189,8 @@ void SEL_preprocess_blank_unblank(SEL_list_s *list) {
   if (list == nullptr)
     return;
   SEL_remove_component_members(list);
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_selection::add_component_facets(list);
   SEL_preprocess_pmi(list);
   complete_analysis_geometry(list);
 }

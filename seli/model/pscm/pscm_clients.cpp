@@ -1,6 +1,8 @@
 // The persistent-selection client manager's table of clients, their
 // acceptance filter on the persistent context, and the hooks it installs
 // on undo and on the selection stacks while a client filters that context.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <exception>
 
 #include "basesvc/session/callback.h"
@@ -48,6 +50,11 @@ const kvui::session_registration reg{"persistent selection clients", [] {
 // ---- The acceptance filter ----
 
 int accept_filter(tag_t *object, int *, void *, KVUI_selection_s *) {
+  // The earlier release asks the mode's filter first.
+  if constexpr (kvui::earlier_release) {
+    if (!kvui::earlier_selection::mode_filter_accepts(*object))
+      return 0;
+  }
   if (kvui::checking() && s.allow_suppressed)
     kvui::report_checking(std::source_location::current(),
                           "!PSCM__allow_suppressed_component_selection");
@@ -92,6 +99,10 @@ void after_undo(int reason, void *call_data, void *) {
   if (reason != DSS_UNDO_ask_post_user_undo_reason())
     kvui::report_checking(std::source_location::current(),
                           "callback_reason == DSS_UNDO_ask_post_user_undo_reason ( )");
+  // An undo can leave components lit that the earlier release lit through
+  // their members.
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_selection::unhighlight_components();
   if (!clears(word_of(call_data)))
     return;
   pscm::tell_all(PSCM_UNDONE, nullptr);

@@ -18,3 +18,7 @@ inline bool is_polygon(const SEL__pick_s *pick) { return pick->mode == 2; }
 void model_to_device(const double model[3], double out[3]);
 
 } // namespace kvui::area
+
+// What a release adds when an area takes in a body (the earlier release's
+// composite faces and edges); true when something was added.
+bool SEL__area_release_body_additions(SEL__pick_s *pick, tag_t body);

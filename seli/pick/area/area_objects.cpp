@@ -383,7 +383,11 @@ bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
         return false;
       return depth_ok(pick, object) && add(pick, object);
     }
-    return body_rule(pick, object, true_object, false);
+    {
+      const bool taken = body_rule(pick, object, true_object, false);
+      const tag_t body = true_object != NULL_TAG ? true_object : object;
+      return SEL__area_release_body_additions(pick, body) || taken;
+    }
   default: {
     void *appl_data = nullptr;
     if (!whole && !box_test(pick, object, type, &appl_data))

@@ -2,6 +2,8 @@
 // every object near the pick to the list function here, which measures it
 // and keeps it in the context's candidate list (or records a body for the
 // kernel pick); the ordering rules then run over the list in a fixed order.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +92,13 @@ bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double d
   SEL_selected_object_s *listed = nullptr;
   const bool absent = !SEL_find_in_list(list, object, &listed);
   bool to_add = absent;
-  if (absent && add_option == 0 && !SEL_ask_collect_all_candidates()) {
+  // The earlier release keeps every candidate while "Confirm All Objects" is on.
+  bool collect_all = false;
+  if constexpr (kvui::earlier_release)
+    collect_all = kvui::earlier_selection::confirm_all_objects();
+  else
+    collect_all = SEL_ask_collect_all_candidates();
+  if (absent && add_option == 0 && !collect_all) {
     SEL_selected_object_s *first = nullptr;
     if (SEL_find_head_of_list(list, &first)) {
       if (first->distanceSquared - TIE <= distance) {
@@ -307,6 +315,8 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
     SEL_CON_report_hits(context);
   }
   continue_after_next_object(list);
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_selection::order_candidates(list);
   UI_SC_modify_sel_candidate_list(context, list, context->appl_data);
   if (SEL_is_fp_active())
     SEL__order_by_fp_priority(list);

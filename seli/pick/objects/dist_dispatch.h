@@ -66,3 +66,7 @@ private:
   SEL_z_check_s *zc_;
   int saved_;
 };
+
+// The datum plane (type 197) of the current release: its outline, fixed
+// planes at their display size.
+bool SEL__dist_sq_to_datum_plane(SEL_dist_request_s *request);

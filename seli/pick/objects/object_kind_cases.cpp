@@ -97,8 +97,9 @@ bool case_facet_body(SEL_dist_request_s *r) {
     return false;
   if (!sections_apply(r->z_check))
     return true;
-  const auto *hit = static_cast<const FACET_hit_record_s *>(r->candidate->appl_data);
-  return hit != nullptr && SEL__check_abs_point_depth(r->z_check, hit->point);
+  double point[3];
+  return SEL__facet_hit_point(r->candidate->appl_data, point) &&
+         SEL__check_abs_point_depth(r->z_check, point);
 }
 
 bool case_annotation_group(SEL_dist_request_s *r) {

@@ -97,3 +97,8 @@ inline void pick_frame_guard_s::restore(const double rotation[9], double factor)
 }
 
 } // namespace sel_objects
+
+// The hit point a facet face pick kept with its candidate (its
+// application data), in the body's space; false for none. Each release
+// keeps its own hit record.
+bool SEL__facet_hit_point(const void *hit, double point[3]);

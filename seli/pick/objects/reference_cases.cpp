@@ -98,6 +98,8 @@ bool nearest_segment(SEL_dist_request_s *r, int n, const double (*from)[3], cons
   return result;
 }
 
+} // namespace
+
 bool SEL__dist_sq_to_datum_plane(SEL_dist_request_s *r) {
   double corners[4][3], frame[9], point[3];
   if (!DPLANE_ask_end_points(r->object, corners))
@@ -133,6 +135,8 @@ bool SEL__dist_sq_to_datum_plane(SEL_dist_request_s *r) {
                            {corners[0][0], corners[0][1], corners[0][2]}};
   return nearest_segment(r, 4, corners, to);
 }
+
+namespace {
 
 bool SEL__dist_sq_to_csys(SEL_dist_request_s *r) {
   // Neither the clip slab nor the section bounds reject a coordinate system.
@@ -231,7 +235,6 @@ bool measure_display_object(SEL_dist_request_s *r) {
 
 const SEL__dist_case_registrar points{{POINT_TYPE}, SEL__dist_sq_to_point_object};
 const SEL__dist_case_registrar lines{{LINE_TYPE, DATUM_AXIS_TYPE}, SEL__dist_sq_to_line_object};
-const SEL__dist_case_registrar planes{{DATUM_PLANE_TYPE}, SEL__dist_sq_to_datum_plane};
 const SEL__dist_case_registrar csys{{CSYS_TYPE}, SEL__dist_sq_to_csys};
 const SEL__dist_case_registrar display_objects{{DISPLAY_OBJECT_TYPE}, measure_display_object};
 const SEL__dist_case_registrar boundaries{{BOUNDARY_TYPE}, SEL__dist_sq_to_boundary_arrows};

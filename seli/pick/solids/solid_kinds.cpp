@@ -329,6 +329,10 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
     edge_count += SEL__section_selection(context, data, edges);
     edges_searched = true;
   }
+  if (const int passed = SEL__solid_release_passes(context, data, origin, ray, radius); passed >= 0) {
+    edge_count = std::max(edge_count, passed);
+    edges_searched = true;
+  }
   const bool promoted = (context->sel_options >> SEL_FLAG_SOLID_PROMOTED) & 1u;
   if (promoted || subtype_set(context, CODE_FEATURE) || subtype_set(context, CODE_BODY) ||
       subtype_set(context, CODE_FACE) || class_set(context, CLASS_ROUTING_STOCK) ||

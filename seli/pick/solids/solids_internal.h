@@ -18,3 +18,9 @@ double model_radius(const SEL__solid_candidate_s &candidate);
 void section_state(SEL__data_t *data, const std::vector<tag_t> &bodies);
 
 } // namespace solid_pick
+
+// The passes a release adds after the edge search (its composite-edge and
+// mesh passes); the number of hit edges they found that pass as plain
+// edges, or -1 when none ran.
+int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, const double origin[3],
+                              const double ray[3], double radius);

@@ -35,6 +35,12 @@
 #include <kvui/tbr.h>
 #include <kvui/uico.h>
 
+using sel::filters::BOX_COUNT;
+using sel::filters::LAYER_BOX;
+using sel::filters::NAME_BOX;
+using sel::filters::SCOPE_BOX;
+using sel::filters::TYPE_BOX;
+
 namespace {
 
 // States of the toolbar's state object that the filters read or set.
@@ -57,7 +63,6 @@ constexpr int ALL_FONTS = 0xFE;  // fonts 1 to 7
 constexpr int ALL_WIDTHS = 0x07; // widths 0 to 2
 
 // ---- The combo-box table -----------------------------------------------------------
-void nothing(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *) {}
 void scope_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void scope_init_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void type_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
@@ -65,25 +70,6 @@ void type_init_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_refill_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void name_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
-
-struct box_row_s {
-  const char *id;
-  const char *tooltip;
-  std::int16_t width;
-  std::int16_t height;
-  bool second_flag; // the box offers its entries only; the name box takes typed text
-  TBR_combobox_cb_t update, activate, init, reason4;
-};
-
-enum box_index_t { SCOPE_BOX, TYPE_BOX, LAYER_BOX, NAME_BOX, BOX_COUNT };
-
-const box_row_s BOXES[BOX_COUNT] = {
-    {"KV_SEL_SCOPE_FILTER", "Select Scope", 13, 12, true, nothing, scope_activate_cb, scope_init_cb, nothing},
-    {"KV_SEL_TYPE_FILTER", "Type Filter", 10, 12, true, SEL_type_filter_update_cb, type_activate_cb, type_init_cb,
-     nothing},
-    {"KV_SEL_LAYER_FILTER", "Layer Filter", 4, 12, true, nullptr, layer_activate_cb, nothing, layer_refill_cb},
-    {"KV_SEL_NAME_SELECTION", "Name Selection", 10, 10, false, nullptr, name_activate_cb, nothing, nullptr},
-};
 
 constexpr const char *SCOPE_ITEMS[] = {"Entire Assembly", "Within Work Part Only"};
 constexpr int NAME_HISTORY = 10;
@@ -212,6 +198,52 @@ SEL_toolbar_filter_state_s *SEL_ask_toolbar_filter_state(const KVUI_selection_s 
 TBR_combobox_s *sel::filters::type_box() { return s.boxes[TYPE_BOX]; }
 TBR_combobox_s *sel::filters::layer_box() { return s.boxes[LAYER_BOX]; }
 TBR_combobox_s *sel::filters::name_box() { return s.boxes[NAME_BOX]; }
+TBR_combobox_s *sel::filters::scope_box() { return s.boxes[SCOPE_BOX]; }
+void sel::filters::set_box(int index, TBR_combobox_s *box) {
+  if (index >= 0 && index < BOX_COUNT)
+    s.boxes[static_cast<std::size_t>(index)] = box;
+}
+
+TBR_combobox_s *sel::filters::register_box(const box_row_s &row) {
+  UICOM_toolbar_combobox_attributes_t attributes;
+  MT_init_toolbar_combobox_attributes(&attributes, row.id);
+  attributes.tooltip = row.tooltip;
+  attributes.width = row.width;
+  attributes.height = row.height;
+  attributes.translate_items = false;
+  attributes.editable = !row.second_flag;
+  MT_init_toolbar_combobox(&attributes);
+  UICOM_toolbar_combobox_data_t data;
+  MT_init_toolbar_combobox_data(&data);
+  data.update_cb = row.update;
+  data.value_cb = row.activate;
+  data.init_cb = row.init;
+  data.list_cb = row.reason4;
+  return MT_register_toolbar_combobox(row.id, &data);
+}
+
+void sel::filters::nothing(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *) {}
+void sel::filters::scope_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  scope_activate_cb(b, d, c);
+}
+void sel::filters::scope_init(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  scope_init_cb(b, d, c);
+}
+void sel::filters::type_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  type_activate_cb(b, d, c);
+}
+void sel::filters::type_init(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  type_init_cb(b, d, c);
+}
+void sel::filters::layer_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  layer_activate_cb(b, d, c);
+}
+void sel::filters::layer_refill(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  layer_refill_cb(b, d, c);
+}
+void sel::filters::name_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
+  name_activate_cb(b, d, c);
+}
 
 bool sel::filters::state_on(int state) { return SEL_is_toolbar_state_on(state); }
 
@@ -243,25 +275,7 @@ void SEL_create_and_init_tb_filters() {
   DEBUG_register_token("Sel_Toolbar");
   if (s.initialised)
     return;
-  for (int i = 0; i < BOX_COUNT; ++i) {
-    const box_row_s &row = BOXES[i];
-    UICOM_toolbar_combobox_attributes_t attributes;
-    MT_init_toolbar_combobox_attributes(&attributes, row.id);
-    attributes.tooltip = row.tooltip;
-    attributes.width = row.width;
-    attributes.height = row.height;
-    attributes.translate_items = false;
-    attributes.editable = !row.second_flag;
-    MT_init_toolbar_combobox(&attributes);
-    UICOM_toolbar_combobox_data_t data;
-    MT_init_toolbar_combobox_data(&data);
-    data.update_cb = row.update;
-    data.value_cb = row.activate;
-    data.init_cb = row.init;
-    data.list_cb = row.reason4;
-    s.boxes[static_cast<std::size_t>(i)] = MT_register_toolbar_combobox(row.id, &data);
-  }
-  SEL_create_toolbar_state_obj(s.boxes[TYPE_BOX], s.boxes[SCOPE_BOX], s.boxes[LAYER_BOX], s.boxes[NAME_BOX]);
+  sel::filters::register_boxes();
   s.initialised = true;
   CONTEXT_add_chg_root_part_cb(SEL_toolbar_root_part_cb);
   // The names typed before belong to the part left.

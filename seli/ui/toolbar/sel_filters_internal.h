@@ -5,8 +5,35 @@
 #include <kvui/sel.h>
 
 struct TBR_combobox_s;
+struct UICOM_toolbar_combobox_cb_data_t;
 
 namespace sel::filters {
+
+// The toolbar's combo boxes: the release registers its own
+// (register_boxes, one definition per release) from rows of this form.
+using box_cb_t = void (*)(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+struct box_row_s {
+  const char *id;
+  const char *tooltip;
+  std::int16_t width;
+  std::int16_t height;
+  bool second_flag; // the box offers its entries only; the name box takes typed text
+  box_cb_t update, activate, init, reason4;
+};
+enum box_index_t { SCOPE_BOX, TYPE_BOX, LAYER_BOX, NAME_BOX, BOX_COUNT };
+void register_boxes();
+TBR_combobox_s *register_box(const box_row_s &row);
+void set_box(int index, TBR_combobox_s *box);
+TBR_combobox_s *scope_box();
+// The boxes' procedures the releases share.
+void nothing(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void scope_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void scope_init(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void type_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void type_init(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void layer_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void layer_refill(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
+void name_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 
 // The registered combo boxes (null before start-up).
 TBR_combobox_s *type_box();

@@ -2,6 +2,8 @@
 // follow them through their condition lists, and applying availability to
 // each kind of item. Code never sets an item's availability itself: it
 // enters and leaves states, and the state manager tells the items.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <cstdio>
 #include <iterator>
 
@@ -269,6 +271,12 @@ void SEL_toolbar_item_availability_cb(STATE_MGR_obj_s *, void *object, int avail
 }
 
 int SEL_toolbar_debug(int, void *, MB_callback_info_t *) {
+  // The earlier toolbar has no state object to monitor: its items are
+  // disabled by hand.
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_selection::open_disable_items_dialog();
+    return MB_CB_CONTINUE;
+  }
   STATE_build_state_dialog(s.state_object, SEL_TOOLBAR_STATE_COUNT, STATE_NAMES,
                            s.item_pointers.data(), SEL_TOOLBAR_ITEM_COUNT, SEL_ask_toolbar_item_name);
   return MB_CB_CONTINUE;

@@ -3,6 +3,8 @@
 // rule and what a change of root part resets. Every state is entered or
 // left only when it changes, and nothing here walks the selected list: the
 // pass costs the same for one selected object as for a hundred thousand.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include "modeldoc/model/model.h"
 #include "seli/ui/toolbar/toolbar_internal.h"
 #include <kvui/evt.h>
@@ -183,6 +185,11 @@ void SEL_update_mode_states() {
 }
 
 void SEL_update_reset_state(KVUI_selection_s *context) {
+  // The earlier release has button 2091 carry the reset rule.
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_selection::apply_reset_rule(context);
+    return;
+  }
   if (context == nullptr || is_on(SEL_IN_CLASS_SEL_DLG_STATE))
     return;
   set(SEL_IN_RESET_STATE, SEL_ask_reset_bits(context) != 0);

@@ -43,7 +43,6 @@ struct state_s {
   SEL_appl_wide_filter_fn_t saved_filter = nullptr;
   void *saved_filter_data = nullptr;
   request_s request;
-  bool journal_open = false;
 };
 state_s s;
 const kvui::session_registration reg{"task environments", [] { s = state_s{}; }, kvui::reset_phase::normal,
@@ -81,6 +80,10 @@ void leave_task(const APP_application_data_s &task, const APP_application_data_s
   s.in_task = false;
   if (application != nullptr)
     enter_application(*application, true);
+#if KVUI_EARLIER_API()
+  UI_APP__restore_button_range();
+  UI_APP__restore_app_buttons();
+#endif
   MT_exit_task_environment();
   EVT_enable_update_ui();
   kvUIrestoreDa2State();
@@ -131,6 +134,34 @@ void enter_requested_task_cb(void *) {
   UI_APP_enter_task_environment(request.button, request.task, request.client_data);
 }
 
+// A switch into a task while it runs: what finishing it needs.
+struct task_switch_s {
+  const APP_application_data_s *task;
+  const APP_application_data_s *application; // null when none was current
+  std::string full_title;
+  void *client_data;
+  std::exception_ptr leave_error; // raised by the task's leave words
+};
+
+void run_switch_word(void *data) {
+  const auto &running = *static_cast<task_switch_s *>(data);
+  run_task_word(*running.task, running.client_data);
+}
+
+// Leaves the task, puts the selection filter back and tells the host.
+void finish_switch(void *data) {
+  auto &running = *static_cast<task_switch_s *>(data);
+  try {
+    leave_task(*running.task, running.application, running.full_title);
+  } catch (const ERROR_exception_s &) {
+    running.leave_error = std::current_exception();
+  }
+  SEL_set_appl_wide_filter(s.saved_filter, s.saved_filter_data);
+  s.in_task = false;
+  s.task_id = kNoTask;
+  KVUI_REG_task_environment_changed();
+}
+
 } // namespace
 
 void enter_task(const APP_application_data_s &task_record, const char *title, void *client_data) {
@@ -143,6 +174,12 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
   s.task_id = task.id;
 
   s.quick_access_off = smUIinState(menubar(), KVSTATE_QUICK_ACCESS_OFF);
+#if KVUI_EARLIER_API()
+  // The application's own buttons and the application switch are put away
+  // while the task runs.
+  UI_APP__save_app_buttons();
+  UI_APP__save_button_range();
+#endif
   MT_enter_task_environment();
   kvUIsaveDa2State();
   if (has_application) {
@@ -166,62 +203,25 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
   EVT_enable_update_ui();
   update_selection_filter_ui();
 
+  task_switch_s running{&task, has_application ? &application : nullptr, full_title, client_data, {}};
+#if KVUI_EARLIER_API()
+  UI_APP__run_task_protected(run_switch_word, finish_switch, &running);
+#else
   std::exception_ptr error;
   try {
-    run_task_word(task, client_data);
+    run_switch_word(&running);
   } catch (const ERROR_exception_s &raised) {
     if (raised.code() != APP_LEAVE_TASK_ESCAPE) {
       s.raise_again = true;
       error = std::current_exception();
     }
   }
-  try {
-    leave_task(task, has_application ? &application : nullptr, full_title);
-  } catch (const ERROR_exception_s &) {
-    if (!error)
-      error = std::current_exception();
-  }
-  SEL_set_appl_wide_filter(s.saved_filter, s.saved_filter_data);
-  s.in_task = false;
-  s.task_id = kNoTask;
-  KVUI_REG_task_environment_changed();
+  finish_switch(&running);
   if (error)
     std::rethrow_exception(error);
-}
-
-void set_undo_state(bool undo_bit, bool task_environment) {
-  if constexpr (kvui::earlier_release) {
-    // The earlier release has no task journal session: the application's
-    // marks are hidden while the task runs.
-    if (task_environment) {
-      set_all_marks_visible(false);
-      s.journal_open = true;
-    } else if (s.journal_open) {
-      set_all_marks_visible(true);
-      s.journal_open = false;
-    } else if (const int code = UNDO_KV_delete_all_marks(); code != 0) {
-      ERROR_lprintf("UNDO_KV_delete_all_marks error: %d\n", code);
-      ERROR_raise(code);
-    }
-    UNDO_KV_set_application_undo_state(undo_bit);
-    return;
-  }
-  if (task_environment) {
-    if (!s.journal_open) {
-      JA_SESSION_begin_task_environment();
-      s.journal_open = true;
-    } else {
-      JA_SESSION_end_task_environment();
-      s.journal_open = false;
-    }
-  } else if (s.journal_open) {
-    JA_SESSION_end_task_environment();
-    s.journal_open = false;
-  } else if (const int code = UNDO_KV_delete_all_marks(); code != 0) {
-    ERROR_lprintf("UNDO_KV_delete_all_marks error: %d\n", code);
-    ERROR_raise(code);
-  }
-  UNDO_KV_set_application_undo_state(undo_bit);
+#endif
+  if (running.leave_error)
+    std::rethrow_exception(running.leave_error);
 }
 
 } // namespace kvui::app

@@ -35,6 +35,10 @@ std::string KVOPEN_merge_sub_directory(const char *base, const char *sub);
 // name (no directory part, not "." or "..") is looked up; true and the
 // path when a regular file is found.
 bool KVOPEN_find_file_in_dir(const char *directory, const char *name, int type, std::string *path);
+// Looks a file of the type up (as KVOPEN_find_file_in_dir does) in the
+// sub-directory `sub` of each custom directory, in their order: true and
+// the path of the first found.
+bool KVOPEN_find_file(const char *sub, const char *name, int type, std::string *path);
 // Looks a shared library up, by its name or with the native extension
 // added, in the "application" sub-directories of the custom directories
 // that are absolute (others are passed over and logged).

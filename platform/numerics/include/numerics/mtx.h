@@ -42,3 +42,7 @@ void h262(int subtype, const double axes[2], const double param[2], const double
 // false (the matrix untouched) when a value is not finite or the rows do
 // not span the space.
 bool MTX3_ortho_normalize(MTX3_s *matrix);
+
+// out = the inverse of m; false (out untouched) when m is singular or a
+// value is not finite. `out` may be `m`.
+bool MTX4_invert(const MTX4_s *m, MTX4_s *out);

@@ -82,6 +82,9 @@ struct HL_action_s {
 using HL_script_command_fn_t =
     std::function<bool(const std::string &arguments, HL_action_s *action, std::string *error)>;
 void HL_register_script_command(const std::string &name, HL_script_command_fn_t command);
+// The command registered under a name (empty when none is), so that a
+// later registration can hand the lines it does not take to it.
+HL_script_command_fn_t HL_ask_script_command(const std::string &name);
 bool HL_load_script_text(const std::string &text, std::string *error);
 // While a script is checked: how many action lines (not blank, not
 // comments) came before the line a command is checking now.

@@ -9,6 +9,8 @@
 // the reason, and the menubar loaded before stays.
 inline constexpr int HL_RESOURCE_FILE_REFUSED = 1;
 std::vector<std::string> HL_loaded_resource_files();
+// Loads a resource file as either release's "MBMenuBar" does.
+int HL__load_menubar_resource_file(const char *file);
 
 // The menubar of the last resource file taken, one line per entry as a
 // person reads it (the lines of HL_menu_lines): "File", "  Open...",

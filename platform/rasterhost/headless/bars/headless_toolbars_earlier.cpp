@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "headless/headless_navigators.h"
+#include "headless/headless_tbr_controls_earlier.h"
 #include "headless/headless_toolbars_earlier.h"
 #include "headless_internal.h"
 #include "winlayer/menus/tbr_dialog_tables.h"
@@ -206,9 +207,15 @@ TBR_dialog_earlier_table_s g_table{
 
 } // namespace
 
-void HL_install_toolbars_earlier() { UIP_register_interface(TBR_DIALOG_TABLE, &g_table); }
+void HL_install_toolbars_earlier() {
+  UIP_register_interface(TBR_DIALOG_TABLE, &g_table);
+  HL_install_tbr_controls_earlier();
+}
 
-void HL_reset_toolbars_earlier() { g = state_s{}; }
+void HL_reset_toolbars_earlier() {
+  g = state_s{};
+  HL_reset_tbr_controls_earlier();
+}
 
 void HL_set_toolbars_earlier_order(bool earlier) {
   g_earlier_order = earlier;

@@ -1,6 +1,7 @@
 // The headless skins, colour chooser and toolbar-control tables, and the
 // user's clicks in the colour picker's drawing areas.
 #include "headless/headless_colour.h"
+#include "headless/headless_tbr_controls_earlier.h"
 
 #include <cstring>
 #include <sstream>
@@ -114,8 +115,8 @@ bool colour_click_command(const std::string &arguments, HL_action_s *action, std
 
 KVSKIN_table_s g_skin_table{ask_skin_list, ask_skin_info, ask_cur_skin, set_cur_skin};
 COLOR_table_s g_colour_table{select_color};
-TBR_manager_table_s g_tbr_table{nullptr, nullptr, nullptr, nullptr, set_control_availability, nullptr,
-                                set_button_tooltip};
+TBR_manager_table_s g_tbr_table{nullptr, nullptr, HL__tbr_manager_refresh, HL__tbr_manager_create_item,
+                                set_control_availability, nullptr, set_button_tooltip};
 
 } // namespace
 

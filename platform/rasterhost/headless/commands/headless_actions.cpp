@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/escape_handlers.h"
 #include "headless/headless_queue.h"
 #include "headless_internal.h"
 
@@ -18,6 +19,26 @@ struct Actions {
 };
 Actions actions;
 
+// Runs one action as the dispatch of its event, inside the library's
+// bracket when it sets one. An error that comes out got past every guard:
+// the bracket's handler hears of it, and it travels on.
+void dispatch(const std::function<void()> &run) {
+  const dispatch_bracket_s bracket = dispatch_bracket();
+  if (bracket.before == nullptr || bracket.after == nullptr) {
+    run();
+    return;
+  }
+  bracket.before();
+  try {
+    run();
+  } catch (const ERROR_exception_s &error) {
+    ERROR_run_escape_handler(error);
+    bracket.after();
+    throw;
+  }
+  bracket.after();
+}
+
 } // namespace
 
 bool has_action() { return !actions.queue.empty(); }
@@ -28,7 +49,7 @@ void run_next_action() {
   if (call_dispatch_event_cbs(EVT_BEFORE_DISPATCH))
     return;
   if (action.run)
-    action.run();
+    dispatch(action.run);
   call_dispatch_update_ui();
 }
 

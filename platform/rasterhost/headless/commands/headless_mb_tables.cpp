@@ -13,6 +13,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/files/text_file.h"
 #include "headless/headless_mb_tables.h"
+#include "headless/headless_mb_tables_earlier.h"
 #include "headless_internal.h"
 #include "winlayer/menus/mb_tables.h"
 #include "winlayer/graphics/uip.h"
@@ -149,7 +150,9 @@ int refuse(const char *file, const std::string &why) {
   return HL_RESOURCE_FILE_REFUSED;
 }
 
-int load_resource_file(const char *file) {
+} // namespace
+
+int HL__load_menubar_resource_file(const char *file) {
   if (file == nullptr)
     return refuse(file, "no file");
   CFI_text_limits_s limits;
@@ -169,7 +172,9 @@ int load_resource_file(const char *file) {
   return 0;
 }
 
-MB_menubar_table_s g_menubar{load_resource_file};
+namespace {
+
+MB_menubar_table_s g_menubar{HL__load_menubar_resource_file};
 
 // ---- What the user sees and chooses ----
 
@@ -256,10 +261,14 @@ bool HL_choose_resource_menubar_entry(const std::string &path, std::string *erro
 }
 
 void HL_install_menubar_tables() {
-  UIP_register_interface(MB_MENUBAR_TABLE, &g_menubar);
+  if (HL_menubar_earlier_order())
+    HL_install_menubar_earlier();
+  else
+    UIP_register_interface(MB_MENUBAR_TABLE, &g_menubar);
 }
 
 void HL_reset_menubar_tables() {
   g = state_s{};
+  HL_reset_menubar_earlier();
   HL_install_menubar_tables();
 }

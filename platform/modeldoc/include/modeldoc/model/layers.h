@@ -4,6 +4,7 @@
 // "category <name> <layers>" (layers as "1,5-7"); a layer not given is
 // selectable, layer 1 the work layer.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ inline constexpr int LAYER_STATE_VISIBLE = 1;     // shown, not selectable
 inline constexpr int LAYER_STATE_SELECTABLE = 2;
 inline constexpr int LAYER_STATE_WORK = 3;        // the work layer, selectable
 
+// How many objects of a part lie on a layer.
+int LAYER_count_objects(std::uint32_t part, int layer);
 // The state of every layer: states[n - 1] for layer n.
 void base_Layer_AskStates(int states[LAYER_LAST]);
 // The layers of a category (compared exactly); false for an unknown name.

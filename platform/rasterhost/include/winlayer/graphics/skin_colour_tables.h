@@ -33,8 +33,10 @@ struct COLOR_table_s {
 struct TBR_manager_table_s {
   void (*reserved0)();                                                              // 0
   void (*reserved1)();                                                              // 1
-  void (*reserved2)();                                                              // 2
-  void (*reserved3)();                                                              // 3
+  // The earlier release: refresh, and make the native item of a control
+  // (combo box or option menu) that a toolbar read from the file holds.
+  void (*refresh)();                                                                // 2
+  void (*create_item)(const char *file, void *toolbar, void *item);                 // 3
   // Availability of a toolbar control (combo box or option menu) by id.
   void (*set_control_availability)(const char *id, bool available, bool flag);     // 4
   void (*reserved5)();                                                              // 5

@@ -1,0 +1,16 @@
+// Rectangle and polygon selection of a body's composite faces and edges:
+// each is judged by its base faces or edges, and added as itself.
+#pragma once
+#include <kvui/sel.h>
+#include <kvui/sel_pick.h>
+
+// Adds the composite faces of the body that the area takes; true when one
+// was added. Under the inside and outside methods every base face must
+// pass, under the others one is enough; one without base faces is never
+// taken.
+bool SEL__polygon_select_composite_faces(SEL__pick_s *pick, tag_t body);
+// The same for the composite edges of the body's composite faces.
+bool SEL__polygon_select_composite_edges(SEL__pick_s *pick, tag_t body);
+// Both, as the context's filter asks for them (its solid codes for
+// composite faces and edges).
+bool SEL__polygon_select_composites(SEL__pick_s *pick, tag_t body);

@@ -1,0 +1,30 @@
+// Where the selection model of both releases hands over to the earlier
+// release's own steps. Callers reach these only in the earlier release
+// (`if constexpr (kvui::earlier_release)`); this header tests no release.
+#pragma once
+#include <kvui/sel.h>
+
+namespace kvui::earlier_selection {
+
+// Highlights or unhighlights one selected object by its entity type.
+void highlight_by_type(const SEL_selected_object_s *object, bool on);
+// Every component of the root part unhighlighted (after an undo).
+void unhighlight_components();
+// "Confirm All Objects", read once.
+bool confirm_all_objects();
+// The earlier order of a candidate list: components, then views, last.
+void order_candidates(SEL_list_s *list);
+// The facets of components shown as facets join a blank or unblank list.
+void add_component_facets(SEL_list_s *list);
+// The default snap-candidate callback of a global context.
+GIT_snap_candidate_cb_t default_snap_candidate_cb();
+// Whether the persistent selection's mode filter lets the object through.
+bool mode_filter_accepts(tag_t object);
+// The layers-edited flag of the toolbar (clearing it refills the layer box).
+void set_layers_edited(bool editing);
+// The "Disable toolbar items" dialog the toolbar's debug button opens.
+void open_disable_items_dialog();
+// The reset rule, which button 2091 carries.
+void apply_reset_rule(KVUI_selection_s *context);
+
+} // namespace kvui::earlier_selection

@@ -1,0 +1,9 @@
+// The earlier release's area selection adds a body's composite faces and
+// edges (earlier/pick/area_composites.h).
+#include "area_internal.h"
+
+#include "earlier/pick/area_composites.h"
+
+bool SEL__area_release_body_additions(SEL__pick_s *pick, tag_t body) {
+  return SEL__polygon_select_composites(pick, body);
+}

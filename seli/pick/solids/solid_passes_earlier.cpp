@@ -1,0 +1,9 @@
+// The earlier release's passes of the solid pick (earlier/pick).
+#include "seli/pick/solids/solids_internal.h"
+
+#include "earlier/pick/solid_passes.h"
+
+int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, const double origin[3],
+                              const double ray[3], double radius) {
+  return SEL__run_earlier_solid_passes(context, data, origin, ray, radius);
+}

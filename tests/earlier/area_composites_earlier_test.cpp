@@ -1,0 +1,59 @@
+// Rectangle selection of composite faces and edges in the earlier
+// release: each judged by its base faces or edges under the method.
+#include "../seli_pick/area_fixture.h"
+#include "../seli_pick/solids_fixture.h"
+#include "earlier/pick/solid_passes.h"
+
+namespace {
+
+using composite_tags_t = std::vector<tag_t>;
+
+// Cube 100 from (120, 120) to (170, 170); composite face 140 over its top
+// and front faces with composite edge 150 over its edges AB and A'B';
+// composite face 141 and composite edge 151 have lost their bases.
+std::string composite_body() {
+  using namespace solids_fixture;
+  return "part 1\nview 1 0 0 1000 800 work\n" + box(100, 120, 120, 0, 50, 50, 50) +
+         "object 140 type=146 subtype=2\nobject 141 type=146 subtype=2\n"
+         "object 150 type=146 subtype=3\nobject 151 type=146 subtype=3\n"
+         "compedge 150 bases=" + std::to_string(100 + AB) + "," + std::to_string(100 + AB_TOP) + "\n"
+         "compedge 151\n"
+         "compface 140 body=100 bases=" + std::to_string(100 + TOP) + "," + std::to_string(100 + FRONT) +
+         " edges=150,151\n"
+         "compface 141 body=100 edges=151\n";
+}
+
+class AreaCompositesEarlierTest : public AreaTest {};
+
+TEST_F(AreaCompositesEarlierTest, CompositesAreJudgedByTheirBasesUnderTheMethod) {
+  struct case_s {
+    const char *what;
+    int method;
+    double rect[4];
+    std::vector<int> codes;
+    composite_tags_t expected;
+  } cases[] = {
+      {"inside, all of it", 0, {100, 100, 300, 300}, {87, 88}, {140, 150}},
+      {"inside, half of it: no base wholly in", 0, {100, 100, 145, 300}, {87, 88}, {}},
+      {"crossing, half of it: a base is enough", 2, {100, 100, 145, 300}, {87, 88}, {140, 150}},
+      {"composite faces only", 0, {100, 100, 300, 300}, {87}, {140}},
+      {"composite edges only", 0, {100, 100, 300, 300}, {88}, {150}},
+      {"neither asked for", 0, {100, 100, 300, 300}, {}, {}},
+  };
+  for (const case_s &c : cases) {
+    begin(composite_body().c_str(), {70, 146});
+    const int both[] = {SEL_COMPOSITE_FACE_CODE, SEL_COMPOSITE_EDGE_CODE};
+    SEL_disable_rm_subtypes(&context_->filter, 2, both);
+    if (!c.codes.empty())
+      SEL_enable_rm_subtypes(&context_->filter, static_cast<int>(c.codes.size()), c.codes.data());
+    rectangle(c.method, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+    EXPECT_EQ(selected(), c.expected) << c.what;
+    clear();
+    SEL__free_context_lists(context_);
+    delete context_;
+    context_ = nullptr;
+    MODEL__reset_for_tests();
+  }
+}
+
+} // namespace
