@@ -20,13 +20,15 @@ namespace {
 
 class ScIntentPiecesEarlierTest : public SelectionTest {
 protected:
-  static constexpr tag_t INTENT_BODY = 100, INTENT_OTHER_BODY = 200;
+  static constexpr tag_t INTENT_BODY = 100, INTENT_OTHER_BODY = 200, INTENT_FEATURE = 600;
   void SetUp() override {
     SelectionTest::SetUp();
     STUB_register_kvui();
     MT__set_ui_up(true);
+    // Feature 600 made the first body's top face.
     load(("part 1\nview 1 0 0 1000 800 work\n" + solids_fixture::box(INTENT_BODY, 0, 0, 0, 100, 100, 100) +
-          solids_fixture::box(INTENT_OTHER_BODY, 300, 0, 0, 100, 100, 100))
+          solids_fixture::box(INTENT_OTHER_BODY, 300, 0, 0, 100, 100, 100) +
+          "object 600 type=205\nfrec 600 type=3\nfacefrecs 101 600\n")
              .c_str());
     start();
   }
@@ -177,6 +179,74 @@ TEST_F(ScIntentPiecesEarlierTest, ARegionBoundaryFaceIsOfferedOnlyOnTheSeedsBody
   EXPECT_DOUBLE_EQ(asked[0].angle, 12);
   context.sc_data = nullptr;
   record->picks = nullptr;
+}
+
+TEST_F(ScIntentPiecesEarlierTest, AFeatureFaceIsOfferedUnderTheEarlierRuleNumberWithItsFeature) {
+  using namespace solids_fixture;
+  struct feature_asked_s {
+    tag_t candidate;
+    int kind;
+    std::vector<tag_t> features;
+  };
+  std::vector<feature_asked_s> asked;
+  UI_SC_tbr_data_s *record = record_with(0x20, 0x20, UI_SC_KIND_FACES);
+  record->rule_filter = [](tag_t candidate, int kind, const QJ_SC_input_data_s *input, void *data) {
+    const SC_entities_input_s &entities = input->entities;
+    auto *seen = static_cast<std::vector<feature_asked_s> *>(data);
+    seen->push_back({candidate, kind, {entities.tags, entities.tags + entities.count}});
+    return candidate != INTENT_BODY + TOP; // the application refuses the face itself
+  };
+  record->rule_filter_data = &asked;
+  KVUI_selection_s context{};
+  context.sc_data = record;
+  const UI_SC_candidate_filter_fn_t filter = sc::face_filter(UI_SC_FACE_FEATURE);
+
+  EXPECT_TRUE(filter(INTENT_BODY + FRONT, &context)) << "a face of no feature";
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(filter(INTENT_BODY + TOP, &context));
+  ASSERT_EQ(asked.size(), 2u) << "the feature, then the face";
+  const std::vector<tag_t> feature{INTENT_FEATURE};
+  EXPECT_EQ(asked[0].candidate, INTENT_FEATURE);
+  EXPECT_EQ(asked[1].candidate, INTENT_BODY + TOP);
+  for (const feature_asked_s &a : asked) {
+    EXPECT_EQ(a.kind, 14);
+    EXPECT_EQ(a.features, feature);
+  }
+  asked.clear();
+  EXPECT_TRUE(filter(INTENT_FEATURE, &context)) << "the feature offered itself";
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, 14);
+  context.sc_data = nullptr;
+}
+
+TEST_F(ScIntentPiecesEarlierTest, TheToolbarStateCarriesTheMethodsSectionBitsAndTheChainBytes) {
+  UI_SC_tbr_data_s *record = record_with(0x01, 0xff, UI_SC_KIND_EDGES | UI_SC_KIND_CURVES);
+  struct row_s {
+    int rule;
+    std::uint32_t bits; // after the rule before it
+  } rows[] = {{UI_SC_CURVE_SINGLE, 1},      {UI_SC_CURVE_CONNECTED, 2},  {UI_SC_CURVE_TANGENT, 4},
+              {UI_SC_CURVE_FACE_EDGES, 8},  {UI_SC_CURVE_BODY_EDGES, 16}, {UI_SC_CURVE_SHEET_EDGES, 32},
+              {UI_SC_CURVE_FEATURE, 64},    {UI_SC_CURVE_ANY, 64 | 128}};
+  UI_SC_toolbar_method_data_s state{};
+  for (const row_s &row : rows) {
+    record->curve_rule = row.rule;
+    sc::publish_curve_rule(record);
+    UI_SC_ask_toolbar_method(&state);
+    EXPECT_EQ(state.curve_rule, row.bits) << "rule " << row.rule;
+  }
+  record->curve_rule = UI_SC_CURVE_CONNECTED;
+  record->chain = 1;
+  record->chain_between = 1;
+  sc::publish_curve_rule(record);
+  UI_SC_ask_toolbar_method(&state);
+  EXPECT_EQ(state.connected_chain, 1);
+  EXPECT_EQ(state.tangent_chain, 0);
+  EXPECT_EQ(state.chain_between, 1);
+  record->stop_at_intersection = 1;
+  sc::publish_curve_rule(record);
+  UI_SC_ask_toolbar_method(&state);
+  EXPECT_EQ(state.chain_between, 0) << "Chain Between is published only while Stop At Intersection is off";
+  EXPECT_EQ(state.stop_at_intersection, 1);
 }
 
 } // namespace

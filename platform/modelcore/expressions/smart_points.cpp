@@ -33,6 +33,19 @@ bool arc_parameter_at_angle(EXP_tag_t arc, double angle, const double orientatio
   return found;
 }
 
+// Where a parameter lies in the curve's parameter range, 0 at its start
+// and 1 at its end; false for a curve without an evaluator or an empty range.
+bool parameter_fraction(EXP_tag_t curve, double parameter, double *fraction) {
+  EVC_evaluator_s *evaluator = EVC_initialize(curve);
+  double t0 = 0, t1 = 0;
+  const bool ranged = evaluator != nullptr && EVC_ask_curve_limits(evaluator, &t0, &t1) && t1 > t0;
+  EVC_free(evaluator);
+  if (!ranged)
+    return false;
+  *fraction = (parameter - t0) / (t1 - t0);
+  return std::isfinite(*fraction);
+}
+
 } // namespace
 
 int POINT_create_three_scalars(EXP_tag_t x, EXP_tag_t y, EXP_tag_t z, int update, EXP_tag_t *point) {
@@ -40,7 +53,17 @@ int POINT_create_three_scalars(EXP_tag_t x, EXP_tag_t y, EXP_tag_t z, int update
 }
 
 int POINT_create_on_curve(EXP_tag_t curve, EXP_tag_t parameter, int update, EXP_tag_t *point) {
-  return JA_POINT_COLLECTION_create_point_on_curve(PART_ask_work_part(), curve, parameter, update, point);
+  // The collection's point on a curve is held at a fraction of the curve's
+  // parameter range; the parameter given here is the evaluator's own.
+  double t = 0, fraction = 0;
+  EXP_tag_t at = parameter;
+  if (JA_SCALAR_ask_value(parameter, &t) && parameter_fraction(curve, t, &fraction))
+    if (const int error = JA_SCALAR_COLLECTION_create_scalar(PART_ask_work_part(), fraction, 0, update, &at);
+        error != 0) {
+      *point = 0;
+      return error;
+    }
+  return JA_POINT_COLLECTION_create_point_on_curve(PART_ask_work_part(), curve, at, update, point);
 }
 
 int POINT_create_on_arc_at_angle(EXP_tag_t arc, EXP_tag_t angle, const double orientation[9], int update,

@@ -14,6 +14,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/sleep_state.h"
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
@@ -149,6 +150,7 @@ void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int 
   for (int i = 0; i < view_count && sequences != nullptr; ++i)
     line += " " + std::to_string(sequences[i]);
   note(line);
+  DSS__redraw_erased(count, objects);
   CGPX_request_update();
 }
 void DSS_REGEN_regenerate_display(int code, DSS_VIEW_tag_t view) {

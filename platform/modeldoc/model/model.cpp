@@ -11,6 +11,7 @@
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
 #include "modeldoc/display/hilite.h"
+#include "modeldoc/display/sleep_state.h"
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/model/point_collection.h"
 #include "modeldoc/display/view_placement.h"
@@ -1367,6 +1368,7 @@ void MODEL_clear() {
   ++g_change_count;
   DISPLAY__clear_octree();
   DSS_HILT__reset();
+  DSS_SLEEP__reset();
   VIEW_PLACEMENT__reset();
 }
 void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
@@ -2168,6 +2170,14 @@ bool DSS_set_blanked(MODEL_tag_t tag, bool blanked) {
   return true;
 }
 
+bool ES_set_layer(MODEL_tag_t tag, int layer) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr || layer < 0)
+    return false;
+  o->attrs.layer = layer;
+  return true;
+}
+
 bool DSS_ask_visibility_changed() { return g_model.visibility_changed; }
 void DSS_clear_visibility_changed() { g_model.visibility_changed = false; }
 
@@ -2526,6 +2536,8 @@ void DSS_SEL_register_map_fns(const DSS_SEL_map_fns_s *fns) {
   g_map_fns = g_has_map_fns ? *fns : DSS_SEL_map_fns_s{};
   show_views_in_maps(); // what is on the screen already
 }
+
+void DSS_SEL_remove_from_maps(DSS_tag_t tag) { drop_object_from_maps(tag); }
 
 void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace) {
   if (!g_has_map_fns || record == nullptr)

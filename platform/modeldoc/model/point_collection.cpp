@@ -25,6 +25,10 @@ struct state_s {
 };
 state_s s;
 
+// The geometry libraries' evaluators; they outlive every model.
+JA_POINT_curve_fn_t g_curve_evaluator = nullptr;
+JA_POINT_face_fn_t g_face_evaluator = nullptr;
+
 bool alive(MODEL_tag_t object) { return object != 0 && OM_is_object_alive(object); }
 bool is_scalar(MODEL_tag_t tag) { return s.scalars.count(tag) != 0; }
 
@@ -48,13 +52,21 @@ bool value_of(MODEL_tag_t scalar, double *value) {
   return true;
 }
 
-bool point_on_line(MODEL_tag_t curve, double fraction, double out[3]) {
-  double start[3], end[3];
-  if (!ES_ask_coordinates_of_line(curve, start, end))
+bool point_on_curve(MODEL_tag_t curve, double fraction, double out[3]) {
+  if (!std::isfinite(fraction))
     return false;
-  for (int i = 0; i < 3; ++i)
-    out[i] = start[i] + fraction * (end[i] - start[i]);
-  return true;
+  double start[3], end[3];
+  if (ES_ask_coordinates_of_line(curve, start, end)) {
+    for (int i = 0; i < 3; ++i)
+      out[i] = start[i] + fraction * (end[i] - start[i]);
+    return true;
+  }
+  return g_curve_evaluator != nullptr && g_curve_evaluator(curve, fraction, out);
+}
+
+bool point_on_face(MODEL_tag_t face, const double uv[2], double out[3]) {
+  return std::isfinite(uv[0]) && std::isfinite(uv[1]) && g_face_evaluator != nullptr &&
+         g_face_evaluator(face, uv, out);
 }
 
 } // namespace
@@ -140,7 +152,12 @@ bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]) {
   case JA_POINT_EDGE_CENTER: return em0210(d.objects[0], coordinates);
   case JA_POINT_ON_CURVE: {
     double fraction = 0;
-    return value_of(d.scalars[0], &fraction) && point_on_line(d.objects[0], fraction, coordinates);
+    return value_of(d.scalars[0], &fraction) && point_on_curve(d.objects[0], fraction, coordinates);
+  }
+  case JA_POINT_ON_SURFACE: {
+    double uv[2];
+    return value_of(d.scalars[0], &uv[0]) && value_of(d.scalars[1], &uv[1]) &&
+           point_on_face(d.objects[0], uv, coordinates);
   }
   case JA_POINT_THREE_SCALARS:
     return value_of(d.scalars[0], &coordinates[0]) && value_of(d.scalars[1], &coordinates[1]) &&
@@ -148,6 +165,9 @@ bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]) {
   default: return false;
   }
 }
+
+void JA_POINT_set_curve_evaluator(JA_POINT_curve_fn_t fn) { g_curve_evaluator = fn; }
+void JA_POINT_set_face_evaluator(JA_POINT_face_fn_t fn) { g_face_evaluator = fn; }
 
 int JA_POINT_ask_count() { return static_cast<int>(s.points.size()); }
 

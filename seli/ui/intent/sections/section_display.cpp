@@ -1,7 +1,8 @@
-// Sections on screen and in selection lists: showing and hiding a
-// section's output, copying it into a list, the candidate filter that keeps
-// a pick on what the active section can still take, and the marking of
-// its self-intersections.
+// Sections on screen and in selection lists: showing a section's output
+// (awake, on the work layer, shown through) and hiding it (erased and
+// asleep), copying it into a list, the candidate filter that keeps a pick
+// on what the active section can still take, and the marking of its
+// self-intersections.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "featmodel/sc/sections.h"
 #include "modeldoc/display/facet_views.h"
 #include "modeldoc/display/hilite.h"
+#include "modeldoc/display/sleep_state.h"
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
@@ -59,23 +61,42 @@ void UI_SC_section_show(SC_section_s *section, bool highlight) {
   if (section == nullptr)
     return;
   const std::vector<tag_t> objects = output_of(section);
-  SC_section_show(section);
-  if (highlight)
-    for (tag_t object : objects)
-      DSS_HILT_highlight(object, true);
-  if (!objects.empty())
-    DSS_REGEN_regen_objs_in_views(static_cast<int>(objects.size()), objects.data(), 0, nullptr);
+  const bool in_context = CONTEXT_ask_in_context();
+  for (tag_t object : objects) {
+    RM_set_sleep_state(object, false);
+    if (!in_context) {
+      const int layer = dsp451();
+      try {
+        ES_move_to_layer(object, layer);
+      } catch (const ERROR_exception_s &error) {
+        // The output is shown on whatever layer it keeps.
+        ERROR_lprintf("UI_SC_section_show: moving object %u to layer %d failed with %d (%s:%d)\n", object, layer,
+                      error.code(), __FILE__, __LINE__);
+      }
+    }
+    if (highlight)
+      DSS_HILT_highlight_object(object);
+  }
+  if (objects.empty())
+    return;
+  const int count = static_cast<int>(objects.size());
+  DSS_REGEN_regen_objs_in_views(count, objects.data(), 0, nullptr);
+  DSS_ATTR_set_show_through(objects.data(), count, true);
 }
 
 void UI_SC_section_hide(SC_section_s *section, bool unhighlight) {
   if (section == nullptr)
     return;
   const std::vector<tag_t> objects = output_of(section);
-  DSS_ATTR_begin_series_of_changes(static_cast<int>(objects.size()));
-  if (unhighlight)
-    for (tag_t object : objects)
-      DSS_HILT_highlight(object, false);
-  SC_section_hide(section);
+  const int count = static_cast<int>(objects.size());
+  DSS_ATTR_set_show_through(objects.data(), count, false);
+  DSS_ATTR_begin_series_of_changes(count);
+  for (tag_t object : objects) {
+    if (unhighlight)
+      DSS_HILT_do_highlighting(object, nullptr, DSS_HILT_UNHIGHLIGHT);
+    gt316(object);
+    RM_set_sleep_state(object, true);
+  }
   DSS_ATTR_end_series_of_changes();
 }
 

@@ -42,7 +42,8 @@ EXP_tag_t SCALAR_ask_exp(EXP_tag_t scalar);
 // Smart points of the current part, made with the update option given.
 // Each answers 0 with the point, or an error with no point.
 int POINT_create_three_scalars(EXP_tag_t x, EXP_tag_t y, EXP_tag_t z, int update, EXP_tag_t *point);
-// On a curve or edge at the parameter a scalar holds.
+// On a curve or edge at the curve evaluator's parameter a scalar holds (the
+// point keeps it as its fraction of the curve's parameter range).
 int POINT_create_on_curve(EXP_tag_t curve, EXP_tag_t parameter, int update, EXP_tag_t *point);
 // On an arc at an angle (radians, the scalar's value) measured about the
 // orientation's Z axis from its X axis (rows X, Y, Z).

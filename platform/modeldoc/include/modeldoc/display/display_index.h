@@ -73,6 +73,9 @@ struct DSS_SEL_map_fns_s {
 void DSS_SEL_register_map_fns(const DSS_SEL_map_fns_s *fns);
 // Computes the record's box and files it through the registered `add`.
 void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace);
+// Drops an object from the map of every view that shows it, through the
+// registered `remove`.
+void DSS_SEL_remove_from_maps(DSS_tag_t tag);
 
 // ---- Changes the display makes -------------------------------------------------------
 // Shows an object in a view with a box as the display computed it (any

@@ -336,6 +336,8 @@ int DSS_HILT_ask_highlight_count();
 // that the visibility of objects changed, until the mark is cleared.
 bool DSS_set_blanked(MODEL_tag_t tag, bool blanked);
 bool DSS_ask_visibility_changed();
+// Puts an object on a layer (false for an unknown tag or a negative layer).
+bool ES_set_layer(MODEL_tag_t tag, int layer);
 void DSS_clear_visibility_changed();
 // Display objects (type 149): whether the display lets one be selected
 // (not when blanked or given "unselectable").

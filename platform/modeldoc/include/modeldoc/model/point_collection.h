@@ -55,9 +55,20 @@ struct JA_point_definition_s {
 };
 bool JA_POINT_ask_definition(MODEL_tag_t point, JA_point_definition_s *definition);
 // The point's coordinates from its geometry now: the extracted point's,
-// an arc's centre, a straight curve's point at the scalar's fraction of its
-// length, the three scalars; false when the geometry cannot tell.
+// an arc's centre, a curve's or edge's point at the scalar's fraction of
+// its parameter range (of its length for a line), a face's point at the
+// surface parameters two scalars hold, the three scalars; false when the
+// geometry cannot tell.
 bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]);
+
+// The libraries that evaluate geometry lend the collection their
+// evaluators as they load: a curve's or edge's point at a fraction of its
+// parameter range (0 its start, 1 its end), and a face's surface point at
+// surface parameters. Each answers false for what it cannot evaluate.
+using JA_POINT_curve_fn_t = bool (*)(MODEL_tag_t curve, double fraction, double point[3]);
+using JA_POINT_face_fn_t = bool (*)(MODEL_tag_t face, const double uv[2], double point[3]);
+void JA_POINT_set_curve_evaluator(JA_POINT_curve_fn_t fn);
+void JA_POINT_set_face_evaluator(JA_POINT_face_fn_t fn);
 // How many points and scalars the parts hold.
 int JA_POINT_ask_count();
 
