@@ -4,6 +4,7 @@
 // that a failing edit leaves the section as it was. With Stop at
 // Intersection, the chain is cut where other curves cross it.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -60,12 +61,18 @@ void take_off_list(SEL_list_s *list, const std::vector<tag_t> &tags) {
 }
 
 // The parameter of a curve nearest a point; false for no curve.
-bool parameter_at(tag_t curve, const double point[3], double *t) {
+// The point collection places a point on a curve by the fraction of its
+// parameter range, not by the evaluator's own parameter.
+bool parameter_at(tag_t curve, const double point[3], double *fraction) {
   EVC_evaluator_s *evaluator = EVC_initialize(curve);
-  double closest[3];
-  const bool ok = evaluator != nullptr && EVC_ask_closest_point(evaluator, point, t, closest);
+  double closest[3], t = 0, t0 = 0, t1 = 0;
+  const bool ok = evaluator != nullptr && EVC_ask_closest_point(evaluator, point, &t, closest) &&
+                  EVC_ask_curve_limits(evaluator, &t0, &t1);
   EVC_free(evaluator);
-  return ok;
+  if (!ok || !std::isfinite(t) || !std::isfinite(t0) || !std::isfinite(t1) || t1 == t0)
+    return false;
+  *fraction = (t - t0) / (t1 - t0);
+  return std::isfinite(*fraction);
 }
 
 // The limit points of a chain from the ends the intersection search found.
