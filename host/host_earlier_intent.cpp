@@ -20,7 +20,7 @@
 namespace {
 
 // The chaining tolerance a section takes by default.
-constexpr double HOST_INTERSECTION_TOLERANCE = 0.01;
+[[maybe_unused]] constexpr double HOST_INTERSECTION_TOLERANCE = 0.01;
 
 struct intersection_request_s {
   unsigned seed = 0;

@@ -19,7 +19,7 @@ TL_engine_table_s *g_engine = nullptr;
 TL_schema_table_s *g_schema = nullptr;
 
 // The system's icon lookup: none for a null or empty name.
-void *tree_icon(const char *name) {
+[[maybe_unused]] void *tree_icon(const char *name) {
   if (name == nullptr || *name == '\0')
     return nullptr;
   return MT_ask_tree_icon(nullptr, name);

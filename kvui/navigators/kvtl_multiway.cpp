@@ -84,12 +84,6 @@ bool notify(TL_object_t app, int code, std::intptr_t value = 0) {
   return ops != nullptr && ops->engine.OnNotify != nullptr && ops->engine.OnNotify(app, code, value);
 }
 
-face_s *face_of(TL_object_t manager) {
-  for (const auto &f : s.faces)
-    if (f->object == manager)
-      return f.get();
-  return nullptr;
-}
 TL_object_t object_of(KVTL_tree_list_manager_s *manager) {
   for (const auto &f : s.faces)
     if (f.get() == manager)

@@ -76,7 +76,7 @@ struct option_pair_s {
   std::int32_t toggle = 0;
 };
 
-option_pair_s pair_of(const KVUI_value_cb_s *value, const KVUI_descriptor_s *item) {
+[[maybe_unused]] option_pair_s pair_of(const KVUI_value_cb_s *value, const KVUI_descriptor_s *item) {
   const auto *words = value != nullptr && value->extra_data != nullptr
                           ? static_cast<const std::int32_t *>(value->extra_data)
                           : static_cast<const std::int32_t *>(item->data);

@@ -93,7 +93,7 @@ bool registered(TBR_optionmenu_s *menu, std::source_location where = std::source
   return true;
 }
 
-std::vector<std::string> label_texts(int count, const char *const *labels) {
+[[maybe_unused]] std::vector<std::string> label_texts(int count, const char *const *labels) {
   std::vector<std::string> texts;
   for (int i = 0; labels != nullptr && i < count; ++i)
     texts.emplace_back(labels[i] != nullptr ? labels[i] : "");

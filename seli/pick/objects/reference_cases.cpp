@@ -18,7 +18,6 @@ constexpr int LINE_TYPE = 3;
 constexpr int CSYS_TYPE = 45;
 constexpr int DISPLAY_OBJECT_TYPE = 149;
 constexpr int DATUM_AXIS_TYPE = 196;
-constexpr int DATUM_PLANE_TYPE = 197;
 
 constexpr double UNIT_TOLERANCE = 1e-10;
 constexpr double AXIS_FIXED_FACTOR = 1.4;

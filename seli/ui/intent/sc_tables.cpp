@@ -113,7 +113,7 @@ void give_any_its_filter(UI_SC_methods_table_s *table, int any_index, bool (*cou
 // The earlier release's Any filters like the last offered of the tangent
 // chain, face, sheet boundary and feature rules; without them like the
 // connected rule when it is offered, else like the first entry.
-void give_any_earlier_curve_filter(UI_SC_methods_table_s *table) {
+[[maybe_unused]] void give_any_earlier_curve_filter(UI_SC_methods_table_s *table) {
   int any_at = -1, chosen_at = -1, connected_at = -1;
   for (int at = 0; at < table->n_methods; ++at) {
     const int rule = table->methods[at];

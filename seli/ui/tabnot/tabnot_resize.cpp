@@ -92,7 +92,7 @@ target_s resize_target(tag_t section, bool rows, tag_t selected) {
   return t;
 }
 
-void show_read_out(tag_t section, const char *format, double value, double x, double y, const read_out_place_s &place) {
+[[maybe_unused]] void show_read_out(tag_t section, const char *format, double value, double x, double y, const read_out_place_s &place) {
   char text[READ_OUT_MAX + 1];
   std::snprintf(text, sizeof text, format, value);
   std::string shown = text;

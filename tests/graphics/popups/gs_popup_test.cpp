@@ -32,7 +32,7 @@ protected:
   // Tags of the model: lines and an arc of the work part, a line of another
   // part, a feature with two general objects, a note of a class of its own.
   static constexpr tag_t LINE = 10, ARC = 11, OTHER_PART_LINE = 12, FEATURE = 20, GENERAL_LINE = 21,
-                         GENERAL_ARC = 22, SECTION = 30;
+                         SECTION = 30;
 
   void SetUp() override {
     SelectionTest::SetUp();
