@@ -19,7 +19,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
 #include "headless/headless.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
 #include "host_intent.h"

@@ -2,8 +2,8 @@
 
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
-#include "headless/headless_toolbars_earlier.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_toolbars_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include <kvui/tbr_layout.h>
 
 void host_install_release_components() {

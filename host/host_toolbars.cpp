@@ -10,7 +10,7 @@
 #include <string>
 
 #include "headless/headless.h"
-#include "headless/headless_toolbars_earlier.h"
+#include "headless/earlier/headless_toolbars_earlier.h"
 #include <sstream>
 #include "host_commands.h"
 #include <kvui/mt_toolbar.h>

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "headless/headless_navigators.h"
-#include "headless/headless_toolbars_earlier.h"
+#include "headless/earlier/headless_toolbars_earlier.h"
 #include "winlayer/menus/tbr_dialog_tables.h"
 #include "winlayer/graphics/uip.h"
 

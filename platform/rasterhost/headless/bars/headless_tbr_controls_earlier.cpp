@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "headless/headless_tbr_controls_earlier.h"
+#include "headless/earlier/headless_tbr_controls_earlier.h"
 #include "winlayer/graphics/uip.h"
 #include "winlayer/menus/tbr_control_tables_earlier.h"
 

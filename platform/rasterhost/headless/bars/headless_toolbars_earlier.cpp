@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "headless/headless_navigators.h"
-#include "headless/headless_tbr_controls_earlier.h"
-#include "headless/headless_toolbars_earlier.h"
+#include "headless/earlier/headless_tbr_controls_earlier.h"
+#include "headless/earlier/headless_toolbars_earlier.h"
 #include "headless_internal.h"
 #include "winlayer/menus/tbr_dialog_tables.h"
 #include "winlayer/graphics/uip.h"

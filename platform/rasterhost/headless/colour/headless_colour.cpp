@@ -1,7 +1,7 @@
 // The headless skins, colour chooser and toolbar-control tables, and the
 // user's clicks in the colour picker's drawing areas.
 #include "headless/headless_colour.h"
-#include "headless/headless_tbr_controls_earlier.h"
+#include "headless/earlier/headless_tbr_controls_earlier.h"
 
 #include <cstring>
 #include <sstream>

@@ -13,7 +13,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/files/text_file.h"
 #include "headless/headless_mb_tables.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include "headless_internal.h"
 #include "winlayer/menus/mb_tables.h"
 #include "winlayer/graphics/uip.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "headless/headless_mb_tables.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include "headless_internal.h"
 #include "menu_text.h"
 #include "winlayer/graphics/uip.h"
