@@ -1,12 +1,11 @@
 // The face of a facet body under the pick: the meshing library's face
 // search, handed the pick-space transform of the body.
 #include "pick_objects_internal.h"
+#include "facet_hits.h"
 
-#include "basesvc/memory/sm.h"
 #include "modeldoc/geometry/object_pieces.h"
 #include "modeldoc/display/view_placement.h"
 
-#include <cstring>
 
 namespace {
 
@@ -35,22 +34,7 @@ bool SEL__facet_face_pick(SEL_selected_object_s *candidate, const double pick[2]
   FACET_hit_record_s hit{};
   bool found = FACET_find_face_for_selection(candidate->eid, on_axis.m, facet_depth_filter, zc,
                                              radius, scale, &hit);
-  if (found) {
-    void *block = SM_alloc_in_area(SM_ask_selection_area(), sizeof hit);
-    if (block != nullptr) {
-      std::memcpy(block, &hit, sizeof hit);
-      candidate->appl_data = block;
-    }
-  }
-  *dist = 0;
-  nearest[0] = pick[0];
-  nearest[1] = pick[1];
-  return found;
+  return sel::facets::keep_hit(candidate, hit, found, pick, dist, nearest);
 }
 
-bool SEL__facet_hit_point(const void *hit, double point[3]) {
-  if (hit == nullptr)
-    return false;
-  std::memcpy(point, static_cast<const FACET_hit_record_s *>(hit)->point, sizeof(double) * 3);
-  return true;
-}
+bool SEL__facet_hit_point(const void *hit, double point[3]) { return sel::facets::hit_point<FACET_hit_record_s>(hit, point); }
