@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "earlier/menus/mb_native_earlier.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "basesvc/errors/error.h"
 #include "headless/headless_mb_tables.h"
-#include "headless/headless_mb_tables_earlier.h"
+#include "headless/earlier/headless_mb_tables_earlier.h"
 #include "headless/headless_menubars.h"
 #include "session_fixture.h"
 #include "temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_tbr_controls_earlier.h"
+#include "headless/earlier/headless_tbr_controls_earlier.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/mt_init.h>

@@ -8,7 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "headless/headless.h"
-#include "headless/headless_toolbars_earlier.h"
+#include "headless/earlier/headless_toolbars_earlier.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/evt.h>
