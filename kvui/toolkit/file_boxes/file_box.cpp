@@ -14,6 +14,7 @@
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
+#include <kvui/macro_user_entry.h>
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
@@ -256,14 +257,16 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
   int played = MT_RESPONSE_CANCEL;
   if (answered_by_macro(dialog, &macro, &played))
     return played;
+  // The user works the box with playback paused and the macro-entry
+  // indicator up.
   if (macro.user_entry)
-    MACRO_pause_playback();
+    MACRO_show_user_entry_bar(true);
   // The user's answer is recorded with playback running again, so that an
   // extended box's end can pass over the recorded answer.
   bool paused = macro.user_entry;
   const auto resume = [&paused] {
     if (paused)
-      MACRO_resume_playback();
+      MACRO_show_user_entry_bar(false);
     paused = false;
   };
   kvui::on_exit resume_on_error(resume);

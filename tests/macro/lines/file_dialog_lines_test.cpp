@@ -21,6 +21,7 @@
 #include <kvui/mt_file.h>
 #include "basesvc/memory/sm.h"
 #include "headless/headless_files.h"
+#include "headless/headless_layui.h"
 #include "tests/macro/macro_fixture.h"
 #include "mt_items.h"
 
@@ -197,10 +198,14 @@ TEST_F(FileDialogLinesTest, ABoxLeftToTheUserPassesOverTheRecordedAnswer) {
        "FILE_BOX -2, /p/recorded.prt  *.prt  0 ! Open Part\n   SET_VALUE: 1 ! FSB item\n"
        "TBR after the box\n");
   const std::size_t shown = file_boxes_shown();
+  HL_reset_layui();
   HL_queue_type_name(part_);
   HL_queue_accept();
   EXPECT_EQ(run_box(), MT_RESPONSE_OK);
   EXPECT_EQ(file_boxes_shown(), shown + 1);
+  EXPECT_EQ(HL_ask_layui().slots_called, (std::vector<int>{1, 2}))
+      << "the macro-entry indicator shows while the user answers, then goes";
+  EXPECT_FALSE(HL_ask_layui().record_indicator);
   EXPECT_STREQ(chosen_, part_.c_str()) << "the user's file, not the recorded one";
   EXPECT_EQ(keep_, 0);
   EXPECT_TRUE(logged("&MACRO FILE_BOX -2, " + part_ + "  ")) << log();
