@@ -6,6 +6,7 @@
 #include "host_files.h"
 
 #include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "basesvc/errors/error.h"
 #include <kvui/evt.h>
 #include <kvui/mt.h>
+#include <kvui/mt_support.h>
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 
@@ -123,6 +125,61 @@ void settings_command() {
   show_status("Block settings saved.");
 }
 
+// ---- "finishes": the block's surface finishes, chosen in a list ----
+
+constexpr const char *const FINISHES[] = {"Painted", "Anodised", "Polished", "Brushed", "Blasted"};
+constexpr int FINISHES_LIST = 0;
+constexpr int FINISHES_ITEMS = 3;
+std::vector<int> g_finishes; // rows of FINISHES the block has
+
+int finishes_post(DLG_cb_data_s *dialog, void *, void *) {
+  std::vector<char *> rows;
+  for (const char *finish : FINISHES)
+    rows.push_back(const_cast<char *>(finish));
+  mtInsertListItems(dialog, FINISHES_LIST, 0, rows.data(), static_cast<int>(rows.size()), false);
+  for (int row : g_finishes)
+    mtSelectFromListItem(dialog, FINISHES_LIST, row + 1, 0);
+  return 0;
+}
+
+// OK takes the marked rows, as an application reads a list's value.
+int finishes_ok(DLG_cb_data_s *dialog, void *, void *) {
+  KVUI_value_cb_s value{};
+  value.reason = KVUI_ACTIVATE_REASON;
+  mtAskItemValue(dialog, FINISHES_LIST, &value);
+  char **items = nullptr, **selected = nullptr;
+  int *positions = nullptr;
+  int count = 0, selected_count = 0;
+  if (!mtQueryList(dialog, FINISHES_LIST, &items, &count, &selected, &positions, &selected_count))
+    return 1;
+  g_finishes.clear();
+  for (int i = 0; positions != nullptr && i < selected_count; ++i)
+    if (positions[i] >= 1 && positions[i] <= static_cast<int>(std::size(FINISHES)))
+      g_finishes.push_back(positions[i] - 1);
+  mtFreeListQuery(dialog, FINISHES_LIST, items, count, selected, positions, selected_count);
+  return 1;
+}
+
+void finishes_command() {
+  int list_value = 0;
+  MT_item_s items[FINISHES_ITEMS];
+  for (MT_item_s &item : items)
+    MT_initialize_item(&item);
+  items[FINISHES_LIST].type = MT_LIST_MULTIPLE_SELECT;
+  items[FINISHES_LIST].data = &list_value;
+  items[FINISHES_LIST].label = "Finishes";
+  items[1].type = MT_OK;
+  items[1].proc1 = finishes_ok;
+  items[2].type = MT_DIALOG_POST_CONSTRUCTOR;
+  items[2].proc1 = finishes_post;
+  const int response = mtDialog("Choose the block's finishes", "Block Finishes", FINISHES_ITEMS, items);
+  say("the user answered " + response_name(response));
+  std::string chosen;
+  for (int row : g_finishes)
+    chosen += std::string(" ") + FINISHES[row];
+  say("finishes:" + (chosen.empty() ? std::string(" none") : chosen));
+}
+
 // ---- "question": a question box ----
 
 void question_command() {
@@ -141,6 +198,7 @@ struct HostCommand {
 constexpr HostCommand COMMANDS[] = {
     {"settings", settings_command},
     {"question", question_command},
+    {"finishes", finishes_command},
 };
 
 // The headless layer's own errors (the script ran out, an item is not

@@ -37,9 +37,12 @@ void say(const std::string &line) { HL_print("host: " + line); }
 std::string played_file(const std::string &name) {
   const std::filesystem::path beside = g_script_dir / name;
   std::error_code error;
-  return std::filesystem::path(name).is_relative() && std::filesystem::is_regular_file(beside, error)
-             ? beside.string()
-             : name;
+  // Absolute, since the file box answering for the player starts in the
+  // folder of the last file played, not the host's working folder.
+  if (!std::filesystem::path(name).is_relative() || !std::filesystem::is_regular_file(beside, error))
+    return name;
+  const std::filesystem::path whole = std::filesystem::absolute(beside, error);
+  return error ? beside.string() : whole.string();
 }
 
 // A recording named without a directory goes into the macro directory.

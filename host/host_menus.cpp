@@ -91,6 +91,7 @@ void start_menus() {
       {"mb_report_file_usage", report<MB_info_menubar_file_usage>, nullptr, {}},
       {"TBR_customize", customize_toolbars, nullptr, {}},
       {"host_block_settings", run_command_action, const_cast<char *>("settings"), {}},
+      {"host_block_finishes", run_command_action, const_cast<char *>("finishes"), {}},
       {nullptr, nullptr, nullptr, {}},
   };
   MB_register_user_actions(actions, 2);

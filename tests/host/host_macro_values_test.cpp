@@ -1,6 +1,7 @@
 // The item-values example: a dialog given its values from a macro's item
-// blocks, and a recording that no longer fits the dialog reported beside
-// the live dialog in the listing window.
+// blocks, a list's entries marked by its POSITION lines, and a recording
+// that no longer fits the dialog reported beside the live dialog in the
+// listing window.
 #include <gtest/gtest.h>
 
 #include "host_runs.h"
@@ -14,7 +15,8 @@ TEST(HostMacroValues, BlocksGiveTheDialogItsValuesAndAMismatchIsReported) {
   EXPECT_TRUE(in_order(run.output,
                        {"  Length = 25.400", "  Count = 3", "  Name = bracket", "host: Length = 12.750",
                         "host: Count = 9", "host: Name = plate", "status: Block settings saved.",
-                        "The block's settings came from the macro.",
+                        "The block's settings came from the macro.", "=== Block Finishes ===",
+                        "host: finishes: Anodised Brushed", "The block's finishes came from the macro's list lines.",
                         "A dialog item recorded in the macro is causing a playback problem.",
                         "listing: Macro File: ", "listing: The number of recordable items in the dialog differs",
                         "listing: 05 ITEMS                    06 ITEMS",
