@@ -31,6 +31,8 @@ constexpr int MOTIONS = 100000;
 constexpr int VIEW_WIDTH = 1000, VIEW_HEIGHT = 800;
 constexpr int FIRST_TAG = 1000;
 constexpr unsigned DRAG_DELAY_MS = 200;
+// Past the delay for certain, whatever the timer's rounding.
+constexpr unsigned DRAG_DELAY_MARGIN_MS = 50;
 
 int g_rotations = 0;
 int g_samples = 0;
@@ -89,12 +91,19 @@ double per_drag_path_sample(int points) {
   // The objects crossed are not looked for: the walk alone is timed.
   GIT_set_drag_path_selection(&client, false);
   double spent = 0;
+  bool began = false;
   bench::run_in_top_loop(&client, "drag path", [&] {
     bench::deliver_graphics_event(0, MOTION, GIT_NO_BUTTON, 0, 100, 100);
     bench::deliver_graphics_event(0, MB_DOWN, GIT_MB1, GIT_MASK_MB1, 100, 100);
-    HL_queue_wait(DRAG_DELAY_MS);
+    HL_queue_wait(DRAG_DELAY_MS + DRAG_DELAY_MARGIN_MS);
     HL_run_pending();
+    // The first motion begins the drag (and its path), the second is a
+    // drag event like the ones timed below: the events timed carry the
+    // action the engine left, and a begin-drag one would start the path
+    // again at each event.
     bench::deliver_graphics_event(0, MOTION, GIT_MB1, GIT_MASK_MB1, 110, 100);
+    bench::deliver_graphics_event(0, MOTION, GIT_MB1, GIT_MASK_MB1, 120, 100);
+    began = client.action_info.action == GIT_A_drag;
     // The points go on the path as drag events put them (every 75th
     // samples what has come), and the release samples the rest.
     g_samples = 0;
@@ -112,6 +121,8 @@ double per_drag_path_sample(int points) {
   const int samples = g_samples;
   SEL__free_context_lists(&client);
   kvui_test_reset_session();
+  if (!began)
+    throw std::runtime_error("the drag did not begin");
   if (samples == 0)
     throw std::runtime_error("the path gave no sample");
   return spent / samples;
