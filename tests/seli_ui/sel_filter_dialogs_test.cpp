@@ -117,6 +117,26 @@ TEST_F(SelFilterDialogsTest, TheDetailedFilteringDialogKeepsItsPageAndClosesWith
   end_session();
 }
 
+TEST_F(SelFilterDialogsTest, TheUserTurnsPropertyPagesByTheirTitles) {
+  session([] {
+    SEL_open_detailed_filtering_dialog();
+    ASSERT_NE(SEL_dfil_ui_ask_dialog(), nullptr);
+  });
+  std::string error;
+  ASSERT_TRUE(HL_load_script_text("page Display Attributes\npage Layers\npage Coverage\n", &error)) << error;
+  // Each page the user turns to is shown and its switch callback runs;
+  // a title the dialog lacks changes nothing.
+  HL_queue_call(
+      [this] {
+        EXPECT_EQ(SEL_dfil_ui_ask_active_page(), SEL_DFIL_PAGE_LAYERS);
+        EXPECT_EQ(MT_ask_active_property_page(SEL_dfil_ui_ask_dialog()), SEL_DFIL_PAGE_LAYERS);
+        EXPECT_TRUE(logged("page Coverage: no tab or page \"Coverage\" in the dialog on top"));
+        SEL_close_detailed_filtering_dialog();
+      },
+      "look");
+  end_session();
+}
+
 TEST_F(SelFilterDialogsTest, EachResetIsOfferedAfterAChangeOnItsPageAndNotRightAfterUse) {
   session([] {
     SEL_open_detailed_filtering_dialog();

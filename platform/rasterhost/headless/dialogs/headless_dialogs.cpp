@@ -345,19 +345,79 @@ bool switch_tab(int dialog, const std::string &label) {
   return false;
 }
 
+// A title as the user reads it: mnemonic markers are not shown.
+std::string shown_title(const char *title) {
+  std::string shown;
+  for (const char *c = title; *c != '\0'; ++c)
+    if (*c != '&')
+      shown += *c;
+  return shown;
+}
+
+// The item number of a property page's begin item, as the dialog knows its
+// pages: page n's descriptors end at the header's n-th page index, and its
+// first descriptor carries the begin item's number; an empty page is a begin
+// and an end item, two numbers after the page before it ends.
+int page_item(const KVUI_dialog_header_s &h, int page) {
+  constexpr int ITEMS_OF_EMPTY_PAGE = 2;
+  int number = 0, previous_count = 0;
+  for (int p = 0; p <= page && p < h.property_page_number; ++p) {
+    const int start = p == 0 ? 0 : h.property_page_indexes[p - 1];
+    const int end = h.property_page_indexes[p];
+    if (start < end && h.descriptors != nullptr && start >= 0 && start < h.nextAvailable)
+      number = h.descriptors[start].page_index;
+    else if (p > 0)
+      number += previous_count + ITEMS_OF_EMPTY_PAGE;
+    previous_count = end - start;
+  }
+  return number;
+}
+
+// The dialog's own property pages, titled as the header holds them: the
+// window shows the page first, then the dialog hears of the switch; a
+// callback that refuses it (the record's word) has the old page shown again.
+bool switch_property_page(int dialog, const std::string &label) {
+  const KVUI_dialog_header_s *h = header_of(dialog);
+  if (h == nullptr || h->property_page_number <= 0 || h->attributes.property_titles == nullptr)
+    return false;
+  for (int page = 0; page < h->property_page_number; ++page) {
+    const char *title = h->attributes.property_titles[page];
+    if (title == nullptr || (label != title && label != shown_title(title)))
+      continue;
+    hl::tiles::dialog_s *tile = tile_of(h);
+    const int shown = tile != nullptr ? tile->state.active_page : 0;
+    if (page == shown)
+      return true;
+    if (tile != nullptr)
+      tile->state.active_page = page;
+    KVUI_property_page_switch_cb_t record{};
+    record.activated_page = page_item(*h, page);
+    record.deactivated_page = page_item(*h, shown);
+    DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+    if (auto dispatch = entry<decltype(&DLG__dispatch_page_cb)>("DLG__dispatch_page_cb"))
+      dispatch(&data, &record);
+    // The callbacks may have closed the dialog.
+    if (record.word != 0)
+      if (hl::tiles::dialog_s *still = tile_of(header_of(dialog)))
+        still->state.active_page = shown;
+    return true;
+  }
+  return false;
+}
+
 void choose_page(const std::string &label) {
   const int dialog = HL_dialog_on_top();
   if (dialog == DLG_NULL_DIALOG) {
     hl::nothing_to_act_on("page " + label, "no dialog is on the screen");
     return;
   }
-  if (!switch_tab(dialog, label))
-    hl::nothing_to_act_on("page " + label, "no tab \"" + label + "\" in the dialog on top");
+  if (!switch_tab(dialog, label) && !switch_property_page(dialog, label))
+    hl::nothing_to_act_on("page " + label, "no tab or page \"" + label + "\" in the dialog on top");
 }
 
 bool page_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   if (arguments.empty()) {
-    *error = "page needs the label of a tab";
+    *error = "page needs the label of a tab or property page";
     return false;
   }
   *action = HL_action_s{"page " + arguments, [arguments] { choose_page(arguments); }};
