@@ -170,6 +170,28 @@ TEST_F(SelFilterDialogsTest, EachResetIsOfferedAfterAChangeOnItsPageAndNotRightA
   end_session();
 }
 
+TEST_F(SelFilterDialogsTest, TheTypesPageResetPutsTheSavedTypeFilterBack) {
+  session([this] {
+    SEL_open_detailed_filtering_dialog();
+    EXPECT_TRUE(SEL__filter_type_bit(&ctx_->filter, 3)) << "lines are selectable";
+  });
+  HL_queue_choose_item("#1", "Curve");
+  HL_queue_call([this] {
+    EXPECT_FALSE(SEL__filter_type_bit(&ctx_->filter, 3)) << "curves were turned off";
+    EXPECT_TRUE(sensitive("#3"));
+  }, "after a change");
+  HL_queue_click_item("#3");
+  HL_queue_call(
+      [this] {
+        EXPECT_TRUE(SEL__filter_type_bit(&ctx_->filter, 3)) << "Reset put the saved filter back";
+        EXPECT_FALSE(sensitive("#3"));
+        EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
+        SEL_close_detailed_filtering_dialog();
+      },
+      "after Reset");
+  end_session();
+}
+
 TEST_F(SelFilterDialogsTest, LeavingTheLayersPageEndsAnInheritPick) {
   session([] {
     SEL_open_detailed_filtering_dialog();
