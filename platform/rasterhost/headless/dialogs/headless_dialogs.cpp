@@ -44,6 +44,9 @@ struct dialog_s {
   bool has_nav_buttons = false;
   // Shown by slot 8 (else only asked about before it was built).
   bool built = false;
+  // Shown in the construction still under way: its post-construct work
+  // changes this record, it does not start a new one.
+  bool shown_while_constructing = false;
   std::uint64_t shown_order = 0;
   TILE_dialog_index_t tile = TILE_NULL_DIALOG_INDEX; // its window, once shown
   int runs_ended = 0;
@@ -84,11 +87,15 @@ void init_from_header(dialog_s &d, const KVUI_dialog_header_s &h) {
 }
 
 // The record the buttons are asked or set on. A dialog being built again
-// under the same index starts from its header.
+// under the same index starts from its header; one shown in the
+// construction under way keeps its record.
 dialog_s *record_of(int dialog) {
   KVUI_dialog_header_s *h = header_of(dialog);
   auto found = g_store.dialogs.find(dialog);
-  if (found != g_store.dialogs.end() && !(found->second.built && h != nullptr && h->constructing))
+  if (found != g_store.dialogs.end() && h != nullptr && !h->constructing)
+    found->second.shown_while_constructing = false;
+  if (found != g_store.dialogs.end() &&
+      !(found->second.built && !found->second.shown_while_constructing && h != nullptr && h->constructing))
     return &found->second;
   if (h == nullptr)
     return nullptr;
@@ -194,6 +201,7 @@ void show_dialog(int dialog, bool) {
   }
   dialog_s &d = found->second;
   d.built = true;
+  d.shown_while_constructing = h->constructing != 0;
   d.shown_order = ++g_store.shows;
   d.tile = h->tile_dialog;
   if (auto *table = static_cast<DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
@@ -218,8 +226,10 @@ void set_default_action(DLG_cb_data_s *cb_data, int item, int type) {
 
 void end_of_run(int dialog) {
   auto found = g_store.dialogs.find(dialog);
-  if (found != g_store.dialogs.end())
+  if (found != g_store.dialogs.end()) {
     ++found->second.runs_ended;
+    found->second.shown_while_constructing = false;
+  }
 }
 
 int ask_covered_gfx_areas(int) { return -1; }
@@ -453,9 +463,11 @@ namespace hl::dialogs {
 
 std::vector<stacked_s> stacking() {
   std::vector<stacked_s> dialogs;
-  for (const auto &[dialog, d] : g_store.dialogs)
+  for (auto &[dialog, d] : g_store.dialogs)
     if (d.built) {
       const KVUI_dialog_header_s *h = header_of(dialog);
+      if (h != nullptr && !h->constructing)
+        d.shown_while_constructing = false;
       dialogs.push_back({dialog, d.shown_order, d.tile, on_screen(dialog, d),
                          h != nullptr && h->input_field});
     }
