@@ -105,6 +105,8 @@ void host_register_view_popup_buttons();
 void host_register_programmatic_commands();
 // "tabnote <operation>": table-element commands on the selection.
 void host_register_tabnote_commands();
+// The tables' element selection joins the persistent selection as a client.
+void host_start_tabnotes();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 struct KVUI_selection_s;

@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -44,8 +43,6 @@ namespace {
 constexpr int GRAPHICS_WINDOW = 0;
 constexpr const char *BIND_ENTRY = "device_actions_bind";
 constexpr const char *COUNTS_ENTRY = "device_actions_counts";
-
-bool g_plug_at_start = false;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -149,7 +146,7 @@ bool device3d_command(const std::string &arguments, HL_action_s *action, std::st
       *error = "device3d alone plugs the controller in at start-up: it must be the script's first line";
       return false;
     }
-    g_plug_at_start = true;
+    HL_request_controller_at_start();
     *action = HL_action_s{"device3d", [] { say("motion controller plugged in"); }};
     return true;
   }
@@ -215,8 +212,7 @@ void host_register_device3d_commands() { HL_register_script_command("device3d", 
 
 void host_start_input_devices() {
   // A script asks once, for the session it starts.
-  if (std::exchange(g_plug_at_start, false))
-    HL_plug_controller();
+  HL_plug_requested_controller();
   INPUT3D_init_for_windows();
   void *window = WINDOW_SYS_ask_graphics_window(GRAPHICS_WINDOW);
   INPUT3D_connect_window(nullptr, nullptr, &window, nullptr);

@@ -287,6 +287,7 @@ void host_start_selection() {
   DYN_POP_init_module();
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
+  host_start_tabnotes();
   HL_open_graphics_window(0);
   // The window shows 1000 by 800 pixels, as the model's views are laid out.
   DSS_DVC_define_device(0, 0, 0, GRAPHICS_WIDTH, GRAPHICS_HEIGHT);

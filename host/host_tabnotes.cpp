@@ -8,6 +8,9 @@
 //           section-from-cols | parts-list-rows
 //   tabnote delete        deletes each selected element as the tables want
 //   tabnote show          prints the selection and the tables' log
+// The host, as the application, registers the element selection with the
+// persistent selection at start-up: while elements are selected, the Edit
+// menu's Delete deletes them as "tabnote delete" does.
 #include <string>
 
 #include "grids/grids.h"
@@ -16,6 +19,7 @@
 #include "host_release.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -87,6 +91,13 @@ void delete_selected() {
   print_log();
 }
 
+// The persistent selection hands the tables' client the Edit commands while
+// element selection offers them.
+void client_notice(PSCM_notify_reason_e reason, void *) {
+  if (reason == PSCM_DELETE)
+    delete_selected();
+}
+
 bool tabnote_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   for (const operation_s &op : OPERATIONS)
     if (arguments == op.name) {
@@ -116,3 +127,10 @@ bool tabnote_command(const std::string &arguments, HL_action_s *action, std::str
 } // namespace
 
 void host_register_tabnote_commands() { HL_register_script_command("tabnote", tabnote_command); }
+
+void host_start_tabnotes() {
+  PSCM_registration_s registration{};
+  registration.flags = PSCM_REG_NOTIFY;
+  registration.notify = client_notice;
+  SEL_tabnot_register_client(&registration);
+}

@@ -39,6 +39,12 @@ struct library_s {
   INPUT3D_action_interface_s *record = nullptr; // the program's record this library filled
 };
 library_s lib;
+// How the next entry goes wrong (DEVICE_ACTIONS_ENTRY_*); outside `lib`,
+// which the entry starts afresh.
+int g_entry_fault = 0;
+constexpr int DEVICE_ACTIONS_ENTRY_FAILS = 1;
+constexpr int DEVICE_ACTIONS_ENTRY_OTHER_VERSION = 2;
+constexpr int DEVICE_ACTIONS_ENTRY_NO_BUTTON = 3;
 
 void copy(const INPUT3D_action_node_s *node, int depth, application_s &into) {
   for (; node != nullptr; node = node->next) {
@@ -84,14 +90,24 @@ DEVICE_ACTIONS_EXPORT int MagellanInitActionInterface(INPUT3D_action_interface_s
   if (record == nullptr)
     return 0;
   lib = library_s{};
-  record->version = INPUT3D_ACTION_INTERFACE_VERSION;
+  const int fault = g_entry_fault;
+  if (fault == DEVICE_ACTIONS_ENTRY_FAILS)
+    return 0;
+  record->version = fault == DEVICE_ACTIONS_ENTRY_OTHER_VERSION ? INPUT3D_ACTION_INTERFACE_VERSION + 1
+                                                                : INPUT3D_ACTION_INTERFACE_VERSION;
   record->export_every_time = 0;
   record->export_tree = export_tree;
-  record->button = button;
+  record->button = fault == DEVICE_ACTIONS_ENTRY_NO_BUTTON ? nullptr : button;
   record->terminate = terminate;
-  lib.record = record;
+  // A record the program refuses is freed by it: this library keeps none.
+  if (fault == 0)
+    lib.record = record;
   return 1;
 }
+
+// Makes the following entries go wrong: 1 the entry answers 0, 2 it fills
+// another version, 3 it leaves the button operation out; 0 ends this.
+DEVICE_ACTIONS_EXPORT void device_actions_entry_fault(int fault) { g_entry_fault = fault; }
 
 // Whether the program is to export the whole tree at every activation of
 // an application (the library's own setting; 0 at the start).

@@ -25,7 +25,7 @@ TEST(HostPersistentExamples, AClientFiltersTheSelectionAndAnUndoBringsItBack) {
   host_run_s run = run_host(example("clients.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output,
-                  {"host: client navigator registered as 0",
+                  {"host: client navigator registered as 1",
                    "host: client navigator hears OBJECT_ADDED 10 base_edge_line",
                    "host: selected (2): 10 base_edge_line, 11 side_line",
                    "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",

@@ -50,4 +50,13 @@ TEST(HostPickMap, DeletedObjectsLeaveTheSelectionThePreselectionAndTheQuickPickL
       << run.output.substr(deleted, closed - deleted);
 }
 
+TEST(HostPickMap, QuickPickKeysBrowseTheListAndReturnChooses) {
+  const host_run_s run = run_host(example("quickpick-keys.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"QuickPick: the list is up", "Item\n  1 | blank | base_edge_line\n"
+                                    "  2 | blank | side_line <selected>",
+                                    "QuickPick: closed with 1", "host: selected (1): 11 side_line"}))
+      << run.output;
+}
+
 } // namespace

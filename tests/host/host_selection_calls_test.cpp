@@ -22,6 +22,17 @@ TEST(HostSelectionCalls, LayersTypedInTheDetailedFilterLimitWhatADragSelects) {
                    "host: selected (2): 10 bolt_axis, 11 bolt_edge"}));
 }
 
+TEST(HostSelectionCalls, EndPickEndsClassSelectionOnlyWhenItsOkCheckAccepts) {
+  // Nothing picked: the OK check refuses and the command goes on waiting;
+  // after a pick the same end-pick ends it with the pick.
+  const host_run_s run = run_host(example("pick-ok-check.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: pick dialog: Select a weld mark", "still picking",
+                                    "host: the command took 60 weld_mark"}))
+      << run.output;
+  EXPECT_EQ(run.output.find("the command took nothing"), std::string::npos) << run.output;
+}
+
 TEST(HostSelectionCalls, SelectionMethodsRunsItsLayerStepAndShowsItselfAgainUntilOk) {
   EXPECT_TRUE(in_order(run_example("selection-methods.kvs"),
                        {"=== Selection Methods ===", "=== Set selectable layers ===",

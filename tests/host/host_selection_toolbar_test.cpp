@@ -30,4 +30,15 @@ TEST(HostSelectionToolbar, ButtonsAreGreyedUntilAPartIsOpenAndFollowTheSelection
   EXPECT_TRUE(in_order(run.output, lines)) << run.output;
 }
 
+TEST(HostSelectionToolbar, ThePlainButtonsDeselectSelectAllAndInvert) {
+  const host_run_s run = run_host(example("selection-buttons.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selected (0):",
+                                    "host: selected (5): 31 bolt_line, 30 fixings, 40 bolt_component, "
+                                    "50 hole_note, 60 weld_mark",
+                                    "host: selected (8):",
+                                    "host: cannot press: there is no entry \"Nothing Here\""}))
+      << run.output;
+}
+
 } // namespace

@@ -136,16 +136,22 @@ TEST_F(EasyTreeListTest, EveryUserActionIsHeardAsItsEvent) {
     EXPECT_TRUE(act(c.verb, c.path)) << c.verb << " " << c.path;
     EXPECT_EQ(g_heard.events, c.events) << c.verb << " " << c.path;
   }
-  // The engine's notifications come with tag 0; 401 is answered.
+  // Keys the tree leaves to its application come as the engine's
+  // notifications, heard with tag 0; 401 is answered.
   const struct {
+    const char *key;
     int code, event;
     bool answer;
-  } notes[] = {{304, 7, false}, {305, 8, false}, {401, 9, true}, {402, 10, false}, {403, 11, false}};
+  } notes[] = {{"Escape", 304, 7, false}, {"Return", 305, 8, false}, {"Tab", 401, 9, true},
+               {"Up", 402, 10, false},    {"Down", 403, 11, false}};
   for (const auto &n : notes) {
     g_heard.events.clear();
+    EXPECT_TRUE(act("key", n.key)) << n.key;
+    EXPECT_EQ(g_heard.events, (std::vector<std::pair<int, int>>{{0, n.event}})) << n.key;
+    g_heard.events.clear();
     EXPECT_EQ(ops_->base.engine.OnNotify(app, n.code, 0), n.answer) << n.code;
-    EXPECT_EQ(g_heard.events, (std::vector<std::pair<int, int>>{{0, n.event}})) << n.code;
   }
+  EXPECT_FALSE(act("key", "Home")) << "a key the tree does not pass on";
   EXPECT_TRUE(ops_->base.engine.OnNotify(app, TL_NOTIFY_HIDDEN, 0)) << "while it has a tree";
   int count = 0;
   int *tags = nullptr;
@@ -328,6 +334,36 @@ TEST_F(EasyTreeListTest, EditsAreDecidedByTheCallbacksAndAnEmptyTextNeverReaches
   EXPECT_TRUE(act("edit", "Spare = Other"));
   EXPECT_EQ(g_heard.lines, (std::vector<std::string>{"end 5 0 no", "end 5 0 Other"}));
   EXPECT_EQ(shown().at(5), "Renamed") << "the callback's text shows";
+}
+
+// The program opens a cell's editor at once or a moment later; the user's
+// typing ends it, and a node that may not be edited only gets the focus.
+TEST_F(EasyTreeListTest, ImmediateAndDelayedEditsOpenTheCellsEditor) {
+  const TL_object_t app = make("Parts", false, nullptr, [](EASYTL_options_s &o) {
+    o.flags[0] |= EASYTL_OPTION_EDIT;
+    o.end_edit = [](TL_object_t, int, int, char **, void *, TL_object_t) { return true; };
+  });
+  fill(app);
+  ops_->AddNode(app, 0, 6, "Fixed", EASYTL_NODE_READ_ONLY);
+  const auto edit_now = [this, app](int tag) {
+    const TL_item_t item = ops_->ItemOfObject(app, tag);
+    tree_->ops->focus_cell(tree_, item, 0);
+    tree_->ops->begin_edit(tree_, item, 0);
+  };
+  edit_now(5);
+  EXPECT_EQ(shown().at(5), "Spare <editing>");
+  EXPECT_TRUE(act("edit", "Spare = Spare part"));
+  EXPECT_EQ(shown().at(5), "Spare part <focus>") << "typed into the open editor";
+  edit_now(6);
+  EXPECT_EQ(shown().at(6), "Fixed <focus>") << "its cells cannot be edited";
+
+  ops_->EditCellLater(app, 3, 0);
+  EXPECT_EQ(shown().at(3), "    Pin | 7") << "not yet";
+  HL_queue_wait(200);
+  HL_run_pending();
+  EXPECT_EQ(shown().at(3), "    Pin | 7 <editing>");
+  EXPECT_TRUE(act("edit", "Parts > Body > Pin = Peg"));
+  EXPECT_EQ(shown().at(3), "    Peg | 7 <focus>");
 }
 
 // A delayed edit finds its list gone, and a list whose tree goes deletes

@@ -183,6 +183,14 @@ TEST_F(WiznavTest, TheRecordBecomesATreeAndASecondNavigatorInitialisesNothingAga
   EXPECT_EQ(heard_, (std::vector<std::string>{"close 1"}));
   EXPECT_EQ(first->children[1].item, item(first->tree, 1));
   EXPECT_EQ(WIZNAV_ask_current_app(), first->application);
+  // Root and child nodes keep their objects under the schema's one
+  // "object_tag" id.
+  const TL_object_t root = first->tree->ops->get_node(first->tree, first->tree->ops->first_root(first->tree));
+  const TL_object_t child = first->tree->ops->get_node(first->tree, item(first->tree, 1));
+  EXPECT_TRUE(OM_check_ptr_class(root, WIZNAV_root_node_c));
+  EXPECT_TRUE(OM_check_ptr_class(child, WIZNAV_child_node_c));
+  EXPECT_EQ(OM_ask_tag(root, ATT_object_tag__WIZNAV9178), first->root_object_tag);
+  EXPECT_EQ(OM_ask_tag(child, ATT_object_tag__WIZNAV9178), first->children[1].object_tag);
 
   WIZ_wiznav_data_s *second = start();
   EXPECT_EQ(LDR__loads_for_tests(), loads) << "the engine and the schema module are loaded once";

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "sitedefaults/cd.h"
 #include <kvui/dlg_gwif.h>
+#include <kvui/git_context.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
@@ -29,6 +31,7 @@ object 12 type=3 group=30 box=1:600,600,620,620
 object 30 type=15 box=1:590,590,630,630
 )";
   static constexpr unsigned FIRST_FORM_ID = 137000;
+  static constexpr int ERROR_CLASS_DIALOG_TEST_CODE = 930001;
 
   void SetUp() override {
     SelectionTest::SetUp();
@@ -207,6 +210,47 @@ TEST_F(SelClassDialogTest, UpOneLevelReplacesTheLastObjectByItsGroupAndEndsAsOk)
   EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context_, 0), 3);
   EXPECT_EQ(selected(), (std::vector<tag_t>{30}));
   EXPECT_TRUE(SEL__ask_upOneLevel_status(&context_, 12, 15) == false) << "its group is selected now";
+}
+
+TEST_F(SelClassDialogTest, BackGivesTheListItHadBackOrClearsIt) {
+  struct case_s {
+    int flags;
+    std::vector<tag_t> after;
+    const char *what;
+  };
+  const case_s cases[] = {
+      {0x0, {}, "no flag: the list is cleared"},
+      {0x2, {10}, "0x2: the list as it was before the dialog"},
+  };
+  for (const case_s &k : cases) {
+    SCOPED_TRACE(k.what);
+    SEL__free_context_lists(&context_);
+    add(&context_.selected_list, 10);
+    HL_queue_click_graphics(0, 310, 350);
+    look([this] { EXPECT_EQ(selected().size(), 2u) << "the hole was picked"; });
+    HL_queue_press(HL_NAV_BACK);
+    EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context_, k.flags), MT_RESPONSE_BACK + 5);
+    EXPECT_EQ(selected(), k.after);
+    EXPECT_FALSE(SEL_is_toolbar_state_on(SEL_IN_CLASS_SEL_DLG_STATE));
+  }
+}
+
+TEST_F(SelClassDialogTest, AnErrorWhileTheDialogRunsLeavesNothingOfItBehind) {
+  const std::uint32_t mask = GIT_ask_gesture_mask(&context_);
+  add(&context_.selected_list, 10);
+  HL_queue_click_graphics(0, 310, 350);
+  HL_queue_call([] { ERROR_raise(ERROR_CLASS_DIALOG_TEST_CODE); }, "an error in a command");
+  EXPECT_THROW(SEL_select_class("Pick", nullptr, &context_, 0), ERROR_exception_s);
+  EXPECT_TRUE(selected().empty()) << "without 0x2 the list goes";
+  EXPECT_EQ(GIT_ask_gesture_mask(&context_), mask);
+  EXPECT_FALSE(SEL_is_toolbar_state_on(SEL_IN_CLASS_SEL_DLG_STATE));
+  EXPECT_FALSE(SEL_is_toolbar_state_on(SEL_IN_CLASS_SEL_GWIF_STATE));
+  EXPECT_EQ(DLG_list_ask_gwif_data_by_dialog_id(FIRST_FORM_ID), nullptr) << "the form went";
+  // The next class selection runs as the first did.
+  HL_queue_drag_graphics(0, 90, 90, 210, 130);
+  HL_queue_click_item("OK");
+  EXPECT_EQ(SEL_select_class("Pick", nullptr, &context_, 0), 3);
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10}));
 }
 
 } // namespace

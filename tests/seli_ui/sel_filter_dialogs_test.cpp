@@ -117,6 +117,26 @@ TEST_F(SelFilterDialogsTest, TheDetailedFilteringDialogKeepsItsPageAndClosesWith
   end_session();
 }
 
+TEST_F(SelFilterDialogsTest, TheUserTurnsPropertyPagesByTheirTitles) {
+  session([] {
+    SEL_open_detailed_filtering_dialog();
+    ASSERT_NE(SEL_dfil_ui_ask_dialog(), nullptr);
+  });
+  std::string error;
+  ASSERT_TRUE(HL_load_script_text("page Display Attributes\npage Layers\npage Coverage\n", &error)) << error;
+  // Each page the user turns to is shown and its switch callback runs;
+  // a title the dialog lacks changes nothing.
+  HL_queue_call(
+      [this] {
+        EXPECT_EQ(SEL_dfil_ui_ask_active_page(), SEL_DFIL_PAGE_LAYERS);
+        EXPECT_EQ(MT_ask_active_property_page(SEL_dfil_ui_ask_dialog()), SEL_DFIL_PAGE_LAYERS);
+        EXPECT_TRUE(logged("page Coverage: no tab or page \"Coverage\" in the dialog on top"));
+        SEL_close_detailed_filtering_dialog();
+      },
+      "look");
+  end_session();
+}
+
 TEST_F(SelFilterDialogsTest, EachResetIsOfferedAfterAChangeOnItsPageAndNotRightAfterUse) {
   session([] {
     SEL_open_detailed_filtering_dialog();
@@ -144,6 +164,28 @@ TEST_F(SelFilterDialogsTest, EachResetIsOfferedAfterAChangeOnItsPageAndNotRightA
         SEL_dfil_ui_desensitize_items();
         for (const char *reset : {"#3", "#4", "#10", "#21", "#27"})
           EXPECT_FALSE(sensitive(reset)) << reset;
+        SEL_close_detailed_filtering_dialog();
+      },
+      "after Reset");
+  end_session();
+}
+
+TEST_F(SelFilterDialogsTest, TheTypesPageResetPutsTheSavedTypeFilterBack) {
+  session([this] {
+    SEL_open_detailed_filtering_dialog();
+    EXPECT_TRUE(SEL__filter_type_bit(&ctx_->filter, 3)) << "lines are selectable";
+  });
+  HL_queue_choose_item("#1", "Curve");
+  HL_queue_call([this] {
+    EXPECT_FALSE(SEL__filter_type_bit(&ctx_->filter, 3)) << "curves were turned off";
+    EXPECT_TRUE(sensitive("#3"));
+  }, "after a change");
+  HL_queue_click_item("#3");
+  HL_queue_call(
+      [this] {
+        EXPECT_TRUE(SEL__filter_type_bit(&ctx_->filter, 3)) << "Reset put the saved filter back";
+        EXPECT_FALSE(sensitive("#3"));
+        EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
         SEL_close_detailed_filtering_dialog();
       },
       "after Reset");

@@ -18,6 +18,7 @@
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/input3d/input3d_actions.h"
+#include "kvui/graphics/input3d/input3d_protocol.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
 #include <kvui/evt.h>
 #include <kvui/input3d.h>
@@ -405,6 +406,8 @@ void INPUT3D_set_application() {
 void INPUT3D_terminate() {
   if (s.record != nullptr && s.record->terminate != nullptr)
     s.record->terminate();
+  // The session ends: the controller stops reporting to its window.
+  input3d_close_connection();
 }
 
 void input3d__reset_actions_for_tests() { reset(); }

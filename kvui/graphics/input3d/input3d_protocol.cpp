@@ -81,9 +81,19 @@ int send_sensitivity(float factor) {
                       static_cast<std::intptr_t>(std::bit_cast<std::uint32_t>(factor)));
 }
 
-bool open_connection(WINDOW_handle_t graphics) {
+// Tells the controller, by its own window's handle, that reports are to
+// go nowhere, and forgets the connection.
+void close_connection() {
+  if (s.connection == nullptr)
+    return;
+  send_command(COMMAND_WINDOW, reinterpret_cast<std::intptr_t>(s.connection->controller));
   s.record = connection_s{};
   s.connection = nullptr;
+}
+
+bool open_connection(WINDOW_handle_t graphics) {
+  close_connection();
+  s.record = connection_s{};
   WINDOW_handle_t controller = FindWindowA(CONTROLLER_CLASS, nullptr);
   if (controller == nullptr)
     return false;
@@ -177,6 +187,8 @@ INPUT3D_device_event_s input3d_translate_message(const WINDOW_message_s &message
   }
   return event;
 }
+
+void input3d_close_connection() { close_connection(); }
 
 void INPUT3D_init_for_windows() {
   INPUT3D__register_driver(0, INPUT3D_driver_s{connect, device_info, process_event, set_sensitivity});

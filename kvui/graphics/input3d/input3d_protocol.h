@@ -32,3 +32,7 @@ struct INPUT3D_device_event_s {
 // code INPUT3D_EVENT_NONE.
 INPUT3D_device_event_s input3d_translate_message(const WINDOW_message_s &message,
                                                  const unsigned ids[INPUT3D_MESSAGE_COUNT]);
+
+// Tells the controller that the graphics window no longer takes its reports
+// and forgets the connection; nothing without one.
+void input3d_close_connection();

@@ -42,8 +42,9 @@ WIZ_wiznav_child_node_data_s *data_of_child(TL_object_t child) {
 TL_object_t root_of_child(TL_object_t child) {
   return static_cast<TL_object_t>(reinterpret_cast<std::uintptr_t>(OM_ask_pointer(child, child_attribute("root_node"))));
 }
-std::uint32_t root_object(TL_object_t root) { return OM_ask_tag(root, root_attribute("object_tag")); }
-std::uint32_t child_object(TL_object_t child) { return OM_ask_tag(child, child_attribute("object_tag")); }
+// Both kinds of node keep their object under the schema's one "object_tag" id.
+std::uint32_t root_object(TL_object_t root) { return OM_ask_tag(root, ATT_object_tag__WIZNAV9178); }
+std::uint32_t child_object(TL_object_t child) { return OM_ask_tag(child, ATT_object_tag__WIZNAV9178); }
 
 TL_object_t app_of(TL_tree_list_s *tree) { return tree != nullptr ? tree->ops->get_application(tree) : 0; }
 
@@ -453,7 +454,7 @@ TL_object_t create_root_node(WIZ_wiznav_data_s *data, TL_object_t app) {
   if (node == 0)
     return 0;
   OM_set_pointer(node, root_attribute("wiznav_data"), data);
-  OM_set_tag(node, root_attribute("object_tag"), data->root_object_tag);
+  OM_set_tag(node, ATT_object_tag__WIZNAV9178, data->root_object_tag);
   if (const WIZNAV_app_ops_s *ops = app_ops(app))
     ops->AddNodeLink(app, node);
   return node;
@@ -465,7 +466,7 @@ TL_object_t create_child_node(WIZ_wiznav_child_node_data_s *child, TL_object_t r
     return 0;
   OM_set_pointer(node, child_attribute("wiznav_child_data"), child);
   OM_set_pointer(node, child_attribute("root_node"), reinterpret_cast<void *>(static_cast<std::uintptr_t>(root)));
-  OM_set_tag(node, child_attribute("object_tag"), child->object_tag);
+  OM_set_tag(node, ATT_object_tag__WIZNAV9178, child->object_tag);
   if (const WIZNAV_app_ops_s *ops = app_ops(app))
     ops->AddNodeLink(app, node);
   return node;

@@ -194,6 +194,21 @@ bool boxed(const slot_s &slot) {
 }
 
 // The word of a plain value, or with `any` that of a boxed one too.
+// The slot of an attribute in a class's layout. An attribute of another
+// class of the schema with the same name (the two share one exported id)
+// stands for the class's own; the layout learns it on first use.
+std::unordered_map<OM_id_t, slot_s>::const_iterator find_slot(object_s *o, OM_id_t attribute) {
+  layout_s *layout = o->layout;
+  auto slot = layout->slots.find(attribute);
+  if (slot != layout->slots.end())
+    return slot;
+  const OM_id_t own = OM_ask_same_named_attribute(o->owner_class, attribute);
+  const auto found = own != OM_NULL_ID ? layout->slots.find(own) : layout->slots.end();
+  if (found == layout->slots.end())
+    return layout->slots.end();
+  return layout->slots.emplace(attribute, found->second).first;
+}
+
 std::uint64_t *word_of(OM_tag_t tag, OM_id_t attribute, int index, int *kind = nullptr,
                        bool any = false) {
   object_s *o = live(tag);
@@ -202,7 +217,7 @@ std::uint64_t *word_of(OM_tag_t tag, OM_id_t attribute, int index, int *kind = n
   const layout_s *layout = o->layout;
   if (layout == nullptr)
     return nullptr;
-  const auto slot = layout->slots.find(attribute);
+  const auto slot = find_slot(o, attribute);
   if (kind != nullptr && slot != layout->slots.end())
     *kind = slot->second.kind;
   if (slot == layout->slots.end() || index < 0 || index >= slot->second.count ||
@@ -538,10 +553,10 @@ void OM__log(OM_tag_t object) {
 namespace {
 
 const slot_s *slot_of(OM_tag_t object, OM_id_t attribute) {
-  const object_s *o = live(object);
+  object_s *o = live(object);
   if (o == nullptr || o->layout == nullptr)
     return nullptr;
-  const auto found = o->layout->slots.find(attribute);
+  const auto found = find_slot(o, attribute);
   return found != o->layout->slots.end() ? &found->second : nullptr;
 }
 

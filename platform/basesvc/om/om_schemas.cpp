@@ -302,6 +302,17 @@ OM_id_t OM_special_lookup_attribute(OM_id_t owner_class, const char *name) {
   return OM_NULL_ID;
 }
 
+OM_id_t OM_ask_same_named_attribute(OM_id_t owner_class, OM_id_t attribute) {
+  auto it = om().attributes.find(attribute);
+  if (it == g_om.attributes.end())
+    return OM_NULL_ID;
+  const OM_id_t schema = OM_ask_class_schema(it->second.info.owner_class);
+  const OM_id_t found = OM_special_lookup_attribute(owner_class, it->second.name.c_str());
+  if (schema == OM_NULL_ID || found == OM_NULL_ID || found == attribute)
+    return OM_NULL_ID;
+  return OM_ask_class_schema(g_om.attributes[found].info.owner_class) == schema ? found : OM_NULL_ID;
+}
+
 bool OM_ask_attribute_info(OM_id_t attribute, OM_attribute_info_s *out) {
   auto it = om().attributes.find(attribute);
   if (it == g_om.attributes.end() || out == nullptr)

@@ -20,6 +20,7 @@
 #include <kvui/sel_ui.h>
 
 #include "bootstate/state_mgr.h"
+#include "seli/ui/types/types_internal.h"
 
 namespace {
 
@@ -224,6 +225,10 @@ int on_type_reset(DLG_cb_data_s *, void *, void *) {
   KVUI_selection_s *context = current();
   if (context == nullptr)
     return 0;
+  // The type filter goes back to what the toolbar saved before the user's changes.
+  if (const SEL_toolbar_filter_state_s *toolbar = SEL_ask_toolbar_filter_state(context);
+      toolbar != nullptr && toolbar->backup_taken)
+    sel::types::copy_bits_in(&context->filter, toolbar->backup);
   SEL_update_toolbar(context, false, false, false, false);
   SEL_reset_type_filter_combo(context);
   SEL_set_reset_button(context, SEL_RESET_TYPES, false);

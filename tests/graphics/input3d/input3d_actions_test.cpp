@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "basesvc/session/ldr.h"
 #include "commonkit/app.h"
 #include "headless/headless.h"
@@ -183,6 +185,52 @@ TEST_F(Input3dActions, ExportedTreeLeavesOutWhatNoDeviceMayRun) {
                          "  KV_GATEWAY_VIEW_POPUP (); type 1\n");
   EXPECT_EQ(bind(1, "DEVICE_MORE_SAVE"), 0);
   EXPECT_EQ(bind(2, "DEVICE_RECENT_FIRST"), 2);
+}
+
+TEST_F(Input3dActions, TheTraceTokenPrintsTheTreeTheLibraryReceives) {
+  const int level = ERROR_ask_checking_level();
+  ERROR_set_checking_level(1);
+  DEBUG_set_enabled("INPUT3D action interface", true);
+  INPUT3D_set_application();
+  DEBUG_set_enabled("INPUT3D action interface", false);
+  ERROR_set_checking_level(level);
+  // The same tree, a missing label printed as "NULL" (the library copies it empty).
+  std::string tree = tree_text();
+  ASSERT_FALSE(tree.empty());
+  for (std::size_t at = tree.find(" ();"); at != std::string::npos; at = tree.find(" ();", at))
+    tree.replace(at, 4, " (NULL);");
+  EXPECT_NE(log().find(tree), std::string::npos) << log();
+  EXPECT_NE(log().find("\n  KV_GATEWAY_VIEW_POPUP (NULL); type 1\n"), std::string::npos);
+  // Without checks the token prints nothing.
+  DEBUG_set_enabled("INPUT3D action interface", true);
+  ERROR_set_checking_level(0);
+  set_application("OTHER_APP");
+  INPUT3D_set_application();
+  DEBUG_set_enabled("INPUT3D action interface", false);
+  ERROR_set_checking_level(level);
+  EXPECT_EQ(log().find("OTHER_APP (Other); type 0"), std::string::npos);
+}
+
+TEST_F(Input3dActions, AnEntryThatFailsLeavesTheBuiltInButtons) {
+  auto fault = library_entry<void (*)(int)>("device_actions_entry_fault");
+  ASSERT_NE(fault, nullptr);
+  // Answers 0, fills another version, leaves the button operation out.
+  for (int how : {1, 2, 3}) {
+    input3d__reset_actions_for_tests();
+    fault(how);
+    const std::string failure = "INPUT3D: Function MagellanInitActionInterface failed\n"
+                                "         in library device_actions\n";
+    const int failed_before = logged_times(failure);
+    input3d_load_action_library();
+    EXPECT_FALSE(input3d_action_library_loaded()) << how;
+    EXPECT_EQ(logged_times(failure), failed_before + 1)
+        << how << log();
+    // Presses go to the built-in buttons.
+    EXPECT_FALSE(input3d_action_button(3, true)) << how;
+  }
+  fault(0);
+  input3d_load_action_library();
+  EXPECT_TRUE(input3d_action_library_loaded());
 }
 
 TEST_F(Input3dActions, AnApplicationsWholeTreeGoesOnce) {

@@ -180,4 +180,39 @@ TEST_F(Input3dProtocol, CommandsFindTheControllerAgainOnEverySend) {
   EXPECT_FLOAT_EQ(told().sensitivity, 4.0f);
 }
 
+TEST_F(Input3dProtocol, TheSessionsEndTellsTheControllerToReportToNoOne) {
+  plug_and_connect();
+  const int commands = told().commands;
+  INPUT3D_terminate();
+  HL_deliver_window_messages();
+  // One command, naming the controller's own window: reports go nowhere.
+  EXPECT_EQ(told().commands, commands + 1);
+  EXPECT_EQ(told().window, nullptr);
+  std::string why;
+  const int pan[6] = {10, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(HL_controller_post_motion(pan, 1, &why));
+  EXPECT_EQ(why, "the motion controller was told no window to report to");
+  // The connection is gone: no more commands, and its messages are not the device's.
+  INPUT3D_device_s &device = *INPUT3D__ask_device();
+  device.sensitivity = 1;
+  input3d::send_sensitivity(device);
+  INPUT3D_terminate();
+  HL_deliver_window_messages();
+  EXPECT_EQ(told().commands, commands + 1);
+  WINDOW_message_s press = message(HL_CONTROLLER_PRESS_MESSAGE, 3);
+  EXPECT_EQ(INPUT3D_process_event(&press), 0);
+}
+
+TEST_F(Input3dProtocol, APlugRequestWaitsForTheStartAndGoesWithAReset) {
+  HL_request_controller_at_start();
+  HL_reset_controller();
+  EXPECT_FALSE(HL_plug_requested_controller());
+  EXPECT_FALSE(HL_controller_plugged());
+  HL_request_controller_at_start();
+  EXPECT_TRUE(HL_plug_requested_controller());
+  EXPECT_TRUE(HL_controller_plugged());
+  // Used up: a later start plugs nothing more in.
+  EXPECT_FALSE(HL_plug_requested_controller());
+}
+
 } // namespace

@@ -4,7 +4,10 @@
 // kept pending and replayed when the top dialog is coaxed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dlg_run_support.h"
+#include <kvui/dlg_stack.h>
 
 namespace {
 
@@ -49,6 +52,36 @@ TEST_F(NavTest, AnInsensitiveCancelCannotBeDispatchedUntilItIsSensitiveAgain) {
   EXPECT_TRUE(seen_meanwhile.visible);
   EXPECT_FALSE(seen_meanwhile.sensitive);
   EXPECT_TRUE(logged("sensitivity must either be TRUE or FALSE and not 2."));
+}
+
+TEST_F(NavTest, AButtonChangedWhileTheDialogIsBuiltKeepsItOnTheScreen) {
+  // The post-construct callback runs after the window exists and before
+  // the construction ends: the window stays and shows the change.
+  int built = DLG_NULL_DIALOG;
+  test_cb_t *set_up = keep([&built](DLG_cb_data_s *data, void *) {
+    DLG_change_nav_button_sensitivity(data, DLG_APPLY_BUTTON_INDEX, 0);
+    DLG_set_default_action(data, -1, 0);
+    built = data != nullptr ? data->index : DLG_NULL_DIALOG;
+    return 1;
+  });
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first construction" : "built again");
+    const int dialog = build({.id = 4711, .can_cache = true, .callbacks = {{KVUI_POST_CONSTRUCT_REASON, set_up}}});
+    HL_nav_button_s apply_seen, cancel_seen;
+    bool on_screen = false;
+    then([&] {
+      const std::vector<int> shown = HL_dialogs_on_screen();
+      on_screen = std::find(shown.begin(), shown.end(), dialog) != shown.end();
+      apply_seen = HL_dialog_nav_button(dialog, HL_NAV_APPLY);
+      cancel_seen = HL_dialog_nav_button(dialog, HL_NAV_CANCEL);
+      DLG_dispatch_current_dialog_nav_cb(DLG_OK_BUTTON_INDEX);
+    });
+    EXPECT_EQ(create(dialog).navigation, DLG_RESPONSE_OK);
+    EXPECT_EQ(built, dialog);
+    EXPECT_TRUE(on_screen);
+    EXPECT_FALSE(apply_seen.sensitive);
+    EXPECT_TRUE(cancel_seen.sensitive);
+  }
 }
 
 TEST_F(NavTest, OkAndBackOfTheCurrentDialogEndItsLoop) {

@@ -58,7 +58,9 @@ std::vector<HL_navigator_window_s> HL_navigator_windows();
 // "<path>|background : <entry>[ > <entry>]"; "edit" with
 // "<path> [#<column>] = <text>"; "sort" with a column title or number;
 // "drag" with "<path> to <path>" (the first dropped on the second);
-// "width" with "<column> <pixels>" (the column's border dragged). Each
+// "width" with "<column> <pixels>" (the column's border dragged); "key"
+// with Escape, Return, Tab, Up or Down (the tree tells its application,
+// notices 304, 305, 401, 402 and 403). Each
 // act is told to the item's node (or the application) and to the tree's
 // macro handler. False, with the reason, when it would do nothing.
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,

@@ -42,6 +42,12 @@ bool HL_plug_controller();
 // The controller's window goes; false when none was plugged in.
 bool HL_unplug_controller();
 bool HL_controller_plugged();
+// A script asks for the controller at start-up: the request waits for the
+// session's start (or its reset, which drops it).
+void HL_request_controller_at_start();
+// Plugs the controller in when a script asked for it; the request is used
+// up either way. True when it was plugged in.
+bool HL_plug_requested_controller();
 WINDOW_handle_t HL_controller_window();
 // What it was told; false (and *out left) while it is unplugged.
 bool HL_controller_told(HL_controller_told_s *out);

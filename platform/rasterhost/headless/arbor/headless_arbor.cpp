@@ -122,7 +122,7 @@ TL_tree_list_s *navigator_tree(const std::string &name) {
 
 constexpr const char *ENGINE_VERBS[] = {"select", "select-add", "expand", "collapse", "check", "uncheck",
                                         "choose", "hover",      "menu",   "edit",     "sort",  "drag",
-                                        "width"};
+                                        "width",  "key"};
 
 bool engine_verb(const std::string &verb) {
   return std::find(std::begin(ENGINE_VERBS), std::end(ENGINE_VERBS), verb) != std::end(ENGINE_VERBS);
@@ -169,11 +169,14 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
   }
   if (!engine_verb(verb)) {
     *error = "tree knows select, select-add, choose, check, uncheck, expand, collapse, hover, menu, "
-             "edit, sort, drag, width and show, not " + verb;
+             "edit, sort, drag, width, key and show, not " + verb;
     return false;
   }
   if (path.empty()) {
-    *error = "tree " + verb + (verb == "sort" || verb == "width" ? " needs a column" : " needs the path of an item");
+    *error = "tree " + verb +
+             (verb == "sort" || verb == "width" ? " needs a column"
+              : verb == "key"                   ? " needs a key"
+                                                : " needs the path of an item");
     return false;
   }
   *action = HL_action_s{"tree " + arguments, [tree, verb, path] { act_on_tree(tree, verb, path); }};

@@ -72,6 +72,12 @@ struct tree_s : TL_tree_list_s {
   sibling_index_s roots_index;
   std::set<TL_item_t> selected; // so that a new selection visits only these
   bool playing = false;         // a played event is not recorded again
+  // The cell with the keyboard focus, and the cell whose editor is open
+  // (the program began the edit; the user's typing ends it).
+  TL_item_t focus_item = TL_NULL_ITEM;
+  int focus_column = 0;
+  TL_item_t editing_item = TL_NULL_ITEM;
+  int editing_column = 0;
 };
 
 struct state_s {
@@ -520,11 +526,30 @@ void sort_column(TL_tree_list_s *tree, int column) {
   record(t, TL_MACRO_COLUMN_SORT, TL_NULL_ITEM, column, nullptr);
 }
 
-void focus_cell(TL_tree_list_s *, TL_item_t, int) {}
+void focus_cell(TL_tree_list_s *tree, TL_item_t item, int column) {
+  tree_s *t = tree_of(tree);
+  if (t == nullptr || item_of(t, item) == nullptr)
+    return;
+  t->focus_item = item;
+  t->focus_column = column;
+}
 
+// The cell's editor opens when its node lets it be edited; the user's
+// typing ends the edit ("edit").
 void begin_edit(TL_tree_list_s *tree, TL_item_t item, int column) {
-  // The edit itself is the user's: see HL_tree_edit.
-  (void)tree, (void)item, (void)column;
+  tree_s *t = tree_of(tree);
+  item_s *i = item_of(t, item);
+  if (i == nullptr)
+    return;
+  const TL_node_ops_s *ops = node_ops(i->node);
+  const TL_edit_answer_s begin = ops != nullptr && ops->OnBeginEditText != nullptr
+                                     ? ops->OnBeginEditText(i->node, tree, item, column)
+                                     : TL_edit_answer_s{TL_EDIT_NO, nullptr};
+  SM_free(begin.text);
+  if (begin.answer == TL_EDIT_NO || item_of(t, item) == nullptr)
+    return;
+  t->editing_item = item;
+  t->editing_column = column;
 }
 
 // ---- What the easy and tool tree lists set besides ----
@@ -914,6 +939,10 @@ std::string line_of(tree_s *t, TL_item_t n, int depth) {
     line += " {" + i.icon + "}";
   if ((i.state & TL_STATE_SELECTED) != 0)
     line += " <selected>";
+  if (t->editing_item == n)
+    line += t->editing_column == 0 ? " <editing>" : " <editing #" + std::to_string(t->editing_column) + ">";
+  else if (t->focus_item == n)
+    line += t->focus_column == 0 ? " <focus>" : " <focus #" + std::to_string(t->focus_column) + ">";
   return line;
 }
 
@@ -1148,9 +1177,14 @@ bool act_edit(tree_s *t, TL_item_t item, const std::string &rest, std::string *w
     return false;
   }
   text = text.substr(eq + 2);
+  // The editor the program opened on the cell takes the typing; any other
+  // cell is asked first.
+  const bool open = t->editing_item == item && t->editing_column == column;
+  t->editing_item = TL_NULL_ITEM;
   item_s &i = t->items[item - 1];
   const TL_node_ops_s *ops = node_ops(i.node);
-  const TL_edit_answer_s begin = ops != nullptr && ops->OnBeginEditText != nullptr
+  const TL_edit_answer_s begin = open ? TL_edit_answer_s{TL_EDIT_YES, nullptr}
+                                 : ops != nullptr && ops->OnBeginEditText != nullptr
                                      ? ops->OnBeginEditText(i.node, t, item, column)
                                      : TL_edit_answer_s{TL_EDIT_NO, nullptr};
   SM_free(begin.text);
@@ -1216,6 +1250,33 @@ bool act_drag(tree_s *t, const std::string &arguments, std::string *why) {
 
 } // namespace
 
+namespace {
+
+// Keys the tree does not act on itself: it tells its application, which
+// answers whether it took the key.
+struct key_notice_s {
+  const char *key;
+  int code;
+};
+constexpr key_notice_s KEY_NOTICES[] = {
+    {"Escape", 304}, {"Return", 305}, {"Tab", 401}, {"Up", 402}, {"Down", 403},
+};
+
+bool act_key(tree_s *t, const std::string &key, std::string *why) {
+  for (const key_notice_s &notice : KEY_NOTICES) {
+    if (key != notice.key)
+      continue;
+    const TL_app_ops_s *ops = t->application != 0 ? app_ops(t->application) : nullptr;
+    if (ops != nullptr && ops->OnNotify != nullptr)
+      ops->OnNotify(t->application, notice.code, 0);
+    return true;
+  }
+  *why = "a key is Escape, Return, Tab, Up or Down";
+  return false;
+}
+
+} // namespace
+
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,
                   std::string *why) {
   tree_s *t = tree_of(tree);
@@ -1223,6 +1284,8 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
     *why = "no such tree is shown";
     return false;
   }
+  if (verb == "key")
+    return act_key(t, arguments, why);
   if (verb == "sort") {
     const int column = column_named(t, arguments);
     if (column_of(t, column) == nullptr) {

@@ -44,6 +44,9 @@ struct dialog_s {
   bool has_nav_buttons = false;
   // Shown by slot 8 (else only asked about before it was built).
   bool built = false;
+  // Shown in the construction still under way: its post-construct work
+  // changes this record, it does not start a new one.
+  bool shown_while_constructing = false;
   std::uint64_t shown_order = 0;
   TILE_dialog_index_t tile = TILE_NULL_DIALOG_INDEX; // its window, once shown
   int runs_ended = 0;
@@ -84,11 +87,15 @@ void init_from_header(dialog_s &d, const KVUI_dialog_header_s &h) {
 }
 
 // The record the buttons are asked or set on. A dialog being built again
-// under the same index starts from its header.
+// under the same index starts from its header; one shown in the
+// construction under way keeps its record.
 dialog_s *record_of(int dialog) {
   KVUI_dialog_header_s *h = header_of(dialog);
   auto found = g_store.dialogs.find(dialog);
-  if (found != g_store.dialogs.end() && !(found->second.built && h != nullptr && h->constructing))
+  if (found != g_store.dialogs.end() && h != nullptr && !h->constructing)
+    found->second.shown_while_constructing = false;
+  if (found != g_store.dialogs.end() &&
+      !(found->second.built && !found->second.shown_while_constructing && h != nullptr && h->constructing))
     return &found->second;
   if (h == nullptr)
     return nullptr;
@@ -194,6 +201,7 @@ void show_dialog(int dialog, bool) {
   }
   dialog_s &d = found->second;
   d.built = true;
+  d.shown_while_constructing = h->constructing != 0;
   d.shown_order = ++g_store.shows;
   d.tile = h->tile_dialog;
   if (auto *table = static_cast<DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
@@ -218,8 +226,10 @@ void set_default_action(DLG_cb_data_s *cb_data, int item, int type) {
 
 void end_of_run(int dialog) {
   auto found = g_store.dialogs.find(dialog);
-  if (found != g_store.dialogs.end())
+  if (found != g_store.dialogs.end()) {
     ++found->second.runs_ended;
+    found->second.shown_while_constructing = false;
+  }
 }
 
 int ask_covered_gfx_areas(int) { return -1; }
@@ -345,19 +355,79 @@ bool switch_tab(int dialog, const std::string &label) {
   return false;
 }
 
+// A title as the user reads it: mnemonic markers are not shown.
+std::string shown_title(const char *title) {
+  std::string shown;
+  for (const char *c = title; *c != '\0'; ++c)
+    if (*c != '&')
+      shown += *c;
+  return shown;
+}
+
+// The item number of a property page's begin item, as the dialog knows its
+// pages: page n's descriptors end at the header's n-th page index, and its
+// first descriptor carries the begin item's number; an empty page is a begin
+// and an end item, two numbers after the page before it ends.
+int page_item(const KVUI_dialog_header_s &h, int page) {
+  constexpr int ITEMS_OF_EMPTY_PAGE = 2;
+  int number = 0, previous_count = 0;
+  for (int p = 0; p <= page && p < h.property_page_number; ++p) {
+    const int start = p == 0 ? 0 : h.property_page_indexes[p - 1];
+    const int end = h.property_page_indexes[p];
+    if (start < end && h.descriptors != nullptr && start >= 0 && start < h.nextAvailable)
+      number = h.descriptors[start].page_index;
+    else if (p > 0)
+      number += previous_count + ITEMS_OF_EMPTY_PAGE;
+    previous_count = end - start;
+  }
+  return number;
+}
+
+// The dialog's own property pages, titled as the header holds them: the
+// window shows the page first, then the dialog hears of the switch; a
+// callback that refuses it (the record's word) has the old page shown again.
+bool switch_property_page(int dialog, const std::string &label) {
+  const KVUI_dialog_header_s *h = header_of(dialog);
+  if (h == nullptr || h->property_page_number <= 0 || h->attributes.property_titles == nullptr)
+    return false;
+  for (int page = 0; page < h->property_page_number; ++page) {
+    const char *title = h->attributes.property_titles[page];
+    if (title == nullptr || (label != title && label != shown_title(title)))
+      continue;
+    hl::tiles::dialog_s *tile = tile_of(h);
+    const int shown = tile != nullptr ? tile->state.active_page : 0;
+    if (page == shown)
+      return true;
+    if (tile != nullptr)
+      tile->state.active_page = page;
+    KVUI_property_page_switch_cb_t record{};
+    record.activated_page = page_item(*h, page);
+    record.deactivated_page = page_item(*h, shown);
+    DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+    if (auto dispatch = entry<decltype(&DLG__dispatch_page_cb)>("DLG__dispatch_page_cb"))
+      dispatch(&data, &record);
+    // The callbacks may have closed the dialog.
+    if (record.word != 0)
+      if (hl::tiles::dialog_s *still = tile_of(header_of(dialog)))
+        still->state.active_page = shown;
+    return true;
+  }
+  return false;
+}
+
 void choose_page(const std::string &label) {
   const int dialog = HL_dialog_on_top();
   if (dialog == DLG_NULL_DIALOG) {
     hl::nothing_to_act_on("page " + label, "no dialog is on the screen");
     return;
   }
-  if (!switch_tab(dialog, label))
-    hl::nothing_to_act_on("page " + label, "no tab \"" + label + "\" in the dialog on top");
+  if (!switch_tab(dialog, label) && !switch_property_page(dialog, label))
+    hl::nothing_to_act_on("page " + label, "no tab or page \"" + label + "\" in the dialog on top");
 }
 
 bool page_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   if (arguments.empty()) {
-    *error = "page needs the label of a tab";
+    *error = "page needs the label of a tab or property page";
     return false;
   }
   *action = HL_action_s{"page " + arguments, [arguments] { choose_page(arguments); }};
@@ -393,9 +463,11 @@ namespace hl::dialogs {
 
 std::vector<stacked_s> stacking() {
   std::vector<stacked_s> dialogs;
-  for (const auto &[dialog, d] : g_store.dialogs)
+  for (auto &[dialog, d] : g_store.dialogs)
     if (d.built) {
       const KVUI_dialog_header_s *h = header_of(dialog);
+      if (h != nullptr && !h->constructing)
+        d.shown_while_constructing = false;
       dialogs.push_back({dialog, d.shown_order, d.tile, on_screen(dialog, d),
                          h != nullptr && h->input_field});
     }

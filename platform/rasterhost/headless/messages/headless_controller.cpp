@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "headless/headless_controller.h"
 #include "headless/headless_messages.h"
@@ -20,6 +21,8 @@ struct controller_s {
   HL_controller_told_s told;
 };
 controller_s c;
+// Outside the controller's record: plugging in starts that afresh.
+bool g_requested_at_start = false;
 
 void take_command(const WINDOW_message_s &message) {
   if (message.message != RegisterWindowMessageA(HL_CONTROLLER_COMMAND_MESSAGE))
@@ -81,6 +84,14 @@ bool HL_unplug_controller() {
   HL_destroy_message_window(c.window);
   c = controller_s{};
   return true;
+}
+
+void HL_request_controller_at_start() { g_requested_at_start = true; }
+
+bool HL_plug_requested_controller() {
+  if (!std::exchange(g_requested_at_start, false))
+    return false;
+  return HL_plug_controller();
 }
 
 bool HL_controller_plugged() { return c.window != nullptr; }
@@ -146,6 +157,7 @@ bool HL_controller_post_button(int button, bool pressed, std::string *why) {
 }
 
 void HL_reset_controller() {
+  g_requested_at_start = false;
   if (c.window != nullptr)
     HL_destroy_message_window(c.window);
   c = controller_s{};

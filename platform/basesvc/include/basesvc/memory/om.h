@@ -85,6 +85,10 @@ inline OM_id_t OM_lookup_attribute(OM_id_t owner_class, const char *name) {
   return OM_special_lookup_attribute(owner_class, name);
 }
 bool OM_ask_attribute_info(OM_id_t attribute, OM_attribute_info_s *out);
+// Attributes of one name in one schema share one id variable: the
+// attribute of that name that `owner_class` (or a parent) has, when it is
+// another attribute of the same schema; else 0.
+OM_id_t OM_ask_same_named_attribute(OM_id_t owner_class, OM_id_t attribute);
 std::uint32_t OM_ask_class_property(OM_id_t owner_class);
 OM_id_t OM_ask_class_parent(OM_id_t owner_class);
 OM_id_t OM_ask_class_schema(OM_id_t owner_class);
