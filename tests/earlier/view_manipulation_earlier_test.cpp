@@ -9,6 +9,7 @@
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/errors/error.h"
 #include "datakeep/view_stubs.h"
+#include "modelcore/blanking.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/view_motion.h"
 #include "rendersvc/dss.h"
@@ -257,13 +258,18 @@ TEST_F(EarlierViewLayerTest, TheStubsAreHandedOverInOrderAndNestTheirOwnSetups) 
   EXPECT_EQ(STUB_ask_DSS_restore_view_fp()(-2, false), 0);
   EXPECT_DOUBLE_EQ(frame().scale, 2);
 
+  const int drawn = frames();
   STUB_ask_DSS_fit_view_percent_fp()(1, 0);
   EXPECT_EQ(MC_VIEW_ask_change_depth(), 0);
-  EXPECT_EQ(MC_VIEW_ask_updates(1), 1);
+  EXPECT_EQ(mdpcom_.vsn, 1) << "the fitted view is the common block's";
+  EXPECT_EQ(DSS_UPDATE_ask_update_types(1, 1, 0), 1) << "a fit that rescaled asks for a whole redraw";
+  EXPECT_EQ(frames(), drawn + 1);
+  EXPECT_EQ(MC_VIEW_ask_updates(1), 0);
   EXPECT_NEAR(DSSV2_ask_saved_full_scale(1), frame().scale, 1e-12) << "a fit of everything is the full scale";
   const int immediate = DSS__ask_immediate_update_count();
   STUB_ask_DSS_fit_view_all_fp()(0);
-  EXPECT_EQ(MC_VIEW_ask_updates(1), 2);
+  EXPECT_EQ(DSS_UPDATE_ask_update_types(1, 1, 0), 0) << "fitted again, the view only moved";
+  EXPECT_EQ(MC_VIEW_ask_updates(1), 1);
   EXPECT_EQ(DSS__ask_immediate_update_count(), immediate + 1) << "the whole display at once, last";
 }
 
