@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "modeldoc/geometry/curves.h"
@@ -101,7 +100,8 @@ meeting_s refine(MODEL_tag_t first, MODEL_tag_t second, meeting_s best) {
   for (int k = 0; k < MEET_REFINE_STEPS; ++k, step /= 2)
     for (bool moved = true; moved;) {
       moved = false;
-      for (const auto [da, db] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      constexpr int MOVES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto &[da, db] : MOVES) {
         meeting_s m;
         const double a = std::clamp(best.a + da * step, 0.0, 1.0), b = std::clamp(best.b + db * step, 0.0, 1.0);
         if (distance_at(first, second, a, b, &m) && m.distance < best.distance) {
