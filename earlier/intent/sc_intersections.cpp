@@ -16,6 +16,7 @@
 #include "featmodel/sc/connection_map.h"
 #include "featmodel/sc/sorting.h"
 #include "modelcore/geometry/min_distance.h"
+#include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/octree.h"
 #include "modeldoc/model/layers.h"
 #include "modeldoc/model/model.h"
@@ -247,15 +248,24 @@ private:
     }
   }
 
+  // A curve or edge shown through occurrences is looked for where the
+  // displayed part shows it first.
+  static tag_t first_occurrence_of(tag_t shown) {
+    const std::vector<tag_t> occurrences = OCC_ask_occs_of_entity_in_dp(shown);
+    return occurrences.empty() ? shown : occurrences.front();
+  }
+
   std::vector<OCTR_tag_t> candidates(const chain_curve_s &curve) {
     if (octree_ == nullptr)
       return {};
+    const tag_t looked_for = first_occurrence_of(curve.shown);
     double bounds[6];
-    if (!is_edge(curve.shown) && OCTR_ask_object_bounds(octree_, curve.shown, bounds)) {
+    if (!is_edge(curve.shown) && OCTR_ask_object_bounds(octree_, looked_for, bounds)) {
       const double radius = std::hypot(bounds[3] - bounds[0], bounds[4] - bounds[1], bounds[5] - bounds[2]) / 2;
-      return OCTR_ask_object_neighbors_filtered(octree_, curve.shown, radius, searchable, &prefilter_);
+      return OCTR_ask_object_neighbors_filtered(octree_, looked_for, radius, searchable, &prefilter_);
     }
-    box_of(curve, bounds);
+    if (!is_edge(curve.shown) || looked_for == curve.shown || !OCTR_ask_object_bounds(octree_, looked_for, bounds))
+      box_of(curve, bounds);
     OCTR_frustum_s frustum{};
     if (!OCTR_frustum_of_box(bounds, &frustum))
       return {};

@@ -3,6 +3,7 @@
 #include <kvui/dss_view_earlier.h>
 #include <kvui/sel_pickmap.h>
 
+#include "modelcore/views.h"
 #include "modeldoc/display/display_undo.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/view_motion.h"
@@ -19,17 +20,18 @@ constexpr int LOW_BYTE = 0xff;
 struct reset_s {
   int kind;
   int member_flag;
-  DSS_VIEW_tag_t drawing;
+  int deleted; // the view sequence number being deleted
 };
 
-// The member-view reset of one view of the list visited.
+// The member-view reset of one view of the list visited: an active member
+// view, or a drawing view that holds the view being deleted.
 void reset_member_view(DSS_VIEW_tag_t view, void *data) {
   const auto *r = static_cast<const reset_s *>(data);
   const int vsn = DSS_VIEW_ask_active_vseq_of_tag(view);
   if (r->kind == ACTIVE_VIEWS && DSS_VIEW_is_active_member_view(view)) {
     gt673f(vsn);
   } else if (r->kind == DRAWING_VIEWS && VIEW_ask_type(view) == DRAWING_VIEW_TYPE &&
-             DMV_ask_drawing_of_view(view) == r->drawing) {
+             es6232_(&vsn, &r->deleted) == 1) {
     gt673f(vsn);
   }
 }
@@ -41,7 +43,7 @@ void DSS_VIEW_delete_view_from_layout(int vsn, bool flag, int value) {
   const int member_flag = value & LOW_BYTE;
   value = dsp801();
   if (vsn == value) {
-    reset_s active{ACTIVE_VIEWS, member_flag, 0};
+    reset_s active{ACTIVE_VIEWS, member_flag, vsn};
     DSS_VIEW_for_all_views(ACTIVE_VIEWS, reset_member_view, &active);
     if (!flag) {
       DSS_update_ws_immediate();
@@ -50,7 +52,7 @@ void DSS_VIEW_delete_view_from_layout(int vsn, bool flag, int value) {
   }
   const DSS_VIEW_tag_t drawing = DSS_VIEW_ask_drawing_of_view(static_cast<DSS_VIEW_tag_t>(vsn));
   if (drawing != 0) {
-    reset_s drawings{DRAWING_VIEWS, member_flag, drawing};
+    reset_s drawings{DRAWING_VIEWS, member_flag, vsn};
     DSS_VIEW_for_all_views(DRAWING_VIEWS, reset_member_view, &drawings);
   }
   DSS_VIEW__remove_view(vsn, passed != 0);

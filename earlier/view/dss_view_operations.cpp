@@ -38,6 +38,14 @@ bool vector_to_space(int vsn, int from, const double v[3], int to, double out[3]
 void DSS_VIEW_set_viewSeqNum(int vsn) { s.current_vsn = vsn; }
 int DSS_VIEW_ask_viewSeqNum() { return s.current_vsn; }
 
+int DSS_zoom_view(int vsn, const double position1[2], const double position2[2]) {
+  dssv2::device_check();
+  dss_view_setup(vsn);
+  DSSV2_zoom_to_box(vsn, position1, position2);
+  dss_view_apply(0);
+  return 0;
+}
+
 void DSS_zoom_view_animated(int vsn, const double position1[2], const double position2[2]) {
   double a[3], b[3];
   if (!dssv2::valid(vsn) || position1 == nullptr || position2 == nullptr || !UIPOS_in_view(position1, vsn, a) ||

@@ -113,6 +113,7 @@ void DSSV2_apply_view(int vsn) {
   const std::uint32_t view = view_of(vsn);
   if (s.nesting == 1 && DSS_VIEW_can_apply_dynamics(view, vsn)) {
     if (s.frame_pending != 0) {
+      DSS_VIEW_update_vdc_gsc_mappings(view);
       DSS_VIEW_pre_render_frame(view);
       gt660_(&vsn);
       dssv2::call_reason(dssv2::REASON_FRAME_RENDERED, static_cast<int>(view));
@@ -165,6 +166,8 @@ int DSSV2_restore_view(int vsn) {
   DSSV2__set_rotated_flag(vsn, 0);
   DSSV2_set_frame_pending();
   DSSV2_apply_view(vsn);
+  if (VIEW_is_modeling_type(view))
+    DSS_VPORT_update_name(view);
   dssv2::call_reason(dssv2::REASON_VIEW_RESTORED, static_cast<int>(view));
   return 1;
 }

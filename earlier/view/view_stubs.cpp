@@ -128,7 +128,7 @@ void update_fitted(int vsn) {
 }
 
 void fit(int vsn, int percent) {
-  dsp598(vsn);
+  MDPCOM_set_MDVSEQ(vsn);
   DSS_FIT_update_view_params(vsn, percent);
   update_fitted(vsn);
 }

@@ -43,6 +43,9 @@ KVUI_EXPORT void DSSV2_set_frame_pending();
 // ---- The exported view operations ----
 KVUI_EXPORT void DSS_VIEW_set_viewSeqNum(int vsn);
 KVUI_EXPORT int DSS_VIEW_ask_viewSeqNum();
+// The rectangle of two screen positions fills the view, as one change
+// between the data manager's setup and apply; answers 0.
+KVUI_EXPORT int DSS_zoom_view(int vsn, const double position1[2], const double position2[2]);
 KVUI_EXPORT void DSS_zoom_view_animated(int vsn, const double position1[2], const double position2[2]);
 KVUI_EXPORT void DSS_translate_view_space(int vsn, int space, const double vector[3]);
 KVUI_EXPORT void DSS_rotate_space_axis(int vsn, int space, const double point[3], const double direction[3],

@@ -26,8 +26,7 @@ struct point2_s {
 point2_s to_device(const double model[3]) {
   double p[3];
   b705(model, p);
-  const double s = entsel.s != 0 ? entsel.s : 1;
-  return {(p[0] - entsel.T[0]) * s, (p[1] - entsel.T[1]) * s};
+  return {entsel_view_to_device(p[0] - entsel.T[0], 0), entsel_view_to_device(p[1] - entsel.T[1], 1)};
 }
 
 bool inside_rectangle(point2_s p) {
@@ -192,7 +191,6 @@ bool SEL__close_point_test(SEL__pick_s *pick, int, std::uint32_t object) {
   b705(lo, plo);
   b705(hi, phi);
   const double depth = (plo[2] + phi[2]) / 2;
-  const double s = entsel.s != 0 ? entsel.s : 1;
   const double *r = idcom.rect;
   const point2_s samples[5] = {{r[0], r[2]}, {r[1], r[2]}, {r[1], r[3]}, {r[0], r[3]},
                                {(r[0] + r[1]) / 2, (r[2] + r[3]) / 2}};
@@ -201,7 +199,9 @@ bool SEL__close_point_test(SEL__pick_s *pick, int, std::uint32_t object) {
   for (const point2_s &p : samples) {
     if (c[SEL_CLASS_DECIDED] != 0)
       break;
-    double model[3] = {p.x / s, p.y / s, depth - entsel.T[2]};
+    // The sample on the screen in the view (its pan taken off), at the
+    // object's depth.
+    double model[3] = {entsel_device_to_view(p.x, 0), entsel_device_to_view(p.y, 1), depth - entsel.T[2]};
     MAP_view_to_abs(entsel.vseq, model);
     const double kernel[3] = {model[0] * to_kernel, model[1] * to_kernel, model[2] * to_kernel};
     SEL__ask_closest_point(pick, kernel, object, c);

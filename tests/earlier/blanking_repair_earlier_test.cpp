@@ -13,14 +13,20 @@
 #include "basesvc/session/kv_reason.h"
 #include "modelcore/blanking.h"
 #include "modelcore/views.h"
+#include "datakeep/view_stubs.h"
+#include "modeldoc/display/display_layout.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/display_undo.h"
 #include "modeldoc/display/view_table.h"
 #include "rendersvc/dss.h"
+#include "rendersvc/stub.h"
 #include "modeldoc/model/model.h"
 #include "winlayer/graphics/cgp_erasures.h"
 #include "winlayer/graphics/ogp.h"
 #include <kvui/dss_attr.h>
 #include <kvui/dss_view_earlier.h>
+#include <kvui/kvui_reg.h>
 
 namespace {
 
@@ -162,6 +168,30 @@ TEST_F(EarlierBlankingTest, DeletingAViewFromItsLayoutRemovesItKeepingItsPickDat
   }
 }
 
+// Deleting a member view resets the drawing view that holds it, and only
+// that one: the drawing list (kind 2) is asked which drawing holds it.
+TEST_F(EarlierBlankingTest, DeletingAMemberViewResetsTheDrawingThatHoldsIt) {
+  load("part 1 work\nview 1 0 0 1000 800 work\nview 2 0 0 500 400\nview 3 10 10 200 200\n"
+       "view 4 500 400 1000 800\n");
+  ASSERT_TRUE(DSS_VIEW__set_kind(2, VIEW_TYPE_DRAWING, false, true));
+  ASSERT_TRUE(DSS_VIEW__set_kind(3, 0, true, true));
+  ASSERT_TRUE(DSS_VIEW__set_kind(4, VIEW_TYPE_DRAWING, false, true));
+  DISPLAY__define_layout(1, 1, {1, 2, 3}, 1); // the model's layout shows 4 apart
+  DISPLAY__define_layout(6, 1, {4}, 4);
+  DISPLAY__set_current_drawing(2, 2);
+  EXPECT_EQ(DSS_VIEW_ask_list_of_views(2), (std::vector<int>{2, 4})) << "the drawing views";
+  const int drawing = 2, other = 4, member = 3;
+  EXPECT_EQ(es6232_(&drawing, &member), 1);
+  EXPECT_EQ(es6232_(&other, &member), 0);
+  DSS__clear_view_calls();
+  DSS_VIEW_delete_view_from_layout(3, true, 0);
+  const std::vector<std::string> &calls = DSS__ask_view_calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "gt673f 2"), calls.end());
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "gt673f 4"), calls.end()) << "a drawing without the view";
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "VLL_delete 3"), calls.end());
+  DISPLAY__set_current_drawing(0, 0);
+}
+
 TEST_F(EarlierBlankingTest, TheBlankTraceFollowsEachObjectOfAView) {
   DEBUG_set_enabled("DSS_ATTR_blank", true);
   const std::uint32_t objects[] = {10};
@@ -245,6 +275,20 @@ TEST_F(EarlierRepairTest, WireframeModeLeavesShadedWindowsToTheirOwnRepair) {
   GIT_repair_wf_erasures(true);
   EXPECT_TRUE(GIT_is_repair_pending());
   CGP__set_window_shaded(0, false);
+}
+
+// The earlier release's display refresh, which the lower libraries reach
+// through the data manager, repairs what temporary drawing erased at once.
+TEST_F(EarlierRepairTest, ARefreshOfTheDisplayRepairsErasuresAtOnce) {
+  STUB_register_kvui();
+  rubber_band();
+  ASSERT_EQ(CGP_ask_erasures(true), 1);
+  const auto refresh = STUB_ask_DSS_refresh_display_fp();
+  ASSERT_NE(refresh, nullptr);
+  refresh();
+  EXPECT_EQ(CGP_ask_erasures(true), 0);
+  EXPECT_EQ(CGP_ask_repair_runs(), 1);
+  STUB__reset_datakeep_views_for_tests();
 }
 
 TEST_F(EarlierRepairTest, TheIdleDelayIsOption15ReadOnceAndNeverBelow100) {

@@ -11,6 +11,7 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "../seli_pick/solids_fixture.h"
+#include "modeldoc/model/point_collection.h"
 #include <kvui/sel_intent_earlier.h>
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(ScIntersectionsEarlierTest, ABodyStopsTheChainWhereOneOfItsEdgesCrossesIt
   EXPECT_EQ(ends.start, NULL_TAG);
   EXPECT_EQ(ends.end, INTERSECTIONS_BODY + solids_fixture::DA);
   EXPECT_LT(gap(ends.end_point, 1000, 50), 1e-6);
+}
+
+// The point where a chain stops is the crossing of its two curves: it has
+// coordinates, the crossing nearest its help point.
+TEST_F(ScIntersectionsEarlierTest, AnIntersectionPointHasTheCoordinatesWhereItsCurvesCross) {
+  const struct {
+    const char *what;
+    tag_t first, second;
+    double help[3];
+    bool meet;
+    double at[3];
+  } cases[] = {
+      {"two lines crossing", 10, 20, {40, 0, 0}, true, {50, 0, 0}},
+      {"a line crossing the chain's middle", 11, 23, {0, 0, 0}, true, {120, 0, 0}},
+      {"a circle and a line", 30, 31, {500, -60, 0}, true, {500, -50, 0}},
+      {"lines that never meet", 10, 21, {0, 0, 0}, false, {0, 0, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(JA_POINT_COLLECTION_create_point_intersect_curve_curve(PART_ask_work_part(), c.first, c.second, 0,
+                                                                     c.help, 1, &point),
+              0);
+    double at[3] = {-1, -1, -1};
+    ASSERT_EQ(JA_POINT_ask_coordinates(point, at), c.meet);
+    if (c.meet)
+      EXPECT_NEAR(std::hypot(at[0] - c.at[0], at[1] - c.at[1], at[2] - c.at[2]), 0, 1e-6);
+  }
 }
 
 } // namespace

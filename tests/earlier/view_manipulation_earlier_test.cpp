@@ -2,19 +2,29 @@
 // nest and render one frame, scaling with its clamps, rotations, the
 // translation, zoom to a box, the remembered state, and the stubs the lower
 // libraries reach through the data manager.
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/errors/error.h"
 #include "datakeep/view_stubs.h"
+#include "headless/headless.h"
+#include "headless/headless_graphics.h"
+#include "modelcore/blanking.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/view_motion.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
 #include <kvui/dss_view_earlier.h>
+#include <kvui/gt.h>
 #include <kvui/kvui_reg.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/sel_blocking.h>
 
 namespace {
 
@@ -150,6 +160,7 @@ TEST_F(EarlierViewLayerTest, RestoreGoesBackOnlyWhenTheViewDiffersFromItsRemembe
   const int before = frames();
   EXPECT_EQ(DSSV2_restore_view(1), 1);
   EXPECT_EQ(frames(), before + 1);
+  EXPECT_EQ(MC_VIEW_ask_viewport_name_updates(1), 1) << "a modelling view's viewport name follows";
   const MC_VIEW_frame_s now = frame();
   EXPECT_NEAR(now.scale, remembered.scale, 1e-9);
   for (int i = 0; i < 3; ++i)
@@ -257,14 +268,114 @@ TEST_F(EarlierViewLayerTest, TheStubsAreHandedOverInOrderAndNestTheirOwnSetups) 
   EXPECT_EQ(STUB_ask_DSS_restore_view_fp()(-2, false), 0);
   EXPECT_DOUBLE_EQ(frame().scale, 2);
 
+  const int drawn = frames();
   STUB_ask_DSS_fit_view_percent_fp()(1, 0);
   EXPECT_EQ(MC_VIEW_ask_change_depth(), 0);
-  EXPECT_EQ(MC_VIEW_ask_updates(1), 1);
+  EXPECT_EQ(mdpcom_.vsn, 1) << "the fitted view is the common block's";
+  EXPECT_EQ(DSS_UPDATE_ask_update_types(1, 1, 0), 1) << "a fit that rescaled asks for a whole redraw";
+  EXPECT_EQ(frames(), drawn + 1);
+  EXPECT_EQ(MC_VIEW_ask_updates(1), 0);
   EXPECT_NEAR(DSSV2_ask_saved_full_scale(1), frame().scale, 1e-12) << "a fit of everything is the full scale";
   const int immediate = DSS__ask_immediate_update_count();
   STUB_ask_DSS_fit_view_all_fp()(0);
-  EXPECT_EQ(MC_VIEW_ask_updates(1), 2);
+  EXPECT_EQ(DSS_UPDATE_ask_update_types(1, 1, 0), 0) << "fitted again, the view only moved";
+  EXPECT_EQ(MC_VIEW_ask_updates(1), 1);
   EXPECT_EQ(DSS__ask_immediate_update_count(), immediate + 1) << "the whole display at once, last";
+}
+
+// The view layer reads the display's one translation: what the display is
+// given is the layer's frame, and what the layer does moves the picture.
+class EarlierViewTranslationTest : public EarlierViewLayerTest {
+protected:
+  void SetUp() override {
+    EarlierViewLayerTest::SetUp();
+    MT__set_ui_up(true);
+    STUB_register_kvui();
+    ASSERT_TRUE(HL_open_graphics_window(0));
+    SEL_filter_s lines{};
+    const int line_type[] = {3};
+    SEL_enable_rm_types(&lines, 1, line_type);
+    SEL__load_filters_in_common(&lines, nullptr);
+  }
+};
+
+TEST_F(EarlierViewTranslationTest, WhatTheDisplayIsGivenIsTheLayersFrame) {
+  const double quarter[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  const struct {
+    const char *what;
+    bool turned;
+    double t[3];
+  } cases[] = {
+      {"moved", false, {40, -25, 0}},
+      {"moved in depth", false, {-3, 8, 2.5}},
+      {"turned and moved", true, {40, -25, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.turned)
+      ASSERT_TRUE(DSS_VIEW__set_orientation(1, quarter));
+    ASSERT_TRUE(DSS_VIEW__set_translation(1, c.t));
+    const MC_VIEW_frame_s f = frame();
+    double t[3];
+    ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(f.translation[i], c.t[i], 1e-9);
+      EXPECT_DOUBLE_EQ(t[i], f.translation[i]);
+    }
+  }
+  // And what the layer sets, the display reads.
+  const double back[3] = {-500, -400, 0};
+  DSSV2_setup_view(1);
+  DSSV2_rotate_view(1, 0, nullptr, 0, std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}.data());
+  DSSV2_apply_view(1);
+  ASSERT_TRUE(MC_VIEW_set_orientation_translation(1, frame().orientation, back));
+  double t[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+  EXPECT_NEAR(t[0], -500, 1e-9);
+  EXPECT_NEAR(t[1], -400, 1e-9);
+}
+
+// A pan by the layer brings (200, 105) of the line to the centre of the
+// view; a click there names that model point and picks the line.
+TEST_F(EarlierViewTranslationTest, APanThenAClickNamesTheModelPointShownThere) {
+  const double to_centre[3] = {200, 105, 0};
+  DSSV2_setup_view(1);
+  DSSV2_translate_view(1, to_centre);
+  DSSV2_apply_view(1);
+  EXPECT_EQ(frames(), 1);
+  EXPECT_EQ(MC_VIEW_ask_mapping_updates(1), 1) << "the frame's device mapping is brought up to date";
+  double t[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+  EXPECT_NEAR(t[0], -200, 1e-9);
+  EXPECT_NEAR(t[1], -105, 1e-9);
+  double shown[3];
+  ASSERT_TRUE(MAP_abs_to_vdc(1, to_centre, shown));
+  EXPECT_NEAR(shown[0], 500, 1e-9);
+  EXPECT_NEAR(shown[1], 400, 1e-9);
+
+  const C_MSG_PTR cue{static_cast<std::int32_t>(std::strlen("Point")), "Point"};
+  int flags = 0, response = 0;
+  double point[3] = {};
+  HL_queue_click_graphics(0, 500, 401);
+  gt133(&cue, &flags, &response, point);
+  ASSERT_EQ(response, GT_RESPONSE_CHANGED);
+  MAP_view_to_abs(std::uint32_t{1}, point);
+  EXPECT_NEAR(point[0], 200, 1e-9);
+  EXPECT_NEAR(point[1], 106, 1e-9);
+
+  KVUI_selection_s context{};
+  SEL_set_defaults(&context, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
+  SEL_load_filter_from_common(&context.filter);
+  int view = 0;
+  double picked[3] = {};
+  HL_queue_click_graphics(0, 500, 401);
+  EXPECT_EQ(SEL_select_single("Pick a line", "Line", 0, nullptr, &context, &view, picked), SEL_STATUS_PICKED);
+  ASSERT_EQ(context.selected_list.num_objs, 1);
+  EXPECT_EQ(context.selected_list.objs[0].eid, 10u);
+  MAP_view_to_abs(std::uint32_t{1}, picked);
+  EXPECT_NEAR(picked[0], 200, 1e-9);
+  EXPECT_NEAR(picked[1], 106, 1e-9);
+  SEL__free_context_lists(&context);
 }
 
 } // namespace

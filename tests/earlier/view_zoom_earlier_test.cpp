@@ -5,9 +5,12 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "datakeep/undo.h"
+#include "datakeep/view_stubs.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/zoom/zoom_internal.h"
+#include "modelcore/views.h"
 #include "modeldoc/display/view_motion.h"
+#include <kvui/kvui_reg.h>
 
 namespace {
 
@@ -59,12 +62,17 @@ TEST_F(EarlierZoomTest, ZoomStepsAreTheDisplaysOwnAndUndoLeavesThem) {
   const double focal[3] = {0, 0, 0};
   EXPECT_EQ(zoom::motion_step(1, 1, 4, focal, focal), 0);
   EXPECT_DOUBLE_EQ(scale(), 2);
-  // A rectangle too small for the display's range fills what it can.
+  // A rectangle too small for the view layer's range fills what it can:
+  // the library's zoom to a box brings the scale back to 1e6.
   const double p1[3] = {500, 400, 0}, p2[3] = {500 + 1e-8, 400 + 1e-8, 0};
+  STUB_register_kvui(); // the data manager's setup and apply bracket it
+  const int frames_before = MC_VIEW_ask_frames_drawn(1);
   EXPECT_EQ(zoom::fill_rectangle(1, 1, p1, p2, nullptr, nullptr), 0);
-  EXPECT_DOUBLE_EQ(scale(), DSS_VIEW_SCALE_MOST);
+  STUB__reset_datakeep_views_for_tests();
+  EXPECT_DOUBLE_EQ(scale(), 1e6);
+  EXPECT_EQ(MC_VIEW_ask_frames_drawn(1), frames_before + 1) << "one change between the setup and the apply";
   JA_SESSION_undo_to_mark(mark);
-  EXPECT_DOUBLE_EQ(scale(), DSS_VIEW_SCALE_MOST) << "none of them is journalled";
+  EXPECT_DOUBLE_EQ(scale(), 1e6) << "none of them is journalled";
 }
 
 } // namespace

@@ -97,10 +97,15 @@ void snap_to_grid(double point[3]) {
     point[i] = a.wcs_origin[i] + back[i];
 }
 
-// The view point projected onto a plane, snapped when grid snapping is on.
+// The view point projected onto a plane, snapped when grid snapping is on;
+// the display projects the view-plane point, the view point with its
+// translation.
 bool on_plane(int vseq, const double view_point[3], const double origin[3], const double orientation[9],
               double point[3]) {
-  if (!ds4021(vseq, view_point, origin, orientation, point))
+  double t[3] = {0, 0, 0};
+  DSS_VIEW_ask_translation(DISPLAY_ask_tag_of_vseq(vseq), t);
+  const double plane[3] = {view_point[0] + t[0], view_point[1] + t[1], view_point[2] + t[2]};
+  if (!ds4021(vseq, plane, origin, orientation, point))
     return false;
   if (SKELETON_GRID_is_snap_on())
     snap_to_grid(point);

@@ -1,7 +1,9 @@
-// The zoom commands' view changes in the earlier release: the display's own
-// zoom to a rectangle, its plain view scaling for each motion, and the part
-// display's scale steps, none of them journalled.
+// The zoom commands' view changes in the earlier release: the view layer's
+// zoom to a rectangle, the display's plain view scaling for each motion, and
+// the part display's scale steps, none of them journalled.
 #include "kvui/graphics/zoom/zoom_internal.h"
+
+#include <kvui/dss_view_earlier.h>
 
 #include "modeldoc/display/view_motion.h"
 

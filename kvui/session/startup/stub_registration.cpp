@@ -18,7 +18,16 @@
 
 namespace {
 
+#if KVUI_EARLIER_API()
+// The earlier release repairs what temporary drawing erased as soon as the
+// display is refreshed.
+void refresh_display() {
+  DSS_REFRSH_refresh_display();
+  DSS_REFRSH_repair_erasures_immed(true);
+}
+#else
 void refresh_display() { DSS_REFRSH_refresh_display(); }
+#endif
 
 // Clears a view's temporary data: its active view sequence (when it has one)
 // is opened for appending in the clear mode and closed again at once.

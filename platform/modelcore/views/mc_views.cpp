@@ -1,5 +1,6 @@
 // Views by sequence number for the earlier release (see modelcore/views.h).
 #include "modelcore/views.h"
+#include "modelcore/blanking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,10 @@ struct record_s {
   int rotations_told = 0;
   int update_types = 0;
   int updates = 0;
+  double mapping[3] = {0, 0, 0};
+  bool mapped = false;
+  int mapping_updates = 0;
+  int name_updates = 0;
 };
 
 struct state_s {
@@ -37,15 +42,6 @@ struct state_s {
   int change_depth = 0;
 };
 state_s s;
-
-void transpose_times(const double r[9], const double v[3], double out[3]) {
-  for (int j = 0; j < 3; ++j)
-    out[j] = r[j] * v[0] + r[3 + j] * v[1] + r[6 + j] * v[2];
-}
-void times(const double r[9], const double v[3], double out[3]) {
-  for (int i = 0; i < 3; ++i)
-    out[i] = r[3 * i] * v[0] + r[3 * i + 1] * v[1] + r[3 * i + 2] * v[2];
-}
 
 void take_state(int vsn, const MC_VIEW_frame_s &f, DSSV2_saved_state_s *out) {
   std::copy(f.orientation, f.orientation + 9, out->orientation);
@@ -87,14 +83,9 @@ bool bounds(int vsn, double low[2], double high[2]) {
 } // namespace
 
 bool MC_VIEW_ask_frame(int vsn, MC_VIEW_frame_s *frame) {
-  double centre[3];
-  if (frame == nullptr || vsn < 1 || !DSS_VIEW_ask_motion(vsn, centre, frame->orientation, &frame->scale))
-    return false;
-  double rc[3];
-  times(frame->orientation, centre, rc);
-  for (int i = 0; i < 3; ++i)
-    frame->translation[i] = -rc[i] + 0.0;
-  return true;
+  const auto view = static_cast<std::uint32_t>(vsn);
+  return frame != nullptr && vsn >= 1 && DSS_VIEW_ask_motion(vsn, nullptr, frame->orientation, &frame->scale) &&
+         DSS_VIEW_ask_translation(view, frame->translation);
 }
 
 bool MC_VIEW_set_orientation_translation(int vsn, const double orientation[9], const double translation[3]) {
@@ -102,16 +93,11 @@ bool MC_VIEW_set_orientation_translation(int vsn, const double orientation[9], c
   // The view's record holds its state from before its first change.
   if (orientation == nullptr || translation == nullptr || record(vsn) == nullptr || !MC_VIEW_ask_frame(vsn, &before))
     return false;
-  double centre[3], wanted[3];
-  transpose_times(before.orientation, before.translation, centre);
-  transpose_times(orientation, translation, wanted);
-  double shift[3];
-  for (int i = 0; i < 3; ++i)
-    shift[i] = -wanted[i] + centre[i];
   if (!DSS_VIEW__set_orientation(vsn, orientation))
     return false;
-  if (JAX_VIEW_concatenate_translation(static_cast<std::uint32_t>(vsn), shift) != 0) {
+  if (!DSS_VIEW__set_translation(vsn, translation)) {
     DSS_VIEW__set_orientation(vsn, before.orientation);
+    DSS_VIEW__set_translation(vsn, before.translation);
     return false;
   }
   return true;
@@ -301,6 +287,7 @@ bool DSS_FIT_update_view_params(int vsn, int percent) {
   DSS_VIEW__set_scale(vsn, fit.scale);
   DSSV2__set_saved_full_scale(vsn, fit.scale);
   DSSV2__update_zoom_scale(vsn);
+  MC_VIEW__set_update_types(vsn, std::fabs(fit.scale - f.scale) > NUMBER_TOLERANCE * f.scale ? 1 : 0);
   return true;
 }
 
@@ -425,6 +412,49 @@ void DSS_UPDATE_update_with_mode(int vsn, int) {
 int MC_VIEW_ask_updates(int vsn) {
   const auto found = s.views.find(vsn);
   return found != s.views.end() ? found->second.updates : 0;
+}
+
+void DSS_VIEW_update_vdc_gsc_mappings(std::uint32_t view) {
+  const int vsn = static_cast<int>(view);
+  record_s *r = record(vsn);
+  if (r == nullptr || !dsp425(vsn, &r->mapping[0], &r->mapping[1], &r->mapping[2]))
+    return;
+  r->mapped = true;
+  ++r->mapping_updates;
+}
+bool MC_VIEW_ask_vdc_gsc_mapping(int vsn, double mapping[3]) {
+  const auto found = s.views.find(vsn);
+  if (mapping == nullptr || found == s.views.end() || !found->second.mapped)
+    return false;
+  std::copy(found->second.mapping, found->second.mapping + 3, mapping);
+  return true;
+}
+int MC_VIEW_ask_mapping_updates(int vsn) {
+  const auto found = s.views.find(vsn);
+  return found != s.views.end() ? found->second.mapping_updates : 0;
+}
+
+void DSS_VPORT_update_name(std::uint32_t view) {
+  if (record_s *r = record(static_cast<int>(view)))
+    ++r->name_updates;
+}
+int MC_VIEW_ask_viewport_name_updates(int vsn) {
+  const auto found = s.views.find(vsn);
+  return found != s.views.end() ? found->second.name_updates : 0;
+}
+
+int es6232_(const int *drawing_vsn, const int *vsn) {
+  if (drawing_vsn == nullptr || vsn == nullptr || *drawing_vsn < 1 || *vsn < 1)
+    return 0;
+  for (const std::uint32_t member : DWG_ask_views_of_drawing(static_cast<std::uint32_t>(*drawing_vsn)))
+    if (member == static_cast<std::uint32_t>(*vsn))
+      return 1;
+  return 0;
+}
+
+void MDPCOM_set_MDVSEQ(int vsn) {
+  mdpcom_.vsn = vsn;
+  mdpcom_.view = static_cast<std::int32_t>(DISPLAY_ask_tag_of_vseq(vsn));
 }
 
 void MC_VIEW__reset_for_tests() {

@@ -27,21 +27,23 @@ bool fill(dssSpace_xform_s *x, std::uint32_t view) {
   return true;
 }
 
+// A view shows the model point X at R X + t (t its translation); the view
+// plane reaches the screen at the viewport's scale and offset.
 void model_to_vdc(const dssSpace_xform_s &x, const double in[3], double out[3]) {
-  double d[3];
-  for (int i = 0; i < 3; ++i)
-    d[i] = in[i] - x.translation[i];
   const double *m = x.matrix;
-  out[0] = (m[0] * d[0] + m[1] * d[1] + m[2] * d[2]) * x.scale + x.x_offset;
-  out[1] = (m[3] * d[0] + m[4] * d[1] + m[5] * d[2]) * x.scale + x.y_offset;
+  out[0] = (m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + x.translation[0]) * x.scale + x.x_offset;
+  out[1] = (m[3] * in[0] + m[4] * in[1] + m[5] * in[2] + x.translation[1]) * x.scale + x.y_offset;
   out[2] = 0;
 }
 
+// A screen position names the model point on the view plane through the
+// view's centre.
 void vdc_to_model(const dssSpace_xform_s &x, const double in[3], double out[3]) {
-  const double v[3] = {(in[0] - x.x_offset) / x.scale, (in[1] - x.y_offset) / x.scale, 0};
+  const double v[3] = {(in[0] - x.x_offset) / x.scale - x.translation[0],
+                       (in[1] - x.y_offset) / x.scale - x.translation[1], -x.translation[2]};
   const double *m = x.matrix;
   for (int i = 0; i < 3; ++i)
-    out[i] = m[i] * v[0] + m[3 + i] * v[1] + m[6 + i] * v[2] + x.translation[i];
+    out[i] = m[i] * v[0] + m[3 + i] * v[1] + m[6 + i] * v[2];
 }
 
 } // namespace

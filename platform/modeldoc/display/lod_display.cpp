@@ -89,11 +89,20 @@ bool DSS_VIEW_ask_xy_clipping(MODEL_tag_t view, double clipping[4]) {
 }
 
 std::vector<int> DSS_VIEW_ask_list_of_views(int which) {
-  constexpr int DETACHED_VIEWS = 2;
+  constexpr int DRAWING_LIST = 2;
   std::vector<int> views;
-  if (which == DETACHED_VIEWS) {
+  if (which == DRAWING_LIST) {
+    // The drawing views, then the views detached from them.
+    DSS_VIEW_loop_over_views(
+        [](int view, void *data) {
+          if (VIEW_ask_type(static_cast<std::uint32_t>(view)) == DRAWING_VIEW)
+            static_cast<std::vector<int> *>(data)->push_back(view);
+          return false;
+        },
+        &views);
     for (std::uint32_t view : DISPLAY_ask_detached_views())
-      views.push_back(static_cast<int>(view));
+      if (std::find(views.begin(), views.end(), static_cast<int>(view)) == views.end())
+        views.push_back(static_cast<int>(view));
     return views;
   }
   DSS_VIEW_loop_over_views(

@@ -331,6 +331,30 @@ bool DSS_VIEW_ask_motion(int vseq, double centre[3], double matrix[9], double *s
   return true;
 }
 
+// The view's translation t = -R C, C the model point shown at the centre of
+// its bounds: R C is where the centre lies in the view's coordinates.
+bool DSS_VIEW_ask_translation(std::uint32_t view, double translation[3]) {
+  view_ref_s r;
+  if (translation == nullptr || !DSS_VIEW_is_active(static_cast<int>(view)) || !ref_of(view, &r))
+    return false;
+  const double s = safe_scale(*r.g);
+  translation[0] = -(r.centre[0] - r.g->pan[0]) / s + 0.0;
+  translation[1] = -(r.centre[1] - r.g->pan[1]) / s + 0.0;
+  translation[2] = -r.g->depth + 0.0;
+  return true;
+}
+
+bool DSS_VIEW__set_translation(int vseq, const double translation[3]) {
+  view_ref_s r;
+  if (translation == nullptr || !DSS_VIEW_is_active(vseq) || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  const MODEL_view_geometry_s before = *r.g;
+  r.g->pan[0] = r.centre[0] + r.g->scale * translation[0];
+  r.g->pan[1] = r.centre[1] + r.g->scale * translation[1];
+  r.g->depth = -translation[2];
+  return settle(r, before) == 0;
+}
+
 // ---- View operations ------------------------------------------------------------------
 
 int JA_VIEW_zoom_about_point(std::uint32_t view, double factor, const double point[3], const double *) {
@@ -654,15 +678,6 @@ int DSS_scale_view(int vseq, int mode, double value) {
     return JA_VIEW_ERR_SCALE;
   const double wanted = mode == DSS_SCALE_RELATIVE ? r.g->scale * value : value;
   return scale_about_device_point(r, std::clamp(wanted, DSS_VIEW_SCALE_LEAST, DSS_VIEW_SCALE_MOST), r.centre);
-}
-
-int DSS_zoom_view(int vseq, const double position1[3], const double position2[3]) {
-  double c1[3], c2[3];
-  if (position1 == nullptr || position2 == nullptr ||
-      !dssSpace_point_to_point(vseq, DSS_SPACE_DEVICE, position1, DSS_SPACE_VIEW_COORDS, c1) ||
-      !dssSpace_point_to_point(vseq, DSS_SPACE_DEVICE, position2, DSS_SPACE_VIEW_COORDS, c2))
-    return JA_VIEW_ERR_NO_VIEW;
-  return zoom_to_rectangle(static_cast<std::uint32_t>(vseq), c1, c2, false);
 }
 
 namespace {

@@ -27,7 +27,6 @@ struct view_override_s {
   double scale = 1, x_offset = 0, y_offset = 0;
   bool has_bounds = false;
   double bounds[4] = {};
-  double translation[3] = {};
   int type = 0;
   bool drafting_member = false;
   bool on_screen = true;
@@ -105,13 +104,13 @@ bool dsp425(int vseq, double *scale, double *x_offset, double *y_offset) {
   // lengths times it), so a view point reaches the screen at that scale.
   if (scale != nullptr)
     *scale = own ? o->scale : DSS_VIEW_ask_scale(static_cast<std::uint32_t>(vseq));
-  // A view that moved shows the model shifted by its pan.
-  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
-  const double pan[2] = {g != nullptr ? g->pan[0] : 0, g != nullptr ? g->pan[1] : 0};
+  // View coordinates with the translation are 0 at the model point shown
+  // at the centre of the view's bounds, so the view plane's origin lies
+  // there on the screen however the view moved.
   if (x_offset != nullptr)
-    *x_offset = own ? o->x_offset : b[0] + pan[0];
+    *x_offset = own ? o->x_offset : (b[0] + b[2]) / 2;
   if (y_offset != nullptr)
-    *y_offset = own ? o->y_offset : b[1] + pan[1];
+    *y_offset = own ? o->y_offset : (b[1] + b[3]) / 2;
   return true;
 }
 
@@ -139,16 +138,6 @@ std::uint32_t DISPLAY_ask_tag_of_vseq(int vseq) {
 }
 std::uint32_t DISPLAY_ask_tag_of_active_vseq(int vseq) { return DISPLAY_ask_tag_of_vseq(vseq); }
 
-bool DSS_VIEW_ask_translation(std::uint32_t view, double translation[3]) {
-  const int vseq = static_cast<int>(view);
-  if (translation == nullptr || !DSS_VIEW_is_active(vseq))
-    return false;
-  const view_override_s *o = override_of(vseq);
-  for (int i = 0; i < 3; ++i)
-    translation[i] = o != nullptr ? o->translation[i] : 0;
-  return true;
-}
-
 int DSS_VIEW_ask_work_vseq() { return DSS_VIEW_ask_work_view(); }
 
 int DSS_VIEW_ask_window_for_view(std::uint32_t view) {
@@ -173,42 +162,47 @@ bool DSS_VIEW_is_on_screen(std::uint32_t view) {
   return o == nullptr || o->on_screen;
 }
 
-void MAP_model_to_view(int vseq, const double model[3], double view[3]) {
-  double t[3] = {0, 0, 0};
-  DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t);
-  const double moved[3] = {model[0] - t[0], model[1] - t[1], model[2] - t[2]};
-  // A turned view shows the model through its orientation (rows: its right,
-  // up and out directions), as its pick map and its device mapping do.
+namespace {
+
+// The view's orientation (rows); the identity for a view without one.
+void orientation_of(int vseq, double r[9]) {
   const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
-  for (int i = 0; i < 3; ++i)
-    view[i] = g == nullptr ? moved[i]
-                           : g->rotation[i][0] * moved[0] + g->rotation[i][1] * moved[1] + g->rotation[i][2] * moved[2];
+  for (int i = 0; i < 9; ++i)
+    r[i] = g != nullptr ? g->rotation[i / 3][i % 3] : (i % 4 == 0 ? 1 : 0);
 }
 
-// The inverse of MAP_model_to_view: the orientation is orthonormal, so its
-// transpose turns the view's directions back before the translation is
-// put back.
+} // namespace
+
+// A view shows the model point X at R X + t; without the translation the
+// view's coordinates are R X, which the orientation's transpose turns back.
+void MAP_model_to_view(int vseq, const double model[3], double view[3]) {
+  double r[9];
+  orientation_of(vseq, r);
+  double out[3];
+  for (int i = 0; i < 3; ++i)
+    out[i] = r[3 * i] * model[0] + r[3 * i + 1] * model[1] + r[3 * i + 2] * model[2];
+  std::copy(out, out + 3, view);
+}
+
 void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]) {
-  const int vseq = static_cast<int>(view_tag);
-  double t[3] = {0, 0, 0};
-  DSS_VIEW_ask_translation(view_tag, t);
-  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
-  double turned[3];
+  double r[9];
+  orientation_of(static_cast<int>(view_tag), r);
+  double out[3];
   for (int i = 0; i < 3; ++i)
-    turned[i] = g == nullptr ? view[i]
-                             : g->rotation[0][i] * view[0] + g->rotation[1][i] * view[1] + g->rotation[2][i] * view[2];
-  for (int i = 0; i < 3; ++i)
-    abs[i] = turned[i] + t[i];
+    out[i] = r[i] * view[0] + r[3 + i] * view[1] + r[6 + i] * view[2];
+  std::copy(out, out + 3, abs);
 }
 
 bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]) {
   double scale = 0, x_offset = 0, y_offset = 0;
-  if (model == nullptr || vdc == nullptr || !dsp425(vseq, &scale, &x_offset, &y_offset))
+  double t[3] = {0, 0, 0};
+  if (model == nullptr || vdc == nullptr || !dsp425(vseq, &scale, &x_offset, &y_offset) ||
+      !DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t))
     return false;
   double view[3];
   MAP_model_to_view(vseq, model, view);
-  vdc[0] = view[0] * scale + x_offset;
-  vdc[1] = view[1] * scale + y_offset;
+  vdc[0] = (view[0] + t[0]) * scale + x_offset;
+  vdc[1] = (view[1] + t[1]) * scale + y_offset;
   vdc[2] = 0;
   return true;
 }
@@ -265,15 +259,22 @@ ACOM_s *ACOM_ask_record() { return &st().acom; }
 
 bool ds4021(int vseq, const double plane_point[3], const double origin[3], const double matrix[9],
             double model[3]) {
-  double t[3] = {0, 0, 0};
-  DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t);
-  const double nx = matrix[6], ny = matrix[7], nz = matrix[8];
-  if (std::fabs(nz) < PARALLEL)
+  double t[3] = {0, 0, 0}, r[9];
+  if (!DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t))
     return false;
-  const double x = plane_point[0] + t[0], y = plane_point[1] + t[1];
-  model[0] = x;
-  model[1] = y;
-  model[2] = origin[2] - (nx * (x - origin[0]) + ny * (y - origin[1])) / nz;
+  orientation_of(vseq, r);
+  // The model points the view shows at the view-plane point form a line
+  // along the view's third row through R^T (p - t).
+  const double v[3] = {plane_point[0] - t[0], plane_point[1] - t[1], -t[2]};
+  double base[3];
+  MAP_view_to_abs(static_cast<unsigned>(vseq), v, base);
+  const double *d = r + 6, *n = matrix + 6;
+  const double along = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+  if (std::fabs(along) < PARALLEL)
+    return false;
+  const double k = ((origin[0] - base[0]) * n[0] + (origin[1] - base[1]) * n[1] + (origin[2] - base[2]) * n[2]) / along;
+  for (int i = 0; i < 3; ++i)
+    model[i] = base[i] + k * d[i];
   return true;
 }
 
@@ -318,14 +319,6 @@ bool DSS_VIEW__set_screen_bounds(int vseq, double x_from, double x_to, double y_
   o->bounds[1] = x_to;
   o->bounds[2] = y_from;
   o->bounds[3] = y_to;
-  return true;
-}
-
-bool DSS_VIEW__set_translation(int vseq, const double translation[3]) {
-  view_override_s *o = editable(vseq);
-  if (o == nullptr || translation == nullptr)
-    return false;
-  std::copy(translation, translation + 3, o->translation);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "numerics/mtx.h"
@@ -462,15 +463,7 @@ int VIEW_ask_SectionViewActiveBounds(std::uint32_t view, double bounds[3][2][3])
   return v.section_count;
 }
 
-void MAP_view_to_abs(std::uint32_t vseq, double point[3]) {
-  const MODEL_view_geometry_s &v = view_or_default(vseq);
-  // The view's coordinates are pick space less the translation; the
-  // orientation is orthonormal, so its transpose turns them back.
-  double out[3];
-  for (int i = 0; i < 3; ++i)
-    out[i] = v.rotation[0][i] * point[0] + v.rotation[1][i] * point[1] + v.rotation[2][i] * point[2];
-  std::copy(out, out + 3, point);
-}
+void MAP_view_to_abs(std::uint32_t vseq, double point[3]) { MAP_view_to_abs(static_cast<unsigned>(vseq), point, point); }
 
 const double *DISP_OBJ_is_transformed_in_view(MODEL_tag_t object, std::uint32_t vseq) {
   const MODEL_object_geometry_s *g = MODEL__geometry_of(object);

@@ -1926,10 +1926,44 @@ MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence) {
   return o != nullptr && o->proto != 0 ? o->proto : occurrence;
 }
 
+namespace {
+
+// The occurrences of each prototype, in tag order; built again when another
+// model is loaded or objects come or go. A listed occurrence is checked
+// against the model when asked, so one deleted since is never answered.
+struct occurrence_index_s {
+  unsigned generation = ~0u;
+  std::size_t objects = 0;
+  std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> by_prototype;
+};
+
+const occurrence_index_s &occurrence_index() {
+  static occurrence_index_s index;
+  if (index.generation != g_generation || index.objects != g_model.objects.size()) {
+    index.by_prototype.clear();
+    for (const auto &[tag, o] : g_model.objects)
+      if (o.proto != 0)
+        index.by_prototype[o.proto].push_back(tag);
+    for (auto &[prototype, tags] : index.by_prototype)
+      std::sort(tags.begin(), tags.end());
+    index.generation = g_generation;
+    index.objects = g_model.objects.size();
+  }
+  return index;
+}
+
+} // namespace
+
 std::vector<MODEL_tag_t> OCC_ask_occs_of_entity_in_dp(MODEL_tag_t prototype) {
   std::vector<MODEL_tag_t> found;
-  for (const auto &[tag, o] : g_model.objects)
-    if (o.proto == prototype && prototype != 0)
+  if (prototype == 0)
+    return found;
+  const auto &index = occurrence_index().by_prototype;
+  const auto listed = index.find(prototype);
+  if (listed == index.end())
+    return found;
+  for (const MODEL_tag_t tag : listed->second)
+    if (const object_s *o = find(tag); o != nullptr && o->proto == prototype)
       found.push_back(tag);
   return found;
 }

@@ -2,8 +2,10 @@
 // are asked of the referenced geometry when wanted, so they follow it.
 #include "modeldoc/model/point_collection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "modeldoc/geometry/curves.h"
 #include "modeldoc/geometry/geometry.h"
@@ -67,6 +69,82 @@ bool point_on_curve(MODEL_tag_t curve, double fraction, double out[3]) {
 bool point_on_face(MODEL_tag_t face, const double uv[2], double out[3]) {
   return std::isfinite(uv[0]) && std::isfinite(uv[1]) && g_face_evaluator != nullptr &&
          g_face_evaluator(face, uv, out);
+}
+
+// Where two curves meet: the pair of fractions at which their points come
+// closest is searched on a grid over both ranges and refined by halving
+// steps; of the meetings found, the one nearest the help point is taken.
+constexpr int MEET_GRID = 48;
+constexpr int MEET_REFINE_STEPS = 60;
+constexpr double MEET_TOLERANCE = 1e-6;
+
+struct meeting_s {
+  double a = 0, b = 0, distance = INFINITY;
+  double point[3] = {0, 0, 0};
+};
+
+bool distance_at(MODEL_tag_t first, MODEL_tag_t second, double a, double b, meeting_s *m) {
+  double p[3], q[3];
+  if (!point_on_curve(first, a, p) || !point_on_curve(second, b, q))
+    return false;
+  m->a = a;
+  m->b = b;
+  m->distance = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+  for (int i = 0; i < 3; ++i)
+    m->point[i] = (p[i] + q[i]) / 2;
+  return std::isfinite(m->distance);
+}
+
+meeting_s refine(MODEL_tag_t first, MODEL_tag_t second, meeting_s best) {
+  double step = 1.0 / MEET_GRID;
+  for (int k = 0; k < MEET_REFINE_STEPS; ++k, step /= 2)
+    for (bool moved = true; moved;) {
+      moved = false;
+      constexpr int MOVES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto &[da, db] : MOVES) {
+        meeting_s m;
+        const double a = std::clamp(best.a + da * step, 0.0, 1.0), b = std::clamp(best.b + db * step, 0.0, 1.0);
+        if (distance_at(first, second, a, b, &m) && m.distance < best.distance) {
+          best = m;
+          moved = true;
+        }
+      }
+    }
+  return best;
+}
+
+bool curves_meet(MODEL_tag_t first, MODEL_tag_t second, const double help[3], double out[3]) {
+  std::vector<meeting_s> grid((MEET_GRID + 1) * (MEET_GRID + 1));
+  for (int i = 0; i <= MEET_GRID; ++i)
+    for (int j = 0; j <= MEET_GRID; ++j)
+      if (!distance_at(first, second, double(i) / MEET_GRID, double(j) / MEET_GRID, &grid[i * (MEET_GRID + 1) + j]))
+        return false;
+  // Each local minimum of the grid leads to a meeting, or to none.
+  auto at = [&](int i, int j) { return grid[i * (MEET_GRID + 1) + j].distance; };
+  bool found = false;
+  double nearest = INFINITY;
+  for (int i = 0; i <= MEET_GRID; ++i)
+    for (int j = 0; j <= MEET_GRID; ++j) {
+      bool lowest = true;
+      for (int di = -1; di <= 1 && lowest; ++di)
+        for (int dj = -1; dj <= 1 && lowest; ++dj) {
+          const int ni = i + di, nj = j + dj;
+          if ((di != 0 || dj != 0) && ni >= 0 && nj >= 0 && ni <= MEET_GRID && nj <= MEET_GRID)
+            lowest = at(i, j) <= at(ni, nj);
+        }
+      if (!lowest)
+        continue;
+      const meeting_s m = refine(first, second, grid[i * (MEET_GRID + 1) + j]);
+      if (!(m.distance <= MEET_TOLERANCE * (1 + std::hypot(m.point[0], m.point[1], m.point[2]))))
+        continue;
+      const double from_help = std::hypot(m.point[0] - help[0], m.point[1] - help[1], m.point[2] - help[2]);
+      if (from_help < nearest) {
+        nearest = from_help;
+        std::copy(m.point, m.point + 3, out);
+        found = true;
+      }
+    }
+  return found;
 }
 
 } // namespace
@@ -159,6 +237,9 @@ bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]) {
     return value_of(d.scalars[0], &uv[0]) && value_of(d.scalars[1], &uv[1]) &&
            point_on_face(d.objects[0], uv, coordinates);
   }
+  case JA_POINT_INTERSECT_CURVE_CURVE:
+    return alive(d.objects[0]) && alive(d.objects[1]) &&
+           curves_meet(d.objects[0], d.objects[1], d.help_point, coordinates);
   case JA_POINT_THREE_SCALARS:
     return value_of(d.scalars[0], &coordinates[0]) && value_of(d.scalars[1], &coordinates[1]) &&
            value_of(d.scalars[2], &coordinates[2]);

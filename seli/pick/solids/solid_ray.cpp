@@ -108,10 +108,11 @@ void SEL__setup_selection_ray(int view, const double point[3], double ray[3], do
   // A view point at a depth, in model space; under perspective the point
   // is drawn back from the look-to point as the depth's weight says.
   auto to_model = [&](double z, double out[3]) {
-    double translation[3] = {0, 0, 0};
-    DSS_VIEW_ask_translation(static_cast<std::uint32_t>(view), translation);
     double v[3] = {point[0], point[1], z};
     if (DSS_VIEW_load_entsel(view) && entsel.perspective == 1) {
+      // The weight and the look-to point are of pick space, which is the
+      // view's coordinates offset by the pick translation.
+      const double *translation = entsel.T;
       double look[3];
       DSS_VIEW_ask_perspective_look_to_pt(static_cast<std::uint32_t>(view), 0, look);
       const double w = 1 - entsel.f * (z + translation[2]);

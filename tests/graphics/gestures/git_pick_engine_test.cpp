@@ -16,6 +16,7 @@
 
 #include "basesvc/session/callback.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
 
 namespace {
 
@@ -270,10 +271,15 @@ TEST_F(GitPickEngineTest, ASelectionIsReportedInTheObjectsViewAndRemembered) {
     std::copy(pick->selection->point2, pick->selection->point2 + 3, point2);
     return 0;
   });
-  // The view is moved, so that its points differ from the screen's.
-  const double moved[3] = {40, -25, 0};
-  DSS_VIEW__set_translation(1, moved);
-  const double at[3] = {PICK_ENGINE_ON_10[0] + 3, PICK_ENGINE_ON_10[1] + 2, 0};
+  // The view is moved, so that its points differ from the screen's: the
+  // object now shows its scale times the move further on.
+  double moved[3] = {0, 0, 0};
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, moved));
+  moved[0] += 40;
+  moved[1] -= 25;
+  ASSERT_TRUE(DSS_VIEW__set_translation(1, moved));
+  const double s = DSS_VIEW_ask_scale(1);
+  const double at[3] = {PICK_ENGINE_ON_10[0] + 3 + 40 * s, PICK_ENGINE_ON_10[1] + 2 - 25 * s, 0};
   GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, at, at);
   ASSERT_FALSE(g_pick_engine_reported.empty());
   ASSERT_EQ(g_pick_engine_reported.back(), KVUI_SELECT_SINGLE);

@@ -14,7 +14,10 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
 #include <kvui/gt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
@@ -99,32 +102,32 @@ TEST_F(GtPositionsTest, APlanePositionIsSnappedToTheGrid) {
   gt129(&cue_, &flags, &response, position);
   ASSERT_EQ(response, GT_RESPONSE_CHANGED);
   // In view 2 the position is this view point; on a plane z = 2 through the
-  // origin facing up, the model point is the view point with its
-  // translation back.
+  // origin facing up, the model point is the one the view shows there,
+  // which for an unturned view is the view point itself.
   const double vx = (position[0] - 100) / 2 - 5, vy = (position[1] - 100) / 2 - 5;
   const double origin[3] = {0, 0, 2};
   const double up[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double point[3];
   HL_queue_click_graphics(0, 163, 141);
   gt135(&cue_, &flags, &response, point, origin, up);
-  EXPECT_DOUBLE_EQ(point[0], vx + 5);
-  EXPECT_DOUBLE_EQ(point[1], vy + 5);
+  EXPECT_DOUBLE_EQ(point[0], vx);
+  EXPECT_DOUBLE_EQ(point[1], vy);
   EXPECT_DOUBLE_EQ(point[2], 2);
 
   // A rectangular grid of 4: each coordinate to its nearest multiple.
   SKELETON_GRID__set(true, 4);
   HL_queue_click_graphics(0, 163, 141);
   gt135(&cue_, &flags, &response, point, origin, up);
-  EXPECT_DOUBLE_EQ(point[0], std::round((vx + 5) / 4) * 4);
-  EXPECT_DOUBLE_EQ(point[1], std::round((vy + 5) / 4) * 4);
+  EXPECT_DOUBLE_EQ(point[0], std::round(vx / 4) * 4);
+  EXPECT_DOUBLE_EQ(point[1], std::round(vy / 4) * 4);
   EXPECT_DOUBLE_EQ(point[2], 2) << "the depth stays";
 
   // A polar grid: the radius to the radial spacing, the angle to 45 degrees.
   SKELETON_GRID__set_polar(true, 10, 45);
   HL_queue_click_graphics(0, 163, 141);
   gt134(&cue_, &flags, &response, point);
-  const double r = std::round(std::hypot(vx + 5, vy + 5) / 10) * 10;
-  const double a = std::round(std::atan2(vy + 5, vx + 5) * 180 / std::numbers::pi / 45) * 45 * std::numbers::pi / 180;
+  const double r = std::round(std::hypot(vx, vy) / 10) * 10;
+  const double a = std::round(std::atan2(vy, vx) * 180 / std::numbers::pi / 45) * 45 * std::numbers::pi / 180;
   EXPECT_NEAR(point[0], r * std::cos(a), 1e-9);
   EXPECT_NEAR(point[1], r * std::sin(a), 1e-9);
 
@@ -197,12 +200,14 @@ protected:
     SEL__load_filters_in_common(&lines, nullptr);
   }
 
-  // The view is shown 50 to the right: the line at y 105 from x 100 to
-  // 300 in the view lies from x 150 to 350 on the screen.
+  // The view's mapping is shown 50 to the right: the view plane's origin,
+  // the model point (500, 400) at the centre of the view, lies at (550,
+  // 400), so the line at y 105 from x 100 to 300 in the view maps from x
+  // 150 to 350 on the screen.
   virtual void place_model() {
     load("part 1\nview 1 0 0 1000 800 work\n"
          "object 10 type=3 name=base line=100,105,0,300,105,0 box=1:100,100,300,110\n");
-    ASSERT_TRUE(DSS_VIEW__set_viewport(1, 1, 50, 0));
+    ASSERT_TRUE(DSS_VIEW__set_viewport(1, 1, 550, 400));
   }
 
   struct answer_s {
@@ -342,6 +347,71 @@ TEST_F(GtScaledViewPickTest, AClickOnTheDrawnLineAnswersThePointOfTheModelUnderI
   ASSERT_TRUE(UIPOS_view_to_vdc(point, 1, screen));
   EXPECT_DOUBLE_EQ(screen[0], 400);
   EXPECT_DOUBLE_EQ(screen[1], 210);
+}
+
+// The view's one translation: what is set is read back, whichever way the
+// view stands, and the model point at the view's centre maps to 0.
+TEST_F(GtScaledViewPickTest, AViewsTranslationIsReadBackAsSetAndCentresItsView) {
+  const double quarter[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  const struct {
+    const char *what;
+    bool turned;
+    double t[3];
+  } cases[] = {
+      {"unturned", false, {40, -25, 0}},
+      {"unturned, in depth", false, {-7.5, 3, 12}},
+      {"turned a quarter", true, {40, -25, 0}},
+      {"turned, far away", true, {1e5, -2e5, 3}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.turned)
+      ASSERT_TRUE(DSS_VIEW__set_orientation(1, quarter));
+    ASSERT_TRUE(DSS_VIEW__set_translation(1, c.t));
+    double t[3], centre[3], at[3], screen[3];
+    ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(t[i], c.t[i], 1e-9 * (1 + std::fabs(c.t[i])));
+    ASSERT_TRUE(DSS_VIEW_ask_motion(1, centre, nullptr, nullptr));
+    MAP_model_to_view(1, centre, at);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(at[i] + t[i], 0, 1e-6) << "R C + t";
+    ASSERT_TRUE(MAP_abs_to_vdc(1, centre, screen));
+    EXPECT_NEAR(screen[0], 500, 1e-6) << "the centre shows at the middle of the view";
+    EXPECT_NEAR(screen[1], 400, 1e-6);
+  }
+  EXPECT_FALSE(DSS_VIEW__set_translation(7, cases[0].t)) << "no such view";
+}
+
+// Panned, the view shows the line elsewhere; a click where it now shows
+// picks it and answers the model point under the click.
+TEST_F(GtScaledViewPickTest, APanThenAClickAnswersTheModelPointUnderIt) {
+  double before[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, before));
+  const double pan[3] = {30, -20, 0}; // the centre moves by this model vector
+  ASSERT_EQ(JAX_VIEW_concatenate_translation(1, pan), 0);
+  double after[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, after));
+  EXPECT_NEAR(after[0], before[0] - 30, 1e-9);
+  EXPECT_NEAR(after[1], before[1] + 20, 1e-9);
+  // (200, 105) was at (400, 210); at scale 2 the picture moved by (-60, 40).
+  HL_queue_click_graphics(0, 340, 250);
+  const answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  ASSERT_EQ(a.object, 10u);
+  double model[3];
+  MAP_view_to_abs(1u, a.point, model);
+  EXPECT_NEAR(model[0], 200, 1e-9);
+  EXPECT_NEAR(model[1], 105, 1e-9);
+  double in_place[3] = {a.point[0], a.point[1], a.point[2]};
+  MAP_view_to_abs(std::uint32_t{1}, in_place);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_DOUBLE_EQ(in_place[i], model[i]) << "both forms map alike";
+  double shown[3];
+  const double on_line[3] = {200, 105, 0};
+  ASSERT_TRUE(MAP_abs_to_vdc(1, on_line, shown));
+  EXPECT_NEAR(shown[0], 340, 1e-9);
+  EXPECT_NEAR(shown[1], 250, 1e-9);
 }
 
 } // namespace

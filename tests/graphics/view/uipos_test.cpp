@@ -106,7 +106,9 @@ TEST_F(UiposTest, AProjectionInAGivenViewStillReportsTheViewUnderThePosition) {
   EXPECT_FALSE(UIPOS_project_onto_plane(at, 4, false, origin, tilted, &found, model));
   EXPECT_EQ(found, 2) << "the view under the position";
   EXPECT_EQ(ACOM_ask_record()->current_view, 4) << "the given view is made current";
-  const double plane_x = 150 - 600, plane_y = 150 - 500; // view 4's viewport
+  // View 4 shows the model unturned and unmoved: the point under the
+  // position is (150, 150) on the screen and in the model.
+  const double plane_x = 150, plane_y = 150;
   EXPECT_DOUBLE_EQ(model[0], plane_x);
   EXPECT_DOUBLE_EQ(model[2], 5 - 0.6 * plane_y / 0.8);
   EXPECT_EQ(UIPOS_ask_module_view(), 0) << "a projection leaves the grid's view alone";
@@ -114,19 +116,19 @@ TEST_F(UiposTest, AProjectionInAGivenViewStillReportsTheViewUnderThePosition) {
 
 TEST_F(UiposTest, GridSnappingMovesThePointOntoTheGrid) {
   SKELETON_GRID__set(true, 10);
-  const double at[2] = {123, 147}; // view 2's plane: (23, 47)
+  const double at[2] = {123, 147}; // view 2 shows the model point (123, 147) there
   double model[3];
   EXPECT_TRUE(UIPOS_in_wcs_plane_with_snap(at, nullptr, model));
-  EXPECT_DOUBLE_EQ(model[0], 20);
-  EXPECT_DOUBLE_EQ(model[1], 50);
+  EXPECT_DOUBLE_EQ(model[0], 120);
+  EXPECT_DOUBLE_EQ(model[1], 150);
   int vseq = 0;
   double view[3];
   ASSERT_TRUE(UIPOS_in_current_view_with_snap(at, &vseq, view));
   EXPECT_EQ(vseq, 2);
-  EXPECT_DOUBLE_EQ(view[0], 20);
-  EXPECT_DOUBLE_EQ(view[1], 50);
+  EXPECT_DOUBLE_EQ(view[0], 120);
+  EXPECT_DOUBLE_EQ(view[1], 150);
   EXPECT_FALSE(UIPOS_in_wcs_plane(at, 2, model)) << "no snapping asked";
-  EXPECT_DOUBLE_EQ(model[0], 23);
+  EXPECT_DOUBLE_EQ(model[0], 123);
   SKELETON_GRID__set(false, 10);
   EXPECT_FALSE(UIPOS_in_view_with_snap(at, 2, view));
 }

@@ -174,9 +174,14 @@ TEST_F(ViewZoomTest, ATurnedAndMovedViewsCoordinatesGoBackToTheModel) {
     for (int i = 0; i < 3; ++i)
       EXPECT_NEAR(back[i], p[i], 1e-9) << "axis " << i << " of (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
   }
-  double origin[3];
-  MAP_model_to_view(1, moved, origin);
-  EXPECT_NEAR(std::hypot(origin[0], origin[1], origin[2]), 0, 1e-9) << "the translation is the view's origin";
+  // The view shows X at R X + t: the model point at its centre at 0.
+  double t[3], centre[3], at[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+  ASSERT_TRUE(DSS_VIEW_ask_motion(1, centre, nullptr, nullptr));
+  MAP_model_to_view(1, centre, at);
+  EXPECT_NEAR(std::hypot(at[0] + t[0], at[1] + t[1], at[2] + t[2]), 0, 1e-9) << "the translation is -R C";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(t[i], moved[i], 1e-9) << "the translation set is the one read";
 }
 
 // Where a turned, zoomed and panned view shows a model point, the screen

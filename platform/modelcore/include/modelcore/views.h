@@ -1,8 +1,9 @@
 // The earlier release's display library: views by sequence number. The view
 // itself (orientation, centre, scale, bounds) is the model's view as the
 // display shows it; this library adds what the earlier release's view layer
-// needs around it: the view's translation in the form R X + t (t = -R C for
-// the model point C shown at the centre of the view's bounds), a remembered
+// needs around it: the view's frame in the form R X + t (t the display's own
+// translation of the view, -R C for the model point C shown at the centre of
+// the view's bounds), a remembered
 // state, the saved zoom and full scales, the change bracket, redraws counted
 // as frames, fitting to a box and animation.
 #pragma once
@@ -118,13 +119,29 @@ struct DISPLAY_module_root_s {
 const DISPLAY_module_root_s *DISPLAY_ask_module_root();
 int MC_VIEW_ask_rotations_told(int vsn);
 
+// ---- Device mappings, viewport names, drawings and the common block ------------------
+// Brings the view's mapping from virtual device to graphics-screen
+// coordinates up to date with its viewport (scale, x offset, y offset);
+// counted per view.
+void DSS_VIEW_update_vdc_gsc_mappings(std::uint32_t view);
+bool MC_VIEW_ask_vdc_gsc_mapping(int vsn, double mapping[3]);
+int MC_VIEW_ask_mapping_updates(int vsn);
+// The view's viewport shows the view's state again (counted per view).
+void DSS_VPORT_update_name(std::uint32_t view);
+int MC_VIEW_ask_viewport_name_updates(int vsn);
+// 1 when the view `vsn` is a member view of the drawing view `drawing_vsn`.
+int es6232_(const int *drawing_vsn, const int *vsn);
+// The common block's view sequence number (and view) worked in.
+void MDPCOM_set_MDVSEQ(int vsn);
+
 // ---- Expansion and updates ---------------------------------------------------------------------
 // Expands (or unexpands) a view in the layouts whose work view it is.
 void DSSV2_expand_view(int vsn, int expand);
 // How much larger the view shows expanded (1 when it is not): into *value.
 void DSSV2_ask_expanded_view_data(std::uint32_t view, int unused1, double *value, int unused2, int vsn);
-// The update types a view asks for after a fit (1: redrawn whole), set by
-// the display when it marks the view; 0 otherwise.
+// The update types a view asks for after a fit: 1 (redrawn whole) when the
+// fit changed its scale, so that every object's drawing changes size; 0
+// when it only moved. Tests may set them.
 int DSS_UPDATE_ask_update_types(std::uint32_t view, int vsn, int unused);
 void MC_VIEW__set_update_types(int vsn, int types);
 // A view brought up to date on the screen in a mode (counted per view).

@@ -48,7 +48,8 @@ bool VIEW_is_parametric(MODEL_tag_t view);
 bool VIEW_is_modeling_type(MODEL_tag_t view);
 // The view's x/y clipping bounds: x min, x max, y min, y max.
 bool DSS_VIEW_ask_xy_clipping(MODEL_tag_t view, double clipping[4]);
-// The active views (which 1), or the detached ones (which 2), in view order.
+// The active views (which 1), or the drawing views followed by the views
+// detached from them (which 2), in view order.
 std::vector<int> DSS_VIEW_ask_list_of_views(int which);
 // Whether a part is displayed: the root part is, once a model is loaded.
 bool PART_is_displayed(MODEL_tag_t part);

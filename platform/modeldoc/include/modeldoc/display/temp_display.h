@@ -39,9 +39,9 @@ struct DSS_TEMP_text_s {
   bool protect;
 };
 std::vector<DSS_TEMP_text_s> DSS_TEMP__ask_texts();
-// Model space from view space of a view (every view of this model is its
-// model space moved by the view's translation) and the conversion of a
-// plane between coordinate spaces (every space here is model space).
+// Model space from a view point of a view with the view's translation
+// removed (see view_placement.h), and the conversion of a plane between
+// coordinate spaces (every space here is model space).
 void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]);
 void CONTEXT_adjust_matrix(int from_space, int to_space, const double in[9], double out[9]);
 void CONTEXT_adjust_point(int from_space, int to_space, const double in[3], double out[3]);

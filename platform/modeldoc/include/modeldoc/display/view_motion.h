@@ -105,8 +105,6 @@ int JAX_VIEW_COLLECTION_get_work_view(std::uint32_t part, std::uint32_t *view);
 // by `value`, any other mode sets it (0, or an error above).
 inline constexpr int DSS_SCALE_RELATIVE = 1;
 int DSS_scale_view(int vseq, int mode, double value);
-// The rectangle of two device points fills the view.
-int DSS_zoom_view(int vseq, const double position1[3], const double position2[3]);
 // The part display's scale steps on the work view (half, double, 10% less,
 // 10% more): whether the scale changed.
 bool base_Display_HalfScale();

@@ -4,13 +4,15 @@
 // the views; the shared mathematics record (current view, option word, the
 // work coordinate system); the projection onto a plane and the grid snap.
 //
-// Every view of this model looks down its z axis with no rotation: a view
-// point with translation is the model point itself, and one without
-// translation is the model point less the view's translation. A view's
-// screen bounds and viewport start from its record in the model file (its
-// bounds, the scale it is drawn at, offset its lower-left corner); hosts
-// and tests may change them. A viewport changed so moves only the mapping:
-// the objects' boxes, which picks go by, stay where the view is drawn.
+// A view shows the model point X at the view point R X + t: R its
+// orientation and t its one translation, t = -R C for the model point C
+// shown at the centre of the view's bounds, so that a view point with the
+// translation is 0 there; without the translation a view point is R X.
+// The view plane reaches the screen at the viewport's scale, its origin at
+// the centre of the view's bounds. A view's screen bounds and viewport start
+// from its record in the model file; hosts and tests may change them. A
+// viewport changed so moves only the mapping: the objects' boxes, which
+// picks go by, stay where the view is drawn.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,7 @@ void map504(int vseq, const double view[3], double plane[3]);
 // The identifier (tag) of a view sequence, 0 when there is none.
 std::uint32_t DISPLAY_ask_tag_of_vseq(int vseq);
 std::uint32_t DISPLAY_ask_tag_of_active_vseq(int vseq);
+// The view's translation (see above); false for a view not shown.
 bool DSS_VIEW_ask_translation(std::uint32_t view, double translation[3]);
 int DSS_VIEW_ask_work_vseq();
 // The window that shows a view (the window of its layout).
@@ -133,6 +136,7 @@ void map02(const double model[3], double view[3]);
 // ---- Host and test support -------------------------------------------------------
 bool DSS_VIEW__set_viewport(int vseq, double scale, double x_offset, double y_offset);
 bool DSS_VIEW__set_screen_bounds(int vseq, double x_from, double x_to, double y_from, double y_to);
+// Moves the view so that its translation is `translation` (not journalled).
 bool DSS_VIEW__set_translation(int vseq, const double translation[3]);
 bool DSS_VIEW__set_kind(int vseq, int type, bool drafting_member, bool on_screen);
 void DISPLAY__set_work_view_expanded(int layout, bool expanded);

@@ -33,8 +33,8 @@ double DSS_VIEW_ask_back_clip(std::uint32_t vseq);
 // The section bounds in force (up to 3, each a point on its plane and the
 // normal towards the kept side); their number.
 int VIEW_ask_SectionViewActiveBounds(std::uint32_t view, double bounds[3][2][3]);
-// A point of the view's coordinates (pick space less the translation) in
-// model space, in place.
+// A view point with the view's translation removed in model space, in
+// place: the same mapping as the three-argument form.
 void MAP_view_to_abs(std::uint32_t vseq, double point[3]);
 // The object's display transform in a view sequence (16 doubles), null
 // when it has none.

@@ -57,8 +57,9 @@ bool JA_POINT_ask_definition(MODEL_tag_t point, JA_point_definition_s *definitio
 // The point's coordinates from its geometry now: the extracted point's,
 // an arc's centre, a curve's or edge's point at the scalar's fraction of
 // its parameter range (of its length for a line), a face's point at the
-// surface parameters two scalars hold, the three scalars; false when the
-// geometry cannot tell.
+// surface parameters two scalars hold, the three scalars, where two curves
+// meet (the meeting nearest the help point); false when the geometry
+// cannot tell or the curves do not meet.
 bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]);
 
 // The libraries that evaluate geometry lend the collection their
