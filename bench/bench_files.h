@@ -35,6 +35,31 @@ inline const std::filesystem::path &scratch_dir(const char *name) {
   return at->second;
 }
 
+// TMPDIR set to `dir` while it lives, then put back as it was: a case that
+// sends the temporary files of what it runs into its own folder, and then
+// removes that folder, leaves no dangling TMPDIR to the cases after it.
+class scoped_tmpdir {
+public:
+  explicit scoped_tmpdir(const std::filesystem::path &dir) {
+    if (const char *old = std::getenv("TMPDIR"); old != nullptr)
+      old_ = old;
+    had_ = std::getenv("TMPDIR") != nullptr;
+    setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~scoped_tmpdir() {
+    if (had_)
+      setenv("TMPDIR", old_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  scoped_tmpdir(const scoped_tmpdir &) = delete;
+  scoped_tmpdir &operator=(const scoped_tmpdir &) = delete;
+
+private:
+  std::string old_;
+  bool had_ = false;
+};
+
 inline void write_file(const std::filesystem::path &path, const std::string &text) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "bench_files.h"
 #include "bench_pair.h"
 #include "menu_file_text.h"
 #include <kvui/ddm.h>
@@ -160,7 +161,7 @@ void BM_FirstMenuFileReadOfAProcess(benchmark::State &state) {
   }
   // The fresh processes' system logs go to the file's directory and are
   // removed with it.
-  setenv("TMPDIR", on_disk.directory.c_str(), 1);
+  const bench::scoped_tmpdir logs_here(on_disk.directory);
   double first_ns = 0;
   double warm_ns = 0;
   double first_faults = 0;

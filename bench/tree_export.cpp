@@ -16,6 +16,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/files/text_file.h"
 #include "basesvc/memory/sm.h"
+#include "bench_files.h"
 #include "bench_pair.h"
 #include "session_reset.h"
 #include "tests/navigators/export_fake_tree.h"
@@ -68,7 +69,7 @@ void BM_html_export_against_ofstream(benchmark::State &state) {
   ERROR_capture_log(true);
   const fs::path scratch = fs::temp_directory_path() / ("kvui-bench-export-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
-  setenv("TMPDIR", scratch.c_str(), 1);
+  const bench::scoped_tmpdir pages_here(scratch);
   const export_fake::fake_tree tree = make_tree();
   std::string last_page;
   auto library = [&] {
