@@ -16,6 +16,7 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
 #include "modeldoc/model/model.h"
+#include "winlayer/window_sys.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -467,9 +468,17 @@ void popup_dragged() {
   GIT_STATE_set_bogus_drag(spot == DYN_POP_RADIAL_EMPTY);
 }
 
+// The windowing layer's window of a graphics device: the pop-ups come up
+// over it, and the view pop-up's gateway finds the device, its layout and
+// the view under the pointer from it.
+void *window_handle(int device) {
+  s.window_word = device;
+  void *window = WINDOW_SYS_ask_graphics_window(device);
+  return window != nullptr ? window : &s.window_word;
+}
+
 void client_from(const GIT_physical_gesture_s *g) {
-  s.window_word = g->window;
-  s.client = UIPOPUP_client_data_s{&s.window_word, g->x, g->y, view_popup_menubar()};
+  s.client = UIPOPUP_client_data_s{window_handle(g->window), g->x, g->y, view_popup_menubar()};
   s.client_kept = true;
 }
 
@@ -669,8 +678,7 @@ bool qp_popup_callback(void *) {
   c->user_gesture = GIT_U_QP_POPUP;
   c->objView = g_qp_popup.view;
   s.quick_pick_object = g_qp_popup.object;
-  s.window_word = g_qp_popup.window;
-  s.client = UIPOPUP_client_data_s{&s.window_word, g_qp_popup.position[0], g_qp_popup.position[1],
+  s.client = UIPOPUP_client_data_s{window_handle(g_qp_popup.window), g_qp_popup.position[0], g_qp_popup.position[1],
                                    view_popup_menubar()};
   s.client_kept = true;
   GIT__ACTION a{};
