@@ -42,17 +42,47 @@ void require(bool ok) {
 // Layers by number (1 to 256), a bit each.
 using layer_set_t = std::bitset<LAYER_LAST + 1>;
 
+// The selectable layers (state 2 or 3), a bit each.
+layer_set_t selectable_layers() {
+  int states[LAYER_LAST];
+  base_Layer_AskStates(states);
+  layer_set_t layers;
+  for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
+    if (states[n - 1] == LAYER_STATE_SELECTABLE || states[n - 1] == LAYER_STATE_WORK)
+      layers.set(static_cast<std::size_t>(n));
+  return layers;
+}
+
+// The selectable layers the current context's filter enables, read from
+// the filter's own bits: the check runs twice per typed string, so it asks
+// no named rows of the dialog's model.
 layer_set_t enabled_layers() {
+  const KVUI_selection_s *context = SEL_ask_current_selection_context();
   layer_set_t on;
-  // Kept between calls, so that its storage is not grown row by row each time.
-  static std::vector<SEL_DFIL_layer_item_s> items;
-  if (SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
-    for (const SEL_DFIL_layer_item_s &item : items) {
-      require(item.layer >= LAYER_FIRST && item.layer <= LAYER_LAST);
-      if (item.enabled)
-        on.set(static_cast<std::size_t>(item.layer));
-    }
-  return on;
+  if (context == nullptr)
+    return on;
+  for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
+    if ((context->full_filter.layers[n / 32] >> (n % 32)) & 1u)
+      on.set(static_cast<std::size_t>(n));
+  return on & selectable_layers();
+}
+
+// The rows the dialog's model lists say the same as the filter's bits:
+// every row a selectable layer in 1 to 256, once, enabled as its bit is.
+void check_layer_rows() {
+  std::vector<SEL_DFIL_layer_item_s> items;
+  if (!SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
+    return;
+  const layer_set_t selectable = selectable_layers();
+  const layer_set_t enabled = enabled_layers();
+  layer_set_t listed;
+  for (const SEL_DFIL_layer_item_s &item : items) {
+    require(item.layer >= LAYER_FIRST && item.layer <= LAYER_LAST);
+    const auto bit = static_cast<std::size_t>(item.layer);
+    require(selectable.test(bit) && !listed.test(bit) && item.enabled == enabled.test(bit));
+    listed.set(bit);
+  }
+  require(listed == selectable);
 }
 
 layer_set_t selectable_between(long first, long last) {
@@ -186,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   HL_queue_call(
       [] {
+        check_layer_rows();
         SEL_close_detailed_filtering_dialog();
         EVT_loop_set_return_value(1);
       },

@@ -17,6 +17,8 @@
 #include "host_intent.h"
 #include "basesvc/session/sys.h"
 #include "datakeep/lm.h"
+#include "modeldoc/display/display_layout.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"
@@ -58,6 +60,10 @@ void load_model(const std::filesystem::path &path) {
   // Graphics window 0 shows the part's work view, so that a view named in a
   // macro leads back to this window.
   DSS_DVC__set_work_view(GRAPHICS_WINDOW, static_cast<std::uint32_t>(DSS_VIEW_ask_work_view()));
+  // The model's views are laid out in that window: a model of several
+  // views shows a layout of several views there.
+  if (const int layout = DISPLAY_ask_current_layout_id(); layout != DISPLAY_NO_LAYOUT)
+    DISPLAY__set_layout_device(layout, GRAPHICS_WINDOW);
   // The application's global selection takes every standard kind of object,
   // through the filter that asks the mode and the persistent selection's
   // clients.

@@ -2,7 +2,8 @@
 // view (a toggle), make the view under the pointer the work view, fit all
 // views (the three a single-view layout leaves insensitive while the pop-up
 // is up), and the mirrors of the current dialog's navigation buttons. Each
-// tells on the transcript what it does and where the pop-up was asked for.
+// tells on the transcript what it does and where the pop-up was asked for;
+// the first two change the layout of the window the pop-up is over.
 // "Select from List...", which MB3 puts at the head of an ambiguous pick's
 // menu, starts QuickPick through the library's own callback.
 #include <cstdio>
@@ -10,6 +11,8 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "modeldoc/display/display_space.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/git.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
@@ -39,7 +42,27 @@ constexpr popup_button_s BUTTONS[] = {
     {FIRST_NAV_MIRROR + 3, MB_TYPE_BUTTON, "KV_VIEW_POPUP_CANCEL", "dialog Cancel"},
 };
 
-MB_cb_status_t pressed(int, void *client_data, MB_callback_info_t *) {
+// The host's graphics window, which the view pop-up comes up over.
+constexpr int GRAPHICS_WINDOW = 0;
+
+// What a layout button changes in the window's layout, and how it went.
+std::string change_layout(int id, int vseq, const MB_callback_info_t *info) {
+  const int layout = DSS_DVC_ask_layout_for_device(GRAPHICS_WINDOW);
+  if (layout == 0)
+    return "";
+  if (id == UIPOPUP_EXPAND_VIEW_BUTTON) {
+    const bool expand = info != nullptr && info->toggle_state != 0;
+    DISPLAY__set_work_view_expanded(layout, expand);
+    return expand ? ": work view " + std::to_string(LAYOUT_ask_current_work_view(layout)) + " expanded"
+                  : ": the layout shows all its views";
+  }
+  if (id == UIPOPUP_LAYOUT_BUTTON_2)
+    return DISPLAY__set_layout_work_view(layout, vseq) ? ": view " + std::to_string(vseq) + " is the work view"
+                                                       : ": no view of the layout there";
+  return "";
+}
+
+MB_cb_status_t pressed(int id, void *client_data, MB_callback_info_t *info) {
   const auto *button = static_cast<const popup_button_s *>(client_data);
   int vseq = 0;
   double point[3] = {0, 0, 0};
@@ -47,7 +70,7 @@ MB_cb_status_t pressed(int, void *client_data, MB_callback_info_t *) {
   char line[256];
   std::snprintf(line, sizeof line, "host: %s (view %d at %g, %g)", button->says, vseq, point[0] + 0.0,
                 point[1] + 0.0);
-  HL_print(line);
+  HL_print(line + change_layout(id, vseq, info));
   return MB_CB_CONTINUE;
 }
 

@@ -67,11 +67,12 @@ KVUI_EXPORT void UIPOPUP_reset_view_sequence_number();
 KVUI_EXPORT bool UIPOPUP_get_menu_info(int *view_sequence, double view_point[3]);
 
 // ---- Called by the windowing layer -----------------------------------------------------
+// With C linkage: the windowing layer finds them by name.
 // Validates the position and makes its view the menu view; false while the
 // display is closed.
-KVUI_EXPORT bool UIPOPUP_view_menu_validate(void *window, int x, int y);
+KVUI_ENTRY bool UIPOPUP_view_menu_validate(void *window, int x, int y);
 // Validates, then sets the view pop-up's layout and centre-of-rotation
 // buttons for the position; false when validation fails.
-KVUI_EXPORT bool UIPOPUP_should_set_gateway(void *window, int x, int y);
+KVUI_ENTRY bool UIPOPUP_should_set_gateway(void *window, int x, int y);
 // Puts back the layout buttons' sensitivities the gateway saved (once).
-KVUI_EXPORT void UIPOPUP_post_clean_up();
+KVUI_ENTRY void UIPOPUP_post_clean_up();

@@ -26,7 +26,12 @@ TEST(HostObjectPopup, CtrlWithMb3BringsUpTheViewPopup) {
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string popup = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views | "
                             "Set &Rotation Point, Clear Rotation Poin&t | &OK, A&pply, &Back, &Cancel";
-  EXPECT_TRUE(in_order(run.output, {popup, popup, "host: the view is refreshed", "session ended"})) << run.output;
+  // The gateway the windowing layer asks before the pop-up takes away what
+  // cannot run there: no centre of rotation to clear, no dialog to
+  // navigate. The first list was made before the gateway first ran.
+  const std::string gated = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views | "
+                            "Set &Rotation Point |";
+  EXPECT_TRUE(in_order(run.output, {popup, gated, "host: the view is refreshed", "session ended"})) << run.output;
 }
 
 } // namespace

@@ -58,6 +58,18 @@ TEST(HostPopupExamples, ARadialLineReleasesInTheSectorNamedByNumberOrLabel) {
       << run.output;
 }
 
+// Over a part of two views the view pop-up's layout buttons act on the
+// window's layout, for the view the pop-up was asked over.
+TEST(HostPopupExamples, TheLayoutButtonsMakeTheViewUnderThePointerTheWorkViewAndExpandIt) {
+  host_run_s run = run_host(example("view-popup-layout.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: make it the work view (view 2 at", ": view 2 is the work view",
+                                    "host: expand the work view (view 2 at", ": work view 2 expanded",
+                                    "host: expand the work view (view 2 at", ": the layout shows all its views",
+                                    "session ended"}))
+      << run.output;
+}
+
 TEST(HostPopupExamples, BadRadialLinesRejectTheScript) {
   const std::string dir = std::filesystem::temp_directory_path() / ("radial-host-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

@@ -95,6 +95,12 @@ void kill_crosshair_timer();
 // shows no tip until it fired.
 bool idle_timer_pending();
 void *popup_client_data();
+// The pop-up gesture a context took on the road of user gestures (its
+// action the pop-up press or its playback form), and the pop-up's stored
+// client data forgotten: a played-back pop-up takes its choice from the
+// macro.
+void process_popup_gesture(KVUI_selection_s *context);
+void forget_popup_client();
 
 // Roads and services the event handler hands events to.
 

@@ -579,8 +579,11 @@ bool defines_cor(int action, int user_gesture) {
           action == GIT_A_cor_timeout || action == GIT_A_mb1x_cor);
 }
 
+// A context given by the caller is taken as it is; the window's context
+// only when it selects at all and view dynamics does not hold the mouse.
 KVUI_selection_s *usable_context(KVUI_selection_s *c, int window) {
-  if (c == nullptr)
+  const bool asked = c == nullptr;
+  if (asked)
     c = SEL_ask_git_context(window);
   if (c == nullptr)
     return nullptr;
@@ -590,7 +593,7 @@ KVUI_selection_s *usable_context(KVUI_selection_s *c, int window) {
     ERROR_internal(message);
     return nullptr;
   }
-  if (c->type == 0 || (GIT_MDYN_ask_dragging() && SEL_ask_immediate_selection() == 0))
+  if (asked && (c->type == 0 || (GIT_MDYN_ask_dragging() && SEL_ask_immediate_selection() == 0)))
     return nullptr;
   return c;
 }
@@ -622,6 +625,12 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
     bool taken = true;
     if (git::process_mb2_gesture(window, view, action, button_code, user_gesture, point1, &taken))
       return taken;
+  }
+  if (action == GIT_A_popup_pb) {
+    // A recorded pop-up plays back on the context at the selection trunk,
+    // its choice read from the macro, not asked of the user.
+    context = SEL_ask_context_at_current_trunk(false);
+    git::forget_popup_client();
   }
   KVUI_selection_s *c = usable_context(context, window);
   if (c == nullptr)
@@ -696,6 +705,10 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
         c->post_cb(c, c->post_data);
       SEL_safe_pop_if_needed();
     });
+    if (user_gesture == GIT_U_POPUP) {
+      git::process_popup_gesture(c);
+      return true;
+    }
     const int g = dispatch(c, user_gesture);
     if (g != KVUI_UNSPECIFIED || user_gesture == GIT_U_INHERIT) {
       c->g = g;

@@ -14,7 +14,9 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/infer_pt.h>
 #include "modeldoc/model/model.h"
+#include "winlayer/window_sys.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -69,14 +71,19 @@ struct state_s {
   int warp_window = NO_WARP, warp_x = 0, warp_y = 0;
   std::int32_t cleanups = 0;
   UIPOPUP_client_data_s client{};
+  bool client_kept = false; // a played-back pop-up has none: its choice comes from the macro
   int window_word = 0;
   int view = 0;
   KVUI_selection_s *quick_pick_context = nullptr;
   double press_point[3] = {};
   SEL_selected_object_s quick_pick_object{}; // the object chosen in QuickPick with MB3
   bool launch_pending = false;
-  SEL_list_s quick_pick_candidates{}; // the ambiguous pick, kept for "Select from List..."
+  // The ambiguous pick of the press, kept for "Select from List...": its
+  // candidates and copies of its snap points.
+  SEL_list_s quick_pick_candidates{};
   bool candidates_kept = false;
+  INFER_PT_data_s **quick_pick_snaps = nullptr;
+  int quick_pick_snap_count = 0;
 };
 state_s s;
 
@@ -84,7 +91,14 @@ void forget_quick_pick_candidates() {
   if (s.candidates_kept)
     SEL_free_list(&s.quick_pick_candidates, false);
   s.candidates_kept = false;
+  for (int i = 0; i < s.quick_pick_snap_count; ++i)
+    INFER_PT_free_data(s.quick_pick_snaps[i]);
+  SM_free(s.quick_pick_snaps);
+  s.quick_pick_snaps = nullptr;
+  s.quick_pick_snap_count = 0;
 }
+
+const UIPOPUP_client_data_s *client() { return s.client_kept ? &s.client : nullptr; }
 
 void copy_list(SEL_list_s *from, SEL_list_s *to) {
   SEL_selected_object_s *cursor = nullptr;
@@ -298,28 +312,27 @@ DYN_POP_manager_list_s *client_popup(KVUI_selection_s *c) {
   return list;
 }
 
-// QuickPick is offered when the pick under the pointer is ambiguous.
+// QuickPick is offered when the pick under the pointer is ambiguous, as a
+// confirmation would find it: the candidates and snap points of the press
+// are kept for "Select from List...", since the menu may search again
+// before the entry runs.
 void prepare_quick_pick(KVUI_selection_s *c, int modifiers) {
   s.quick_pick_context = nullptr;
+  forget_quick_pick_candidates();
   std::memcpy(s.press_point, c->point, sizeof s.press_point);
-  if (s.quick_pick_disabled || modifiers != 0 || !SEL_ask_confirmation(c))
+  constexpr std::uint32_t PICKING = GIT_GCB_SNAP | GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_SINGLE_SELECTION;
+  if (s.quick_pick_disabled || modifiers != 0 || !SEL_ask_confirmation(c) || (c->type & PICKING) == 0)
     return;
-  SEL_list_s *candidates = nullptr;
-  if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates) || candidates == nullptr)
+  if (git::candidate_count(c) < 1)
     return;
-  int count = 0;
-  SEL_selected_object_s *cursor = nullptr;
-  for (bool more = SEL_find_head_of_list(candidates, &cursor); more; more = SEL_find_next_in_list(candidates, &cursor))
-    ++count;
-  if (count > 1) {
+  s.quick_pick_snap_count = git::copy_snap_candidates(c, &s.quick_pick_snaps);
+  SEL_initialize_selection_list(&s.quick_pick_candidates);
+  copy_list(&c->q_cand_list, &s.quick_pick_candidates);
+  s.candidates_kept = true;
+  if (git::has_viable_conf_list(c))
     s.quick_pick_context = c;
-    // The menu may search again before the entry runs: QuickPick gets the
-    // candidates of the press.
+  else
     forget_quick_pick_candidates();
-    SEL_initialize_selection_list(&s.quick_pick_candidates);
-    copy_list(candidates, &s.quick_pick_candidates);
-    s.candidates_kept = true;
-  }
 }
 
 void add_quick_pick_entry() {
@@ -406,10 +419,10 @@ void popup_pressed(KVUI_selection_s *c, int action, int modifiers, bool immediat
     s.cleanup_needed = true;
     if (c != nullptr) {
       add_quick_pick_entry();
-      s.item_chosen = s.list != nullptr && UIPOPUP_show_menu(nullptr, s.list, cleanup_list, &s.client, 0);
+      s.item_chosen = s.list != nullptr && UIPOPUP_show_menu(nullptr, s.list, cleanup_list, client(), 0);
     } else {
       no_quick_pick(true);
-      UIPOPUP_show_menu(nullptr, nullptr, nullptr, &s.client, 0);
+      UIPOPUP_show_menu(nullptr, nullptr, nullptr, client(), 0);
     }
     cleanup_if_needed();
     return;
@@ -419,7 +432,7 @@ void popup_pressed(KVUI_selection_s *c, int action, int modifiers, bool immediat
   else
     no_quick_pick(true);
   if (s.radial_on)
-    s.radial = UIPOPUP_build_radial_popup(s.list, &s.client);
+    s.radial = UIPOPUP_build_radial_popup(s.list, client());
   if (s.radial != nullptr && s.in_progress) {
     forget_timeout();
     s.radial_timeout = EVT_add_timeout(radial_fired, nullptr, RADIAL_HOLD_MS);
@@ -430,7 +443,7 @@ void popup_released(KVUI_selection_s *c, const GIT__ACTION *a) {
   forget_timeout();
   int radial_item = DYN_POP_RADIAL_NONE;
   if (s.radial != nullptr)
-    radial_item = UIPOPUP_set_radial_popup_button(s.radial, &s.client);
+    radial_item = UIPOPUP_set_radial_popup_button(s.radial, client());
   if (radial_item == DYN_POP_RADIAL_NONE)
     GIT_STATE_reset_last_pos();
   else
@@ -441,9 +454,9 @@ void popup_released(KVUI_selection_s *c, const GIT__ACTION *a) {
   (void)a;
   if (c != nullptr)
     s.item_chosen = s.list != nullptr &&
-                    UIPOPUP_do_popup(nullptr, s.list, cleanup_list, &s.client, 0, radial, radial_item);
+                    UIPOPUP_do_popup(nullptr, s.list, cleanup_list, client(), 0, radial, radial_item);
   else
-    UIPOPUP_do_popup(nullptr, nullptr, nullptr, &s.client, 0, radial, radial_item);
+    UIPOPUP_do_popup(nullptr, nullptr, nullptr, client(), 0, radial, radial_item);
   s.warp_window = NO_WARP;
   cleanup_if_needed();
 }
@@ -451,16 +464,38 @@ void popup_released(KVUI_selection_s *c, const GIT__ACTION *a) {
 void popup_dragged() {
   if (s.radial == nullptr || !UIPOPUP_is_radial_popup_displayed(s.radial))
     return;
-  const int spot = UIPOPUP_set_radial_popup_button(s.radial, &s.client);
+  const int spot = UIPOPUP_set_radial_popup_button(s.radial, client());
   GIT_STATE_set_bogus_drag(spot == DYN_POP_RADIAL_EMPTY);
 }
 
+// The windowing layer's window of a graphics device: the pop-ups come up
+// over it, and the view pop-up's gateway finds the device, its layout and
+// the view under the pointer from it.
+void *window_handle(int device) {
+  s.window_word = device;
+  void *window = WINDOW_SYS_ask_graphics_window(device);
+  return window != nullptr ? window : &s.window_word;
+}
+
 void client_from(const GIT_physical_gesture_s *g) {
-  s.window_word = g->window;
-  s.client = UIPOPUP_client_data_s{&s.window_word, g->x, g->y, view_popup_menubar()};
+  s.client = UIPOPUP_client_data_s{window_handle(g->window), g->x, g->y, view_popup_menubar()};
+  s.client_kept = true;
 }
 
 } // namespace
+
+namespace git {
+
+void process_popup_gesture(KVUI_selection_s *c) {
+  GIT__ACTION a = c->action_info;
+  a.action = c->action;
+  a.button = GIT_MB3;
+  GIT__process_mb3_gesture(c, &a, (c->modifiers >> GIT_CODE_KEYS_SHIFT) & GIT_CODE_FIELD);
+}
+
+void forget_popup_client() { s.client_kept = false; }
+
+} // namespace git
 
 void GIT__process_mb3_gesture(KVUI_selection_s *c, const GIT__ACTION *a, int modifiers) {
   switch (a->action) {
@@ -529,18 +564,22 @@ void GIT__popup_event(const GIT_physical_gesture_s *g, void *) {
   if (!s.in_progress)
     return;
   if (a.action == GIT_A_mb_down_dz) {
-    KVUI_selection_s *c = s.context;
-    double vdc[3] = {};
-    if (c != nullptr && git::window_test(g->window, g->x, g->y, vdc)) {
-      vdc[2] = 0;
-      std::memcpy(c->point, vdc, sizeof vdc);
-      c->device = g->window;
-      c->view = c->vsn = git::view_at(g->window, vdc);
-      c->user_gesture = GIT_U_POPUP;
-      UIPOPUP_set_menu_info(c->view, vdc);
-    }
     a.action = GIT_A_popup;
-    GIT__process_mb3_gesture(c, &a, g->modifiers);
+    KVUI_selection_s *c = s.context;
+    if (c == nullptr) {
+      GIT__process_mb3_gesture(nullptr, &a, g->modifiers);
+      return;
+    }
+    // The press becomes the context's pop-up gesture on the one road of
+    // user gestures, which comes back here with the gesture taken.
+    double vdc[3] = {};
+    git::window_test(g->window, g->x, g->y, vdc);
+    vdc[2] = 0;
+    UIPOPUP_set_menu_info(git::view_at(g->window, vdc), vdc);
+    c->action_info = a;
+    const int code = (a.button << GIT_CODE_BUTTON_SHIFT) | (a.press_modifiers << GIT_CODE_PRESS_SHIFT) |
+                     (a.modifiers << GIT_CODE_KEYS_SHIFT);
+    GIT_inject_user_gesture(c, g->window, 0, GIT_A_popup, code, GIT_U_POPUP, vdc, vdc);
     return;
   }
   GIT__process_mb3_gesture(s.context, &a, g->modifiers);
@@ -576,11 +615,23 @@ bool launch_quick_pick(void *) {
   KVUI_selection_s *c = s.quick_pick_context;
   if (c == nullptr)
     return false;
+  // Where the cursor is now (back at the press once the menu warped it
+  // there), else the press.
   std::memcpy(c->point, s.press_point, sizeof s.press_point);
+  int cursor[2] = {0, 0};
+  double vdc[3] = {};
+  if (GIT_CSR_ask_cursor_pos(c->device, cursor) && git::window_test(c->device, cursor[0], cursor[1], vdc)) {
+    c->point[0] = vdc[0];
+    c->point[1] = vdc[1];
+    c->point[2] = 0;
+  }
   if (s.candidates_kept) {
     SEL_free_list(&c->q_cand_list, false);
     SEL_initialize_selection_list(&c->q_cand_list);
     copy_list(&s.quick_pick_candidates, &c->q_cand_list);
+    git::replace_snap_candidates(s.quick_pick_snaps, s.quick_pick_snap_count);
+    c->snap_cand_count = git::snap_count();
+    c->snap_data_ptr = git::snap_point(0);
     forget_quick_pick_candidates();
   }
   int index = -1;
@@ -627,9 +678,9 @@ bool qp_popup_callback(void *) {
   c->user_gesture = GIT_U_QP_POPUP;
   c->objView = g_qp_popup.view;
   s.quick_pick_object = g_qp_popup.object;
-  s.window_word = g_qp_popup.window;
-  s.client = UIPOPUP_client_data_s{&s.window_word, g_qp_popup.position[0], g_qp_popup.position[1],
+  s.client = UIPOPUP_client_data_s{window_handle(g_qp_popup.window), g_qp_popup.position[0], g_qp_popup.position[1],
                                    view_popup_menubar()};
+  s.client_kept = true;
   GIT__ACTION a{};
   a.action = GIT_A_popup;
   a.button = GIT_MB3;

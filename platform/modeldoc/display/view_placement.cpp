@@ -342,6 +342,17 @@ void DISPLAY__define_layout(int layout, int device, const std::vector<int> &view
 
 void DISPLAY__set_layout_device(int layout, int device) { st().layouts[layout].device = device; }
 
+bool DISPLAY__set_layout_work_view(int layout, int view) {
+  const layout_s *l = layout_of(layout);
+  if (l == nullptr)
+    return false;
+  const std::vector<int> views = views_of(*l);
+  if (std::find(views.begin(), views.end(), view) == views.end())
+    return false;
+  st().layouts[layout].work_view = view;
+  return true;
+}
+
 void SKELETON_GRID__set(bool snap_on, double spacing) {
   st().grid_snap = snap_on;
   st().grid_polar = false;

@@ -115,6 +115,29 @@ TEST_F(GitPopupGestureTest, AQuickReleaseShowsAListAndAHeldButtonTheRadialPopUp)
   EXPECT_FALSE(shown("pop-up Dynamic Popup"));
 }
 
+// The press is the context's own user gesture, taken on the road every
+// gesture takes: the context keeps it and its post callback runs once per
+// menu, also for a context that selects nothing by itself.
+TEST_F(GitPopupGestureTest, ThePressIsTheContextsPopUpGestureAndItsPostCallbackRunsOnce) {
+  struct post_count_s {
+    static void count(KVUI_selection_s *, void *data) { ++*static_cast<int *>(data); }
+  };
+  int posts = 0;
+  GIT_register_post_callback(&own_, post_count_s::count, &posts);
+  GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
+  GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  ASSERT_EQ(own_.type, 0u);
+  HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, 0);
+  run_queued();
+  EXPECT_EQ(g_mb3_asked, 1);
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(own_.user_gesture, GIT_U_POPUP);
+  EXPECT_EQ(own_.action, GIT_A_popup);
+  EXPECT_EQ(own_.device, WINDOW);
+  EXPECT_GT(own_.view, 0);
+  GIT_register_post_callback(&own_, nullptr, nullptr);
+}
+
 TEST_F(GitPopupGestureTest, AnUnselectedObjectIsSelectedForItsMenuAndPutBackWhenNothingIsChosen) {
   KVUI_selection_s *persistent = SEL_ask_persistent_context();
   ASSERT_NE(persistent, nullptr);

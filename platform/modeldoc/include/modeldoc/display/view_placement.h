@@ -143,6 +143,9 @@ void DISPLAY__set_work_view_expanded(int layout, bool expanded);
 // A further layout of views on a device (the views must be the model's).
 void DISPLAY__define_layout(int layout, int device, const std::vector<int> &views, int work_view);
 void DISPLAY__set_layout_device(int layout, int device);
+// Makes one of the layout's views its work view (false for an unknown
+// layout or a view it does not hold).
+bool DISPLAY__set_layout_work_view(int layout, int view);
 void SKELETON_GRID__set(bool snap_on, double spacing);
 // A polar grid (a positive, finite spacing replaces the one before).
 void SKELETON_GRID__set_polar(bool snap_on, double radial_spacing, double angular_spacing);
