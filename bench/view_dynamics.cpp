@@ -82,7 +82,7 @@ void BM_WheelEvent(benchmark::State &state) {
   std::string small = "part 900000\n" + view_line(1, 0), large = small;
   add_lines(&small, 1, 0, 1, SMALL, 1);
   add_lines(&large, 1, 0, 1, LARGE, 2);
-  constexpr int EVENTS = 200;
+  constexpr int EVENTS = 2000;
   double small_ns = 0, large_ns = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -653,6 +653,12 @@ bool DSS_VIEW__set_scale(int vseq, double scale) {
   return scale_about_device_point(r, scale, r.centre) == 0;
 }
 
+void DSS_VIEW__reset_saved_states() {
+  saved_states().clear();
+  saved_states().shrink_to_fit();
+  moved_from().clear();
+}
+
 void DSS_VIEW__take_back_change(int vseq, std::uint32_t saved) {
   view_ref_s r;
   if (saved >= saved_states().size() || !ref_of(static_cast<std::uint32_t>(vseq), &r))

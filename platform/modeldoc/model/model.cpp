@@ -1390,6 +1390,7 @@ void MODEL__reset_for_tests() {
   DISPLAY__reset_frame_rate_for_tests();
   DISPLAY__reset_lod_sets_for_tests();
   DSS_UNDO__reset_for_tests();
+  DSS_VIEW__reset_saved_states();
   DSS_ATTR__reset_for_tests();
   VIEW_PARAMS__reset_for_tests();
   DSS_PRIM__reset_for_tests();

@@ -125,3 +125,6 @@ bool DSS_VIEW__set_scale(int vseq, double scale);
 bool DSS_restore_view(int vseq);
 // The undo journal takes a saved view state back.
 void DSS_VIEW__take_back_change(int vseq, std::uint32_t saved);
+// Forgets the saved view states the display's undo entries point into,
+// with those entries (a new session).
+void DSS_VIEW__reset_saved_states();
