@@ -1,5 +1,7 @@
 // The earlier release's composite-edge pass of the solid pick: a composite
-// edge stands for the edges the ray passes near.
+// edge stands for the edges the ray passes near; and its face pass, which
+// keeps the face type the filter read unless a filter procedure put
+// another kind of object in the face's place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +81,41 @@ TEST_F(SolidPassesEarlierTest, ACompositeEdgeStandsForItsBaseEdgesOnce) {
     EXPECT_EQ(has(found, 40), c.composite) << c.what;
     EXPECT_EQ(std::count(found.begin(), found.end(), 40u), c.composite ? 1 : 0) << c.what;
     EXPECT_FALSE(has(found, 41)) << c.what;
+    SEL__free_context_lists(&context_);
+    SEL__clear_picken_cache();
+    MODEL__reset_for_tests();
+  }
+}
+
+TEST_F(SolidPassesEarlierTest, TheFacePassKeepsTheFaceTypeOnlyForAFace) {
+  using namespace solids_fixture;
+  struct case_s {
+    const char *what;
+    bool replace;
+    tag_t expected;
+    int face_type;
+  } cases[] = {
+      {"the top face, its type read by the filter", false, 10 + TOP, 22},
+      {"an edge put in the face's place has no face type", true, 10 + A_UP, 0},
+  };
+  for (const case_s &c : cases) {
+    open(false);
+    SEL_disable_all_edges(&context_.filter);
+    SEL_enable_all_faces(&context_.filter, false);
+    if (c.replace)
+      SEL_set_filter_proc(&context_, [](tag_t *object, int *, void *, KVUI_selection_s *) {
+        if (*object == 10 + TOP)
+          *object = 10 + A_UP;
+        return 1;
+      });
+    pick(150, 150);
+    const SEL_list_s &list = context_.q_cand_list;
+    const SEL_selected_object_s *found = nullptr;
+    for (int i = 0; i < list.next_slot; ++i)
+      if (list.objs[i].eid == c.expected)
+        found = &list.objs[i];
+    ASSERT_NE(found, nullptr) << c.what;
+    EXPECT_EQ(found->omtype, c.face_type) << c.what;
     SEL__free_context_lists(&context_);
     SEL__clear_picken_cache();
     MODEL__reset_for_tests();

@@ -7,3 +7,9 @@ int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, cons
                               const double ray[3], double radius) {
   return SEL__run_earlier_solid_passes(context, data, origin, ray, radius);
 }
+
+bool SEL__solid_release_face_pass(KVUI_selection_s *context, SEL__data_t *data,
+                                  const std::vector<SEL__face_hit_s> &hits) {
+  SEL__filter_solid_faces(static_cast<int>(hits.size()), data, context, hits.data());
+  return true;
+}

@@ -24,3 +24,8 @@ void section_state(SEL__data_t *data, const std::vector<tag_t> &bodies);
 // edges, or -1 when none ran.
 int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, const double origin[3],
                               const double ray[3], double radius);
+
+// The face pass a release has of its own; false when the release takes the
+// faces by the plain pass.
+bool SEL__solid_release_face_pass(KVUI_selection_s *context, SEL__data_t *data,
+                                  const std::vector<SEL__face_hit_s> &hits);
