@@ -36,6 +36,18 @@ bool passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
   return SEL__smdm_test_candidate(context, object, 0, NULL_TAG, false, result) && *result != NULL_TAG;
 }
 
+// A composite edge or mesh standing for a hit edge: the pass's gate chose
+// its kind, so the candidate test runs without the type filter's subtype
+// test (a mesh is tested as type 232, subtype 0, whatever subtypes the
+// filter names).
+bool stand_in_passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
+  constexpr int NO_TYPE_TEST = 1;
+  const kvui::restore_on_exit<std::uint32_t> options(context->sel_options,
+                                                     context->sel_options | 1u << SEL_FLAG_NO_VISIB_CHECK);
+  const solid_pick::client_guard guard(context);
+  return SEL__smdm_test_candidate(context, object, NO_TYPE_TEST, NULL_TAG, false, result) && *result != NULL_TAG;
+}
+
 // A body drawn at reduced detail that its view's image holds offers no
 // edges of its own.
 bool reduced_in_image(const SEL__data_t *data, const SEL__edge_hit_s &hit) {
@@ -51,7 +63,7 @@ bool reduced_in_image(const SEL__data_t *data, const SEL__edge_hit_s &hit) {
 void add_at_hit(KVUI_selection_s *context, SEL__data_t *data, tag_t object, int type, int subtype,
                 const SEL__edge_hit_s &hit) {
   tag_t result = object;
-  if (!passes(context, object, &result))
+  if (!stand_in_passes(context, object, &result))
     return;
   const int triple[3] = {type, subtype, 0};
   const double model = hit.distance * data->kernel_to_model;

@@ -87,6 +87,36 @@ TEST_F(SolidPassesEarlierTest, ACompositeEdgeStandsForItsBaseEdgesOnce) {
   }
 }
 
+TEST_F(SolidPassesEarlierTest, AMeshMadeOnAHitEdgeIsOfferedWhenShownAndSelectedThroughItsSolid) {
+  using namespace solids_fixture;
+  struct case_s {
+    const char *what;
+    const char *mesh_line;
+    bool offered;
+  } cases[] = {
+      {"a mesh selected through its solid", "mesh 50 recipe=51 bysolid", true},
+      {"a hidden mesh", "mesh 50 recipe=51 bysolid hidden", false},
+      {"a mesh not selected through its solid", "mesh 50 recipe=51", false},
+  };
+  for (const case_s &c : cases) {
+    load((composite_cube() + "object 50 type=232 name=edge_mesh\nobject 51 type=1\nobject 52 type=1\n" +
+          "meshrecipe 51 of=" + std::to_string(10 + DA_TOP) + " kind=2 element=10 dimension=2\n" +
+          "meshrecipe 52 of=50 kind=4 element=10 dimension=2\n" + c.mesh_line + "\n")
+             .c_str());
+    start();
+    SEL_set_defaults(&context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
+    SEL_disable_all_types(&context_.filter);
+    const int mesh = 232; // the type alone, without the mesh subtype code
+    SEL_enable_rm_types(&context_.filter, 1, &mesh);
+    context_.view = 1;
+    SEL_set_ball(SEL_BALL_INCHES, 4 * DSS_ask_screen_inches_per_pixel());
+    EXPECT_EQ(has(pick(101, 150), 50), c.offered) << c.what;
+    SEL__free_context_lists(&context_);
+    SEL__clear_picken_cache();
+    MODEL__reset_for_tests();
+  }
+}
+
 TEST_F(SolidPassesEarlierTest, TheFacePassKeepsTheFaceTypeOnlyForAFace) {
   using namespace solids_fixture;
   struct case_s {
