@@ -29,3 +29,6 @@ int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, cons
 // faces by the plain pass.
 bool SEL__solid_release_face_pass(KVUI_selection_s *context, SEL__data_t *data,
                                   const std::vector<SEL__face_hit_s> &hits);
+// Sets the record's view, point and pick box from a candidate as a release
+// does it; false when the release leaves it to the plain step.
+bool SEL__solid_release_pick_box(SEL__data_t *data, const SEL__solid_candidate_s &candidate);
