@@ -29,6 +29,13 @@ void open_disable_items_dialog();
 // The reset rule, which button 2091 carries.
 void apply_reset_rule(KVUI_selection_s *context);
 
+// Pops a scope its holder pushed at stack depth `entry`: when an error is
+// unwinding through the holder (more uncaught errors than `errors` when it
+// pushed), the stack returns to the entry, whatever inner code left on it.
+void pop_held_scope(int entry, int errors);
+// The scope stack's depth: the entry of the next push.
+int scope_depth();
+
 // The earlier release's own standard type list (kind, number, label,
 // detailed), `count` rows.
 struct standard_type_row_s {
