@@ -5,9 +5,12 @@
 
 namespace {
 
-using namespace snap_fixture;
-
-class SnapPointsEarlierTest : public SnapKindsTest {};
+class SnapPointsEarlierTest : public snap_fixture::SnapKindsTest {
+protected:
+  using snap = snap_fixture::snap_s;
+  static constexpr int JOINT = snap_fixture::JOINT, MARKER = snap_fixture::MARKER, DOT = snap_fixture::POINT,
+                       RAIL = snap_fixture::LINE;
+};
 
 TEST_F(SnapPointsEarlierTest, KinematicObjectsStandWhereTheirLibraryPlacesThem) {
   // Without library points the objects keep their own geometry's.
@@ -19,11 +22,11 @@ TEST_F(SnapPointsEarlierTest, KinematicObjectsStandWhereTheirLibraryPlacesThem) 
   } plain[] = {
       {"a joint's nearer origin", JOINT, 739, 201, {740, 200}},
       {"a marker's own location", MARKER, 801, 199, {800, 200}},
-      {"a point", POINT, 701, 99, {700, 100}},
+      {"a point", DOT, 701, 99, {700, 100}},
   };
   for (const auto &c : plain) {
     SCOPED_TRACE(c.what);
-    const std::vector<snap_s> got = rectify(c.object, c.x, c.y, INFER_PT_METHOD_EXPT);
+    const std::vector<snap> got = rectify(c.object, c.x, c.y, INFER_PT_METHOD_EXPT);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, INFER_PT_snap_exist);
     EXPECT_NEAR(got[0].point[0], c.point[0], 1e-6);
@@ -32,13 +35,13 @@ TEST_F(SnapPointsEarlierTest, KinematicObjectsStandWhereTheirLibraryPlacesThem) 
   // The kinematic library places the marker beside its own location.
   load("part 1\nview 1 0 0 1000 800 work\nobject 26 type=97 name=marker marker=800,200,0,1,0,0\n"
        "attach 26 at=801,200,0\n");
-  const std::vector<snap_s> got = rectify(MARKER, 801, 199, INFER_PT_METHOD_EXPT);
+  const std::vector<snap> got = rectify(MARKER, 801, 199, INFER_PT_METHOD_EXPT);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_NEAR(got[0].point[0], 801, 1e-6);
 }
 
 TEST_F(SnapPointsEarlierTest, ACurvePointIsTheOneNearestTheCursorAlongTheView) {
-  const std::vector<snap_s> got = rectify(LINE, 150, 101, INFER_PT_METHOD_CURV);
+  const std::vector<snap> got = rectify(RAIL, 150, 101, INFER_PT_METHOD_CURV);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got[0].type, INFER_PT_snap_curve);
   EXPECT_NEAR(got[0].point[0], 150, 1e-6);
