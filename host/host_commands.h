@@ -49,6 +49,10 @@ void host_start_selection_toolbar();
 void host_register_selection_toolbar_commands();
 // "selection-toolbar": the earlier release's toolbar and its state.
 void host_register_earlier_selection_commands();
+// The kinds the earlier release's global selection takes beside the
+// standard ones: its structural-analysis objects and meshes.
+struct KVUI_selection_s;
+void host_enable_earlier_selection_kinds(KVUI_selection_s *global);
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);

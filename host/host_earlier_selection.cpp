@@ -62,6 +62,16 @@ bool selection_toolbar_command(const std::string &arguments, HL_action_s *action
 
 } // namespace
 
+void host_enable_earlier_selection_kinds([[maybe_unused]] KVUI_selection_s *global) {
+#if KVUI_EARLIER_API()
+  // Finite-element polylines, loads, boundary conditions and meshes (with
+  // the subtype a mesh is tested by) and the other analysis kinds.
+  SEL_enable_sfem_types(&global->filter);
+  const int polyline = 36;
+  SEL_enable_rm_types(&global->filter, 1, &polyline);
+#endif
+}
+
 void host_register_earlier_selection_commands() {
 #if KVUI_EARLIER_API()
   HL_register_script_command("selection-toolbar", selection_toolbar_command);

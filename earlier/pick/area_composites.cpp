@@ -3,6 +3,9 @@
 
 #include "kvui/base/guards.h"
 #include "meshgen/meshgen.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/model.h"
 #include "modelcore/objects.h"
 #include "solid_passes.h"
 #include <kvui/sel_area.h>
@@ -97,4 +100,17 @@ bool SEL__polygon_select_composites(SEL__pick_s *pick, tag_t body) {
   if (SEL__filter_subtype_bit(filter, SEL_COMPOSITE_EDGE_CODE))
     added = SEL__polygon_select_composite_edges(pick, body) || added;
   return added;
+}
+
+bool SEL__sketch_member_in_layer_mask(int vseq, tag_t member) {
+  MODEL_display_attributes_s attrs{};
+  if (!ES_ask_display_attributes(member, &attrs))
+    return false;
+  constexpr int BITS = 32;
+  const int layer = attrs.layer;
+  if (layer < 1 || layer > DSS_LAYER_MASK_WORDS * BITS)
+    return false;
+  std::uint32_t mask[DSS_LAYER_MASK_WORDS];
+  DSS_VIEW_ask_layer_mask(DISPLAY_ask_tag_of_active_vseq(vseq), mask);
+  return (mask[(layer - 1) / BITS] >> ((layer - 1) % BITS) & 1u) != 0;
 }

@@ -14,3 +14,6 @@ bool SEL__polygon_select_composite_edges(SEL__pick_s *pick, tag_t body);
 // Both, as the context's filter asks for them (its solid codes for
 // composite faces and edges).
 bool SEL__polygon_select_composites(SEL__pick_s *pick, tag_t body);
+// Whether a sketch member lies on a layer the view shows (its layer mask);
+// members on other layers take no part in the sketch's area test.
+bool SEL__sketch_member_in_layer_mask(int vseq, tag_t member);

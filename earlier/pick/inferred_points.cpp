@@ -41,7 +41,7 @@ bool INFER_PT__closest_point_on_curve(int view, tag_t curve, const double positi
   return true;
 }
 
-void INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]) {
+bool INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
   double at[3] = {point[0], point[1], point[2]};
@@ -68,6 +68,7 @@ void INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]) {
   }
   if (found)
     std::copy(at, at + 3, point);
+  return found;
 }
 
 void INFER_PT__delete_no_update() {

@@ -60,8 +60,9 @@ void SEL__init_chain_candidate(SEL__chain_candidate_s *candidate, const double e
 bool INFER_PT__closest_point_on_curve(int view, tag_t curve, const double position[3],
                                       double point[3], double *parameter);
 // The point of an object by its type (a point, a node, a kinematic or a
-// route object); any other object leaves the point as it was.
-void INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]);
+// route object); any other object, or one whose point is not known, leaves
+// the point as it was and answers false.
+bool INFER_PT__ask_object_point(tag_t object, tag_t second, double point[3]);
 // Deletes what was logged for deletion, without update; an error is
 // acknowledged, never passed on.
 void INFER_PT__delete_no_update();

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int SOLID = 70;
+constexpr int FACE = 2;
 constexpr int EDGE = 3;
 constexpr int COMPOSITE = 146;
 constexpr int MESH = 232;
@@ -32,6 +34,18 @@ bool passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
                                                      context->sel_options | 1u << SEL_FLAG_NO_VISIB_CHECK);
   const solid_pick::client_guard guard(context);
   return SEL__smdm_test_candidate(context, object, 0, NULL_TAG, false, result) && *result != NULL_TAG;
+}
+
+// A composite edge or mesh standing for a hit edge: the pass's gate chose
+// its kind, so the candidate test runs without the type filter's subtype
+// test (a mesh is tested as type 232, subtype 0, whatever subtypes the
+// filter names).
+bool stand_in_passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
+  constexpr int NO_TYPE_TEST = 1;
+  const kvui::restore_on_exit<std::uint32_t> options(context->sel_options,
+                                                     context->sel_options | 1u << SEL_FLAG_NO_VISIB_CHECK);
+  const solid_pick::client_guard guard(context);
+  return SEL__smdm_test_candidate(context, object, NO_TYPE_TEST, NULL_TAG, false, result) && *result != NULL_TAG;
 }
 
 // A body drawn at reduced detail that its view's image holds offers no
@@ -49,7 +63,7 @@ bool reduced_in_image(const SEL__data_t *data, const SEL__edge_hit_s &hit) {
 void add_at_hit(KVUI_selection_s *context, SEL__data_t *data, tag_t object, int type, int subtype,
                 const SEL__edge_hit_s &hit) {
   tag_t result = object;
-  if (!passes(context, object, &result))
+  if (!stand_in_passes(context, object, &result))
     return;
   const int triple[3] = {type, subtype, 0};
   const double model = hit.distance * data->kernel_to_model;
@@ -109,7 +123,49 @@ int edge_pass(KVUI_selection_s *context, SEL__data_t *data, const double origin[
   return count;
 }
 
+// The display-item rule of the face pass: an item the view's image holds
+// is passed over, unless both item tables name it and the view shows it
+// at full detail.
+bool face_item_in_image(const SEL__data_t *data, const SEL__face_hit_s &hit) {
+  const std::size_t t = static_cast<std::size_t>(hit.target);
+  if (t >= data->bodies.size())
+    return false;
+  const tag_t item = data->bodies[t];
+  if (!DSS_IIF_is_member(data->view, item))
+    return false;
+  return !(t < data->true_eids.size() && item == data->true_eids[t] && DSS_LOD_is_at_full_detail(data->view, item));
+}
+
 } // namespace
+
+void SEL__filter_solid_faces(int count, SEL__data_t *data, KVUI_selection_s *context, const SEL__face_hit_s *hits) {
+  for (int i = 0; i < count; ++i) {
+    const SEL__face_hit_s &hit = hits[i];
+    if (face_item_in_image(data, hit) || SEL__face_clipped_in_view(data, &hit) == 0)
+      continue;
+    const std::size_t t = static_cast<std::size_t>(hit.target);
+    tag_t face = NULL_TAG;
+    if (t >= data->bodies.size() || !SEL__kernel_entity_object(data->bodies[t], hit.face, &face) ||
+        face == NULL_TAG) {
+      kvui::report_checking(std::source_location::current(), "Mantix tag %d does not have a KV entity",
+                            static_cast<int>(hit.face));
+      continue;
+    }
+    int form = 0;
+    if (!SEL_check_face_type(face, &context->filter, true, &form))
+      continue;
+    tag_t object = face;
+    if (!passes(context, face, &object))
+      continue;
+    int triple[3] = {SOLID, FACE, form};
+    if (object != face) {
+      SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
+      if (triple[0] != SOLID || triple[1] != FACE)
+        triple[2] = 0;
+    }
+    SEL__add_solid_candidate(object, data, context, hit.point, hit.distance, triple);
+  }
+}
 
 int SEL__filter_solid_edges(KVUI_selection_s *context, SEL__data_t *data, const double origin[3],
                             const double ray[3], double radius) {

@@ -5,6 +5,13 @@
 #include <kvui/sel.h>
 
 struct SEL__data_t;
+struct SEL__face_hit_s;
+
+// The face pass: each face hit whose body the view shows in full and
+// unclipped, whose surface type the filter takes and that passes the
+// candidate test becomes a candidate at the hit point. A kernel face
+// without model face is passed over.
+void SEL__filter_solid_faces(int count, SEL__data_t *data, KVUI_selection_s *context, const SEL__face_hit_s *hits);
 
 // The composite-edge pass: the count of hit edges that pass as plain
 // edges (type 70, subtype 3), whether or not a composite edge was added

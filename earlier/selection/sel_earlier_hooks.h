@@ -4,6 +4,8 @@
 #pragma once
 #include <kvui/sel.h>
 
+struct SEL_type_row_s;
+
 namespace kvui::earlier_selection {
 
 // Highlights or unhighlights one selected object by its entity type.
@@ -26,5 +28,27 @@ void set_layers_edited(bool editing);
 void open_disable_items_dialog();
 // The reset rule, which button 2091 carries.
 void apply_reset_rule(KVUI_selection_s *context);
+
+// Pops a scope its holder pushed at stack depth `entry`: when an error is
+// unwinding through the holder (more uncaught errors than `errors` when it
+// pushed), the stack returns to the entry, whatever inner code left on it.
+void pop_held_scope(int entry, int errors);
+// The scope stack's depth: the entry of the next push.
+int scope_depth();
+
+// The earlier release's own standard type list (kind, number, label,
+// detailed), `count` rows.
+struct standard_type_row_s {
+  int kind;
+  int number;
+  const char *label;
+  bool detailed;
+};
+const standard_type_row_s *standard_type_rows(int *count);
+// A built or select-by row list marked from the maximal filter, then from
+// the type filter.
+void mark_type_rows(KVUI_selection_s *context, SEL_type_row_s *rows);
+// Whether some row is both chosen and detailed.
+bool any_type_toggle_set(const SEL_type_row_s *rows);
 
 } // namespace kvui::earlier_selection

@@ -26,10 +26,14 @@ void SEL__restore_scope_on_error(int entry) {
 SEL_scope_restore_s::SEL_scope_restore_s(int scope, SEL_filter_fn_t post_filter, void *data)
     : entry_(SEL__push_scope_with_restore(scope, post_filter, data)), errors_(std::uncaught_exceptions()) {}
 
-SEL_scope_restore_s::~SEL_scope_restore_s() {
-  if (std::uncaught_exceptions() > errors_)
-    SEL__restore_scope_on_error(entry_);
-  else if (SEL_ask_scope_stack_depth() > entry_)
+SEL_scope_restore_s::~SEL_scope_restore_s() { kvui::earlier_selection::pop_held_scope(entry_, errors_); }
+
+int kvui::earlier_selection::scope_depth() { return SEL_ask_scope_stack_depth(); }
+
+void kvui::earlier_selection::pop_held_scope(int entry, int errors) {
+  if (std::uncaught_exceptions() > errors)
+    SEL__restore_scope_on_error(entry);
+  else if (SEL_ask_scope_stack_depth() > entry)
     SEL_pop_default_scope();
 }
 

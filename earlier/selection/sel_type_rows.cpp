@@ -3,7 +3,9 @@
 // for callers that pass their arguments by reference.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
+#include "earlier/selection/sel_earlier_hooks.h"
 #include "earlier/selection/sel_earlier_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "seli/model/sel_internal.h"
@@ -149,6 +151,49 @@ bool row_marked(const marking_s &m, const KVUI_selection_s *context, const SEL_t
 
 void enable_one(SEL_filter_s *filter, int type) { SEL_enable_rm_types(filter, 1, &type); }
 
+// The standard list of this release: kinds 0 to 3 only, "Curve" first.
+constexpr standard_type_row_s STANDARD_ROWS[] = {
+    {0, ROW_CURVE, "Curve", true},
+    {0, TYPE_SKETCH, "Sketch", false},
+    {1, SUBTYPE_EDGE_FORMS, "Edge", true},
+    {1, SUBTYPE_FACE_FORMS, "Face", true},
+    {3, ROW_SOLID_BODY, "Solid Body", false},
+    {3, ROW_SHEET_BODY, "Sheet Body", false},
+    {0, 139, "Faceted Body", true},
+    {0, TYPE_COMPONENT, "Component", false},
+    {0, ROW_DATUMS, "Datums", true},
+    {0, 2, "Point", false},
+    {0, 45, "CSYS", false},
+    {0, 248, "Tolerance Feature", false},
+    {0, 158, "Product Definition", false},
+    {0, ROW_DIMENSION, "Dimension", true},
+    {0, 148, "Dimension Set", false},
+    {1, ROW_NOTE, "Note", false},
+    {1, ROW_LABEL, "Label", false},
+    {1, ROW_SYMBOL, "Symbol", true},
+    {0, 177, "Drawing Image", false},
+    {0, 202, "Section Line", false},
+    {0, 200, "Section Segment", false},
+    {1, 99, "Label on Parent", false},
+    {0, TYPE_TABULAR_NOTE, "Tabular Note", false},
+    {0, 14, "Boundary", false},
+    {0, TYPE_GROUP, "Group", false},
+    {0, 46, "Plane", false},
+    {1, 87, "Compound Face", false},
+    {0, TYPE_MESH, "Mesh", false},
+    {0, TYPE_LOAD, "Load", false},
+    {0, TYPE_CONDITION, "Boundary Condition", false},
+    {1, 25, "Pattern", false},
+    {1, 26, "Pattern Points", false},
+    {3, ROW_ROUTING, "Routing Objects", true},
+    {0, TYPE_LINK, "Link", false},
+    {0, 86, "Joint", false},
+    {0, ROW_FORCE_OBJECTS, "Force Objects", true},
+    {0, 97, "Marker", false},
+    {0, 169, "Analysis", true},
+    {0, TYPE_VIEW, "View", false},
+};
+
 } // namespace
 } // namespace kvui::earlier_selection
 
@@ -173,6 +218,19 @@ void SEL__mark_types_from_filter(KVUI_selection_s *context, SEL_type_row_s *rows
     row->applied = row->chosen;
   }
 }
+
+const standard_type_row_s *kvui::earlier_selection::standard_type_rows(int *count) {
+  if (count != nullptr)
+    *count = static_cast<int>(std::size(STANDARD_ROWS));
+  return STANDARD_ROWS;
+}
+
+void kvui::earlier_selection::mark_type_rows(KVUI_selection_s *context, SEL_type_row_s *rows) {
+  SEL__mark_types_from_max_filter(context, rows);
+  SEL__mark_types_from_filter(context, rows);
+}
+
+bool kvui::earlier_selection::any_type_toggle_set(const SEL_type_row_s *rows) { return SEL__any_type_toggle_set(rows); }
 
 bool SEL__any_type_toggle_set(const SEL_type_row_s *rows) {
   if (rows == nullptr)

@@ -1,5 +1,6 @@
 // Rectangle selection of composite faces and edges in the earlier
-// release: each judged by its base faces or edges under the method.
+// release: each judged by its base faces or edges under the method; and a
+// sketch judged only by its members on layers the view shows.
 #include "../seli_pick/area_fixture.h"
 #include "../seli_pick/solids_fixture.h"
 #include "earlier/pick/solid_passes.h"
@@ -47,6 +48,33 @@ TEST_F(AreaCompositesEarlierTest, CompositesAreJudgedByTheirBasesUnderTheMethod)
     if (!c.codes.empty())
       SEL_enable_rm_subtypes(&context_->filter, static_cast<int>(c.codes.size()), c.codes.data());
     rectangle(c.method, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+    EXPECT_EQ(selected(), c.expected) << c.what;
+    clear();
+    SEL__free_context_lists(context_);
+    delete context_;
+    context_ = nullptr;
+    MODEL__reset_for_tests();
+  }
+}
+
+TEST_F(AreaCompositesEarlierTest, ASketchIsJudgedByItsMembersOnLayersTheViewShows) {
+  // Sketch 50: a line inside the rectangle on layer 1, and a line far
+  // outside it on layer 7, which the view shows or hides.
+  struct case_s {
+    const char *what;
+    const char *layer_line;
+    std::vector<tag_t> expected;
+  } cases[] = {
+      {"the far member shown keeps the sketch out", "layer 7 selectable\n", {51}},
+      {"the far member on a hidden layer takes no part", "layer 7 hidden\n", {50, 51}},
+  };
+  for (const case_s &c : cases) {
+    const std::string model = std::string("part 1\nview 1 0 0 1000 800 work\n") + c.layer_line +
+                              "object 50 type=134 name=sketch box=1:230,225,700,245\n"
+                              "object 51 type=3 sketch=50 line=230,230,0,260,230,0\n"
+                              "object 52 type=3 sketch=50 layer=7 line=600,240,0,700,240,0\n";
+    begin(model.c_str(), {3, 134});
+    rectangle(0, 100, 100, 300, 300);
     EXPECT_EQ(selected(), c.expected) << c.what;
     clear();
     SEL__free_context_lists(context_);

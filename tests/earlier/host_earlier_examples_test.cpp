@@ -95,11 +95,17 @@ TEST_F(EarlierHostExamples, FacetBodiesArePickedByTheirFacetsAndEdgesWithinReach
                                     "host: selected (2): 105 stepped_casting, 106 cover_plate"}));
 }
 
-TEST_F(EarlierHostExamples, AnalysisObjectsLoadAndADatumPlaneIsPickedByItsOutline) {
+TEST_F(EarlierHostExamples, AnalysisObjectsAndMeshesArePickedByWhatTheyShow) {
   const host_run_s run = run_earlier_host(earlier_example("analysis.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(in_order(run.output, {"host: model analysis.kvm loaded with 8 objects", "host: selected (0):",
-                                    "Object 'mid_plane' selected", "host: selected (1): 40 mid_plane"}));
+  EXPECT_TRUE(in_order(run.output, {"host: model analysis.kvm loaded with 30 objects", "host: selected (0):",
+                                    "Object 'mid_plane' selected", "host: selected (1): 40 mid_plane",
+                                    "Object 'beam_polyline' selected", "Object 'pressure' selected",
+                                    "Object 'bearing' selected", "Object 'fixed_support' selected",
+                                    "Object 'block_mesh' selected",
+                                    "host: selected (6): 40 mid_plane, 36 beam_polyline, 50 pressure, 51 bearing, "
+                                    "52 fixed_support, 80 block_mesh"}))
+      << run.output;
 }
 
 TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {

@@ -1,5 +1,7 @@
 // The earlier release's composite-edge pass of the solid pick: a composite
-// edge stands for the edges the ray passes near.
+// edge stands for the edges the ray passes near; and its face pass, which
+// keeps the face type the filter read unless a filter procedure put
+// another kind of object in the face's place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +81,71 @@ TEST_F(SolidPassesEarlierTest, ACompositeEdgeStandsForItsBaseEdgesOnce) {
     EXPECT_EQ(has(found, 40), c.composite) << c.what;
     EXPECT_EQ(std::count(found.begin(), found.end(), 40u), c.composite ? 1 : 0) << c.what;
     EXPECT_FALSE(has(found, 41)) << c.what;
+    SEL__free_context_lists(&context_);
+    SEL__clear_picken_cache();
+    MODEL__reset_for_tests();
+  }
+}
+
+TEST_F(SolidPassesEarlierTest, AMeshMadeOnAHitEdgeIsOfferedWhenShownAndSelectedThroughItsSolid) {
+  using namespace solids_fixture;
+  struct case_s {
+    const char *what;
+    const char *mesh_line;
+    bool offered;
+  } cases[] = {
+      {"a mesh selected through its solid", "mesh 50 recipe=51 bysolid", true},
+      {"a hidden mesh", "mesh 50 recipe=51 bysolid hidden", false},
+      {"a mesh not selected through its solid", "mesh 50 recipe=51", false},
+  };
+  for (const case_s &c : cases) {
+    load((composite_cube() + "object 50 type=232 name=edge_mesh\nobject 51 type=1\nobject 52 type=1\n" +
+          "meshrecipe 51 of=" + std::to_string(10 + DA_TOP) + " kind=2 element=10 dimension=2\n" +
+          "meshrecipe 52 of=50 kind=4 element=10 dimension=2\n" + c.mesh_line + "\n")
+             .c_str());
+    start();
+    SEL_set_defaults(&context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
+    SEL_disable_all_types(&context_.filter);
+    const int mesh = 232; // the type alone, without the mesh subtype code
+    SEL_enable_rm_types(&context_.filter, 1, &mesh);
+    context_.view = 1;
+    SEL_set_ball(SEL_BALL_INCHES, 4 * DSS_ask_screen_inches_per_pixel());
+    EXPECT_EQ(has(pick(101, 150), 50), c.offered) << c.what;
+    SEL__free_context_lists(&context_);
+    SEL__clear_picken_cache();
+    MODEL__reset_for_tests();
+  }
+}
+
+TEST_F(SolidPassesEarlierTest, TheFacePassKeepsTheFaceTypeOnlyForAFace) {
+  using namespace solids_fixture;
+  struct case_s {
+    const char *what;
+    bool replace;
+    tag_t expected;
+    int face_type;
+  } cases[] = {
+      {"the top face, its type read by the filter", false, 10 + TOP, 22},
+      {"an edge put in the face's place has no face type", true, 10 + A_UP, 0},
+  };
+  for (const case_s &c : cases) {
+    open(false);
+    SEL_disable_all_edges(&context_.filter);
+    SEL_enable_all_faces(&context_.filter, false);
+    if (c.replace)
+      SEL_set_filter_proc(&context_, [](tag_t *object, int *, void *, KVUI_selection_s *) {
+        if (*object == 10 + TOP)
+          *object = 10 + A_UP;
+        return 1;
+      });
+    pick(150, 150);
+    const SEL_list_s &list = context_.q_cand_list;
+    const SEL_selected_object_s *found = nullptr;
+    for (int i = 0; i < list.next_slot; ++i)
+      if (list.objs[i].eid == c.expected)
+        found = &list.objs[i];
+    ASSERT_NE(found, nullptr) << c.what;
+    EXPECT_EQ(found->omtype, c.face_type) << c.what;
     SEL__free_context_lists(&context_);
     SEL__clear_picken_cache();
     MODEL__reset_for_tests();

@@ -5,8 +5,11 @@
 // centre shows as a marker for a moment, and in every view while that
 // selection runs.
 #include <algorithm>
+#include <exception>
 #include <vector>
 
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <kvui/desc_steps.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -190,15 +193,22 @@ void rebuild_cor_objects() {
 struct search_context {
   search_context() {
     GIT_init_context(&c, nullptr);
+    if constexpr (kvui::earlier_release)
+      entry_ = kvui::earlier_selection::scope_depth();
     SEL_push_default_scope(SEARCH_SCOPE);
   }
   ~search_context() {
     SEL__free_context_lists(&c);
-    SEL_pop_default_scope();
+    if constexpr (kvui::earlier_release)
+      kvui::earlier_selection::pop_held_scope(entry_, errors_);
+    else
+      SEL_pop_default_scope();
   }
   search_context(const search_context &) = delete;
   search_context &operator=(const search_context &) = delete;
   KVUI_selection_s c{};
+  int entry_ = 0;                             // the scope stack's depth before the push
+  int errors_ = std::uncaught_exceptions();  // errors unwinding when it was made
 };
 
 // The candidates under `position` with the filter `setup` gives; the first

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include <kvui/git.h>
@@ -18,7 +19,9 @@
 #include <kvui/sel_ui.h>
 
 #include "basesvc/memory/sm.h"
+#include "earlier/selection/sel_earlier_hooks.h"
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
@@ -43,17 +46,23 @@ constexpr int LIST_SEARCH_TYPES[] = {134, 158, 31};
 constexpr int LIST_SEARCH_SUBTYPES[] = {71};
 
 // A context of the search's own, and the default scope pushed while it
-// lives; its candidate list is freed on every way out.
+// lives; its candidate list is freed on every way out, and in the earlier
+// release an error takes the scope stack back to where it was.
 class temporary_context {
 public:
   temporary_context() {
     std::memset(&c_, 0, sizeof c_);
     GIT_init_context(&c_, nullptr);
+    if constexpr (kvui::earlier_release)
+      entry_ = kvui::earlier_selection::scope_depth();
     SEL_push_default_scope(SEL_ask_default_scope());
   }
   ~temporary_context() {
     SEL_free_candidate_list(&c_);
-    SEL_pop_default_scope();
+    if constexpr (kvui::earlier_release)
+      kvui::earlier_selection::pop_held_scope(entry_, errors_);
+    else
+      SEL_pop_default_scope();
   }
   temporary_context(const temporary_context &) = delete;
   temporary_context &operator=(const temporary_context &) = delete;
@@ -61,6 +70,8 @@ public:
 
 private:
   KVUI_selection_s c_;
+  int entry_ = 0;                             // the scope stack's depth before the push
+  int errors_ = std::uncaught_exceptions();  // errors unwinding when it was made
 };
 
 void set_point(KVUI_selection_s *c, const double point[3]) {

@@ -2,6 +2,8 @@
 // joints, markers and routing objects give their own point, kept only
 // when it lies within tolerance; and a routing control object's control
 // point.
+#include "earlier/pick/pick_additions.h"
+#include "kvui/base/release.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
@@ -18,6 +20,15 @@ constexpr int JOINT = 86, MARKER = 97, ROUTING_POINT = 220, ROUTING_CONTROL = 22
 // none where the cursor is.
 bool own_point(const snap_inputs_s &in, double p[3], bool *origin) {
   *origin = in.type == TYPE_CSYS || in.type == TYPE_PATTERN;
+  if constexpr (kvui::earlier_release) {
+    // Points, joints, markers and routing objects first give the point the
+    // earlier release asks of their libraries by type; an object they hold
+    // no point for keeps its own geometry's.
+    if ((in.type == TYPE_POINT || in.type == JOINT || in.type == MARKER || in.type == ROUTING_POINT ||
+         in.type == ROUTING_PORT) &&
+        INFER_PT__ask_object_point(in.object, in.second, p))
+      return true;
+  }
   double cursor[3];
   MAP_view_to_abs(static_cast<unsigned>(in.vseq), in.cursor_view, cursor);
   switch (in.type) {

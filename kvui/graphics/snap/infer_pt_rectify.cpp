@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "earlier/pick/pick_additions.h"
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
@@ -195,6 +197,10 @@ void clear_snap(INFER_PT_data_s *head) {
 // The temporary objects the tests logged go, whatever happens; a failure
 // there is noted and goes no further.
 void delete_temporaries() {
+  if constexpr (kvui::earlier_release) {
+    INFER_PT__delete_no_update();
+    return;
+  }
   try {
     UPDATE_do_delete_no_update();
   } catch (const ERROR_exception_s &error) {

@@ -1,5 +1,7 @@
 // The rules every snap test shares.
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
+#include "earlier/pick/pick_additions.h"
+#include "kvui/base/release.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +139,15 @@ void snap_test_s::view_4x4(double out[16]) const {
 }
 
 bool snap_test_s::closest_along_view(tag_t curve, double *parameter, double point[3]) const {
+  if constexpr (kvui::earlier_release) {
+    // An untransformed curve: the earlier release's closest point as seen
+    // along the view, from the cursor's model position.
+    if (in_.transform == nullptr) {
+      double cursor[3];
+      MAP_view_to_abs(static_cast<unsigned>(in_.vseq), in_.cursor_view, cursor);
+      return INFER_PT__closest_point_on_curve(in_.vseq, curve, cursor, point, parameter);
+    }
+  }
   const evaluator_t ev(curve);
   double t0 = 0, t1 = 0;
   if (ev.e == nullptr || !EVC_ask_curve_limits(ev.e, &t0, &t1) || !std::isfinite(t0) || !std::isfinite(t1) ||

@@ -293,6 +293,7 @@ public:
     if (!entries_.empty() && tag < entries_.back().first)
       sorted_ = false;
     note_priority(o);
+    count_layer(o, 1);
     entries_.emplace_back(tag, std::move(o));
     set_place(tag, entries_.size() - 1);
     return true;
@@ -306,6 +307,7 @@ public:
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
     note_priority(o);
+    count_layer(o, 1);
     entries_.emplace(place, tag, std::move(o));
     reindex(from);
     return true;
@@ -321,6 +323,7 @@ public:
       sparse_.erase(tag);
     full_priority_.erase(tag);
     ff_priority_.erase(tag);
+    count_layer(entries_[from].second, -1);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     reindex(from);
     return true;
@@ -332,6 +335,7 @@ public:
     sparse_.clear();
     full_priority_.clear();
     ff_priority_.clear();
+    per_layer_.clear();
     sorted_ = true;
   }
   void sort() {
@@ -350,8 +354,31 @@ public:
     return full_detail ? full_priority_ : ff_priority_;
   }
 
+  // The number of objects of a part on a layer: a layer box asks it for
+  // every layer, so it is kept as objects come, go and change layer or part.
+  int layer_count(MODEL_tag_t part, int layer) const {
+    const auto it = per_layer_.find(layer_key(part, layer));
+    return it == per_layer_.end() ? 0 : it->second;
+  }
+  // Moves an object of the table to another part or layer.
+  void relayer(object_s &o, MODEL_tag_t part, int layer) {
+    count_layer(o, -1);
+    o.more->part = part;
+    o.attrs.layer = layer;
+    count_layer(o, 1);
+  }
+
 private:
   static constexpr std::size_t NONE = ~std::size_t{0};
+
+  static std::uint64_t layer_key(MODEL_tag_t part, int layer) {
+    return (static_cast<std::uint64_t>(part) << 32) | static_cast<std::uint32_t>(layer);
+  }
+  void count_layer(const object_s &o, int by) {
+    const auto key = layer_key(o.more->part, o.attrs.layer);
+    if ((per_layer_[key] += by) == 0)
+      per_layer_.erase(key);
+  }
 
   void note_priority(const object_s &o) {
     if (o.more->full_priority)
@@ -409,6 +436,7 @@ private:
   modeldoc::tag_map_s<std::uint32_t> sparse_;
   bool sorted_ = true;
   std::set<MODEL_tag_t> full_priority_, ff_priority_;
+  std::unordered_map<std::uint64_t, int> per_layer_; // by part and layer
 };
 
 struct model_s {
@@ -1152,7 +1180,7 @@ std::string check_references(model_s &m) {
   for (auto &[tag, o] : m.objects) {
     const std::string who = "object " + std::to_string(tag);
     if (o.more->part == 0)
-      o.more->part = m.root_part;
+      m.objects.relayer(o, m.root_part, o.attrs.layer);
     if (!is_part(o.more->part))
       return who + ": no part " + std::to_string(o.more->part);
     for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.more->link, o.shadow_of, o.udo, o.more->member_of,
@@ -1571,13 +1599,7 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
   return true;
 }
 
-int LAYER_count_objects(MODEL_tag_t part, int layer) {
-  int count = 0;
-  for (const auto &[tag, o] : g_model.objects)
-    if (o.attrs.layer == layer && o.more->part == part)
-      ++count;
-  return count;
-}
+int LAYER_count_objects(MODEL_tag_t part, int layer) { return g_model.objects.layer_count(part, layer); }
 
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data) {
   if (fn == nullptr)
@@ -2209,7 +2231,7 @@ bool ES_set_layer(MODEL_tag_t tag, int layer) {
   object_s *o = find_mut(tag);
   if (o == nullptr || layer < 0)
     return false;
-  o->attrs.layer = layer;
+  g_model.objects.relayer(*o, o->more->part, layer);
   return true;
 }
 

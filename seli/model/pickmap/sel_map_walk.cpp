@@ -12,6 +12,8 @@
 
 #include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
+#include "earlier/pick/pick_additions.h"
+#include "kvui/base/release.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/geometry/geometry.h"
@@ -199,10 +201,21 @@ bool view_test(SEL__pick_s *pick, int view, const double vdc_point[3]) {
 void fill_z_check(SEL__pick_s *pick, tag_t view) {
   SEL_z_check_s &zc = pick->z_check;
   zc = SEL_z_check_s{};
-  zc.front_status = DSS_VIEW_ask_front_clip_stat(view);
-  zc.back_status = DSS_VIEW_ask_back_clip_stat(view);
-  zc.front_limit = DSS_VIEW_ask_front_clip(view);
-  zc.back_limit = DSS_VIEW_ask_back_clip(view);
+  if constexpr (kvui::earlier_release) {
+    // The earlier release prepares a traversal's clipping by its own step.
+    SEL__traversal_clip_s clip{};
+    clip.view = view;
+    SEL__setup_view_clipping(&clip);
+    zc.front_status = clip.front_status;
+    zc.back_status = clip.back_status;
+    zc.front_limit = clip.limits[0];
+    zc.back_limit = clip.limits[1];
+  } else {
+    zc.front_status = DSS_VIEW_ask_front_clip_stat(view);
+    zc.back_status = DSS_VIEW_ask_back_clip_stat(view);
+    zc.front_limit = DSS_VIEW_ask_front_clip(view);
+    zc.back_limit = DSS_VIEW_ask_back_clip(view);
+  }
   if (zc.front_status == 1 || zc.back_status == 1)
     zc.flags |= SEL_ZCHECK_CLIP;
   const int bounds = VIEW_ask_SectionViewActiveBounds(view, zc.section_bounds);

@@ -1,4 +1,6 @@
-// The current release's area selection takes no composite faces or edges.
+// The current release's area selection takes no composite faces or edges
+// and judges a sketch by all its shown members.
 #include "area_internal.h"
 
 bool SEL__area_release_body_additions(SEL__pick_s *, tag_t) { return false; }
+bool SEL__area_release_sketch_member(SEL__pick_s *, tag_t) { return true; }

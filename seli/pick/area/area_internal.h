@@ -22,3 +22,7 @@ void model_to_device(const double model[3], double out[3]);
 // What a release adds when an area takes in a body (the earlier release's
 // composite faces and edges); true when something was added.
 bool SEL__area_release_body_additions(SEL__pick_s *pick, tag_t body);
+// Whether a sketch member takes part in the sketch's area test as a release
+// judges it (the earlier release leaves out members on layers the view
+// does not show).
+bool SEL__area_release_sketch_member(SEL__pick_s *pick, tag_t member);

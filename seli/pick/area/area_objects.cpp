@@ -136,7 +136,8 @@ int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch) {
   bool any = false;
   double box[4] = {0, 0, 0, 0};
   for (tag_t member : members_of(sketch, true)) {
-    if (type_of_is(member, TYPE_GROUP) || !shown(member) || !depth_ok(pick, member))
+    if (type_of_is(member, TYPE_GROUP) || !shown(member) || !SEL__area_release_sketch_member(pick, member) ||
+        !depth_ok(pick, member))
       continue;
     if (is_polygon(pick)) {
       int type = 0, subtype = 0;

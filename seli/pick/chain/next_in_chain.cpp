@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "earlier/pick/pick_additions.h"
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
 #include "seli/pick/chain/chain_index.h"
 #include "modeldoc/geometry/curves.h"
 #include "modeldoc/display/display_index.h"
@@ -346,6 +348,20 @@ bool SEL__next_in_chain(KVUI_selection_s *caller, SEL__chain_step_s *step, tag_t
   step->near_parameter = best_connection.near_parameter;
   step->far_parameter = best_connection.far_parameter;
   step->end_coincident = h302(step->end_point, best_connection.near_point) ? 1 : 0;
+  if constexpr (kvui::earlier_release) {
+    // The earlier release hands the chosen curve on as its chaining
+    // candidate record: the object, its far end and direction, and whether
+    // it meets the chain's end exactly.
+    SEL__chain_candidate_s chosen{};
+    const double ends[2][3] = {{step->far_point[0], step->far_point[1], step->far_point[2]},
+                               {step->far_direction[0], step->far_direction[1], step->far_direction[2]}};
+    const int hit[4] = {0, 0, 0, 0};
+    SEL__init_chain_candidate(&chosen, ends, hit, best, step->end_coincident);
+    step->found = chosen.object;
+    std::copy_n(chosen.ends[0], 3, step->far_point);
+    std::copy_n(chosen.ends[1], 3, step->far_direction);
+    step->end_coincident = chosen.end;
+  }
   return true;
 }
 

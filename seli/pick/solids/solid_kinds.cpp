@@ -343,7 +343,7 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
       try_edges = false;
     std::vector<SEL__face_hit_s> faces;
     if (SEL__find_faces(&faces, data, origin, ray, radius, try_edges, find_all) > 0) {
-      if (subtype_set(context, CODE_FACE))
+      if (subtype_set(context, CODE_FACE) && !SEL__solid_release_face_pass(context, data, faces))
         SEL__select_faces(context, data, faces);
       if (subtype_set(context, CODE_FEATURE))
         SEL__select_features(context, data, faces);

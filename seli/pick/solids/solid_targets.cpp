@@ -88,6 +88,8 @@ int target_transform(SEL__data_t *data, tag_t body, std::uint32_t *out) {
 
 // Takes the record's view and pick box from a candidate.
 void take_view(SEL__data_t *data, const SEL__solid_candidate_s &c) {
+  if (SEL__solid_release_pick_box(data, c))
+    return;
   data->view = c.view;
   std::copy(c.point, c.point + 3, data->point);
   const double b = solid_pick::model_radius(c);
@@ -124,6 +126,7 @@ bool SEL__add_solid_to_list(SEL__solid_list_s *list, const SEL__pick_s *pick, ta
   SEL__solid_candidate_s c{};
   std::copy(pick->point, pick->point + 3, c.point);
   c.radius = pick->unit_on_screen > 0 ? pick->aperture / pick->unit_on_screen : pick->aperture;
+  c.aperture = pick->aperture;
   const double b = c.radius;
   c.box[0] = c.point[0] - b;
   c.box[1] = c.point[1] - b;

@@ -14,6 +14,7 @@
 struct SEL__solid_candidate_s {
   double point[3];  // pick point in the view's coordinates
   double radius;    // the pick's radius when it was met
+  double aperture;  // the same on the screen
   double box[4];    // x min, y min, x max, y max
   tag_t body;
   tag_t true_object; // what the pick map held for the body (e.g. its component)

@@ -24,3 +24,11 @@ void section_state(SEL__data_t *data, const std::vector<tag_t> &bodies);
 // edges, or -1 when none ran.
 int SEL__solid_release_passes(KVUI_selection_s *context, SEL__data_t *data, const double origin[3],
                               const double ray[3], double radius);
+
+// The face pass a release has of its own; false when the release takes the
+// faces by the plain pass.
+bool SEL__solid_release_face_pass(KVUI_selection_s *context, SEL__data_t *data,
+                                  const std::vector<SEL__face_hit_s> &hits);
+// Sets the record's view, point and pick box from a candidate as a release
+// does it; false when the release leaves it to the plain step.
+bool SEL__solid_release_pick_box(SEL__data_t *data, const SEL__solid_candidate_s &candidate);

@@ -119,6 +119,7 @@ const detail_dialog_s DETAIL_DIALOGS[] = {
     {0, 14, &BOUNDARY}, {0, 26, &DIMENSION}, {0, 139, &FACET}, {0, 169, &ANALYSIS},
     {0, 3569, &CURVE},  {0, 9999, &FORCE},   {1, 72, &FACE},   {1, 73, &EDGE},
     {1, 2500, &SYMBOL}, {3, 3, &ROUTE},      {3, 8, &DATUM},
+    {0, 1967, &DATUM}, // the datum row of the earlier list
 };
 
 // ---- One list dialog --------------------------------------------------------------
@@ -144,11 +145,14 @@ std::vector<int> offered_rows(const run_s &r) {
   return offered;
 }
 
-bool some_chosen_detailed(const run_s &r) {
-  for (int i = 0; i < r.count; ++i)
-    if (r.rows[i].chosen != 0 && r.rows[i].detailed != 0)
-      return true;
-  return false;
+bool some_chosen_detailed(const run_s &r) { return sel::types::some_chosen_detailed(r.rows); }
+
+// A list that starts with "Curve" (the earlier standard list) keeps its
+// "Detail Filtering" button in step with the rows chosen as they change.
+bool detail_follows_changes(const run_s &r) {
+  constexpr int CURVE_ROW = 3569;
+  return r.with_detail_button && r.count > 0 && r.rows[0].kind == SEL_ROW_ENTITY_TYPE &&
+         r.rows[0].number == CURVE_ROW;
 }
 
 int list_changed(DLG_cb_data_s *dialog, void *data, void *) {
@@ -168,6 +172,8 @@ int list_changed(DLG_cb_data_s *dialog, void *data, void *) {
   }
   mtFreeListQuery(dialog, r->list_item, items, count, selected, positions, selected_count);
   SEL_apply_type_list_to_filter(r->context, r->rows);
+  if (detail_follows_changes(*r))
+    mtChangeItemSensitivity(dialog, DETAIL_BUTTON, some_chosen_detailed(*r) ? 1 : 0);
   return 0;
 }
 
@@ -257,8 +263,7 @@ int run_select_by(KVUI_selection_s *context, const select_by_s &d) {
   sel::types::row_list_s rows;
   rows.count = static_cast<int>(d.rows.size());
   rows.rows = sel::types::make_rows(d.rows.data(), rows.count);
-  SEL_mark_enabled_type_rows(context, rows.rows);
-  SEL_mark_enabled_type_items(context, rows.rows);
+  sel::types::mark_rows(context, rows.rows);
   run_s r{context, rows.rows, rows.count, 0, false};
   const char *cue = SEL_ask_type(context) != 0 ? d.cue_or_select : d.cue;
   const int response = run_list_dialog(r, d.title, cue);

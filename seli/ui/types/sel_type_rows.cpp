@@ -7,6 +7,8 @@
 #include <string>
 
 #include "basesvc/memory/sm.h"
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
 #include "seli/ui/types/types_internal.h"
@@ -24,6 +26,7 @@ constexpr int SUBTYPE_CODES = 160;
 // Numbers of the rows that stand for more than one bit.
 constexpr int CURVE_GROUP = 3569;
 constexpr int FORCE_GROUP = 9999;
+constexpr int DATUMS_GROUP = 1967; // the earlier list's datum row
 constexpr int DIMENSION_TYPE = 26;
 constexpr int UDO_TYPE = 191;
 constexpr int DISPLAY_OBJECT_TYPE = 149;
@@ -79,7 +82,7 @@ struct standard_row_s {
   bool detailed;
 };
 
-const standard_row_s STANDARD[SEL_STANDARD_TYPE_ROWS] = {
+[[maybe_unused]] const standard_row_s STANDARD[SEL_STANDARD_TYPE_ROWS] = {
     {0, 63, "Component", false},           {0, CURVE_GROUP, "Curve", true},
     {1, 115, "Curve Feature", false},      {3, SKETCH, "Sketch", false},
     {1, EDGE_CODE, "Edge", true},          {1, FACE_CODE, "Face", true},
@@ -353,6 +356,10 @@ void apply_entity_type(writer_s &w, const SEL_type_row_s &row) {
     w.kind_types(FORCE_TYPES, on);
     w.kind_codes(FORCE_SUBTYPES, on);
     return;
+  case DATUMS_GROUP:
+    w.type(DATUM_PLANE_TYPE, on);
+    w.type(DATUM_AXIS_TYPE, on);
+    return;
   default:
     w.type(row.number, on);
     return;
@@ -474,6 +481,24 @@ bool sel::types::row_enabled(const KVUI_selection_s *c, const SEL_filter_s &f, c
   }
 }
 
+void sel::types::mark_rows(KVUI_selection_s *context, SEL_type_row_s *rows) {
+  if constexpr (kvui::earlier_release) {
+    kvui::earlier_selection::mark_type_rows(context, rows);
+  } else {
+    SEL_mark_enabled_type_rows(context, rows);
+    SEL_mark_enabled_type_items(context, rows);
+  }
+}
+
+bool sel::types::some_chosen_detailed(const SEL_type_row_s *rows) {
+  if constexpr (kvui::earlier_release)
+    return kvui::earlier_selection::any_type_toggle_set(rows);
+  for (const SEL_type_row_s *row = rows; row != nullptr && row->kind != SEL_ROW_END; ++row)
+    if (row->chosen != 0 && row->detailed != 0)
+      return true;
+  return false;
+}
+
 SEL_type_row_s *sel::types::make_rows(const row_spec_s *specs, int count) {
   auto *rows = static_cast<SEL_type_row_s *>(SM_calloc_persistent(static_cast<std::size_t>(count) + 1,
                                                                   sizeof(SEL_type_row_s)));
@@ -524,6 +549,41 @@ bool SEL_ask_type_list_enabled(KVUI_selection_s *context, int count, bool enable
   return true;
 }
 
+namespace {
+
+// This release's standard rows, each with its label copied; the Boundary
+// row has a select-by dialog while the context offers members.
+int copy_standard_rows(const KVUI_selection_s *context, SEL_type_row_s *rows) {
+  const bool boundary_detailed = SEL_ask_object_member_option(0, context);
+  const auto detailed = [&](int kind, int number, bool d) {
+    return d || (kind == SEL_ROW_ENTITY_TYPE && number == BOUNDARY_TYPE && boundary_detailed);
+  };
+  int n = 0;
+  if constexpr (kvui::earlier_release) {
+    int count = 0;
+    const kvui::earlier_selection::standard_type_row_s *table = kvui::earlier_selection::standard_type_rows(&count);
+    for (int i = 0; i < count; ++i)
+      rows[n++] = row_of(table[i].kind, table[i].number, table[i].label,
+                         detailed(table[i].kind, table[i].number, table[i].detailed));
+  } else {
+    for (const standard_row_s &r : STANDARD)
+      rows[n++] = row_of(r.kind, r.number, r.label, detailed(r.kind, r.number, r.detailed));
+  }
+  return n;
+}
+
+int standard_row_count() {
+  if constexpr (kvui::earlier_release) {
+    int count = 0;
+    kvui::earlier_selection::standard_type_rows(&count);
+    return count;
+  } else {
+    return SEL_STANDARD_TYPE_ROWS;
+  }
+}
+
+} // namespace
+
 void SEL_build_type_filter_list(KVUI_selection_s *context, SEL_type_filter_labels_s *labels,
                                 SEL_type_row_s **rows_out, int *row_count) {
   if (context == nullptr || rows_out == nullptr)
@@ -531,15 +591,10 @@ void SEL_build_type_filter_list(KVUI_selection_s *context, SEL_type_filter_label
   SEL_DFIL_free_detail_type_table();
   const int udo_count = std::max(0, SEL_ask_udo_filter_list_len());
   const int extra = s.has_display_object ? 1 : 0;
-  const int count = SEL_STANDARD_TYPE_ROWS + extra + udo_count;
+  const int count = standard_row_count() + extra + udo_count;
   auto *rows = static_cast<SEL_type_row_s *>(SM_calloc_persistent(static_cast<std::size_t>(count) + 1,
                                                                   sizeof(SEL_type_row_s)));
-  int n = 0;
-  for (const standard_row_s &r : STANDARD) {
-    const bool detailed =
-        r.detailed || (r.kind == SEL_ROW_ENTITY_TYPE && r.number == BOUNDARY_TYPE && SEL_ask_object_member_option(0, context));
-    rows[n++] = row_of(r.kind, r.number, r.label, detailed);
-  }
+  int n = copy_standard_rows(context, rows);
   if (extra != 0)
     rows[n++] = row_of(SEL_ROW_ENTITY_TYPE, DISPLAY_OBJECT_TYPE, s.display_object_name.c_str(), false);
   const int first_udo = n;
@@ -547,8 +602,7 @@ void SEL_build_type_filter_list(KVUI_selection_s *context, SEL_type_filter_label
     rows[n++] = row_of(SEL_ROW_ENTITY_TYPE, UDO_TYPE, SEL_ask_udo_friendly_name(i), false);
   rows[n] = SEL_type_row_s{SEL_ROW_END, 0, nullptr, 0, 0, 0, 0};
 
-  SEL_mark_enabled_type_rows(context, rows);
-  SEL_mark_enabled_type_items(context, rows);
+  sel::types::mark_rows(context, rows);
   for (int i = 0; i < udo_count; ++i) {
     SEL_type_row_s &row = rows[first_udo + i];
     if (row.chosen == 0)

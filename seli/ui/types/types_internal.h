@@ -19,6 +19,12 @@ SEL_filter_s reference_filter(const KVUI_selection_s *context);
 // Whether a filter enables a row (groups by any member).
 bool row_enabled(const KVUI_selection_s *context, const SEL_filter_s &filter, const SEL_type_row_s &row);
 
+// Marks a built or select-by row list from the context, as this release
+// does: what it offers, then what its type filter chooses.
+void mark_rows(KVUI_selection_s *context, SEL_type_row_s *rows);
+// Whether some row is both chosen and detailed (has a dialog of its own).
+bool some_chosen_detailed(const SEL_type_row_s *rows);
+
 // A row list with owned labels, freed on every path out.
 struct row_list_s {
   SEL_type_row_s *rows = nullptr;
