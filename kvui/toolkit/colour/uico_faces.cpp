@@ -22,7 +22,7 @@ constexpr unsigned FULL_DIALOG_ID = 0x434f4c46; // distinct ids for the dialog c
 constexpr unsigned QUICK_DIALOG_ID = 0x434f4c51;
 
 enum full_item_t {
-  F_CUBE, F_STRIP, F_MESSAGE, F_RGB, F_NUMBER, F_INHERIT, F_DESELECT, F_SELECT, F_NAME, F_BACKGROUND, F_OK,
+  F_CUBE, F_STRIP, F_MESSAGE, F_RGB, F_NUMBER, F_INHERIT, F_DESELECT, F_SELECT, F_NAME, F_BACKGROUND, F_OK_BUTTON,
   F_CANCEL, F_COUNT
 };
 enum quick_item_t { Q_PALETTE, Q_INHERIT, Q_DESELECT, Q_SELECT, Q_MORE, Q_NUMBER, Q_RGB, Q_NAME, Q_OK, Q_CANCEL, Q_COUNT };
@@ -113,8 +113,8 @@ void *build_full() {
   on(items[F_NAME], KVUI_ACTIVATE_REASON, on_name);
   items[F_BACKGROUND] = item(MT_TOGGLE_BUTTON, "Select Background as color", &s.background, "user_image_sc.bmp");
   on(items[F_BACKGROUND], KVUI_VALUE_CHANGED_REASON, on_background);
-  items[F_OK] = item(MT_ACTION_BUTTON, "OK");
-  on(items[F_OK], KVUI_ACTIVATE_REASON, on_ok);
+  items[F_OK_BUTTON] = item(MT_ACTION_BUTTON, "OK");
+  on(items[F_OK_BUTTON], KVUI_ACTIVATE_REASON, on_ok);
   items[F_CANCEL] = item(MT_ACTION_BUTTON, "Cancel");
   on(items[F_CANCEL], KVUI_ACTIVATE_REASON, on_cancel);
   return build("Choose colors", FULL_DIALOG_ID, items);

@@ -1,11 +1,12 @@
-// The options a target needs to run cheaply, given to libFuzzer (and the
-// address checker) by the target itself, so that a campaign, the test
-// command and a crash input run alone all use them. libFuzzer's come right
-// after the program's name: an option given on the command line comes
-// later and wins.
-#include <cstring>
+// The options a target needs to run cheaply, given to libFuzzer by the
+// target itself, so that a campaign, the test command and a crash input run
+// alone all use them. libFuzzer's come right after the program's name: an
+// option given on the command line comes later and wins. Each target's
+// program names its options (kvui_fuzz_default_options, fuzz_target.cpp).
 #include <string>
 #include <vector>
+
+extern "C" const char *kvui_fuzz_default_options();
 
 namespace {
 
@@ -28,13 +29,9 @@ std::vector<std::string> words(const char *text) {
 
 } // namespace
 
-// The address checker's own options, read before main; ASAN_OPTIONS in the
-// environment still wins.
-extern "C" const char *__asan_default_options() { return KVUI_FUZZ_ASAN_OPTIONS; }
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   // Lives to the end of the process: libFuzzer keeps the pointers.
-  static std::vector<std::string> options = words(KVUI_FUZZ_DEFAULT_OPTIONS);
+  static std::vector<std::string> options = words(kvui_fuzz_default_options());
   static std::vector<char *> args;
   args.assign(*argv, *argv + *argc);
   std::vector<char *> defaults;
