@@ -111,6 +111,9 @@ void host_register_programmatic_commands();
 void host_register_tabnote_commands();
 // The tables' element selection joins the persistent selection as a client.
 void host_start_tabnotes();
+// The global selection's filter takes the cells, rows and columns of tables,
+// which element selection hit-tests against.
+void host_admit_table_elements(struct KVUI_selection_s *global);
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 struct KVUI_selection_s;

@@ -75,6 +75,7 @@ void load_model(const std::filesystem::path &path) {
     const int drawn_kinds[] = {191, 254, 248, 126, 86};
     SEL_enable_rm_types(&global->filter, static_cast<int>(std::size(drawn_kinds)), drawn_kinds);
     host_enable_earlier_selection_kinds(global);
+    host_admit_table_elements(global);
     SEL_install_global_filter_proc(global);
   }
   // The flexible-priority set of the new part and its buttons.

@@ -11,6 +11,7 @@
 // The host, as the application, registers the element selection with the
 // persistent selection at start-up: while elements are selected, the Edit
 // menu's Delete deletes them as "tabnote delete" does.
+#include <iterator>
 #include <string>
 
 #include "grids/grids.h"
@@ -127,6 +128,13 @@ bool tabnote_command(const std::string &arguments, HL_action_s *action, std::str
 } // namespace
 
 void host_register_tabnote_commands() { HL_register_script_command("tabnote", tabnote_command); }
+
+void host_admit_table_elements(KVUI_selection_s *global) {
+  // Cell, row and column codes, as the general selection mode has them.
+  constexpr int ELEMENT_CODES[] = {100, 101, 102};
+  if (global != nullptr)
+    SEL_enable_rm_subtypes(&global->filter, static_cast<int>(std::size(ELEMENT_CODES)), ELEMENT_CODES);
+}
 
 void host_start_tabnotes() {
   PSCM_registration_s registration{};

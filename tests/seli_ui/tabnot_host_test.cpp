@@ -17,6 +17,20 @@ TEST(TabnotHost, TheExampleWalksAPartsList) {
                                     "host: tabnote delete 304: true", "host: tables: remove-row 301"}));
 }
 
+// A click inside a table picks the table, and in the same gesture the cell
+// under the cursor; the table commands then work on the picked cells.
+TEST(TabnotHost, AClickInATablePicksItsCell) {
+  const host_run_s run = run_host(example("tabular-note-cells.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"status: Parts List Cell selected",
+                                    "host: tabnote rows-from-cells: element type 4, selected 302",
+                                    "host: tabnote cells-from-rows: element type 1, selected 411 412 413",
+                                    "host: tabnote cols-from-cells: element type 5, selected 202",
+                                    "host: status: Parts List Column selected",
+                                    "host: tabnote section-from-cols: element type 6, selected 100"}))
+      << run.output;
+}
+
 TEST(TabnotHost, AnUnknownOperationIsRefused) {
   const host_run_s run = run_shell(isolated("printf 'tabnote rows-from-nothing\\n' > \"$d/t.kvs\"; " +
                                             host_command("\"$d/t.kvs\"")));
