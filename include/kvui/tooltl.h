@@ -2,6 +2,8 @@
 // TOOLTL schema): its create entry, its two cascading methods, the class's
 // object set and the key test of the nodes' hash set.
 #pragma once
+#include <cstdint>
+
 #include <kvui/easytl.h>
 #include <kvui/kvui_export.h>
 
@@ -14,17 +16,25 @@ inline constexpr const char *TOOLTL_APP_CLASS = "TOOLTL_app";
 inline constexpr int TOOLTL_APP_METHOD_GROUP = 20;
 inline constexpr int TOOLTL_APP_METHOD_20 = 20;
 inline constexpr int TOOLTL_APP_METHOD_28 = 28;
-// The class initialiser's place in the constructor table.
+// The class initialiser's place in the constructor table. Its six arguments
+// are pointer-sized so that the tree, names, blocks and caller's data of the
+// application's Create pass through unchanged.
 inline constexpr int TOOLTL_APP_INITIALISER = 2;
-using TOOLTL_app_initialiser_t = void (*)(OM_object_s *object, int, int, int, int, int, int);
+using TOOLTL_app_initialiser_t = void (*)(OM_object_s *object, std::intptr_t, std::intptr_t, std::intptr_t,
+                                          std::intptr_t, std::intptr_t, std::intptr_t);
 
-// The class's public descriptor (its schema registered on first use).
+// The class's public descriptor (its schema registered and its definitions
+// filled on first use).
 KVUI_EXPORT OM_class_s *TOOLTL__ask_app_class();
 // Creates a TOOLTL_app object and calls the class initialiser with it and
-// the six arguments.
-KVUI_EXPORT OM_object_s *TOOLTL__create_app_object(int a1, int a2, int a3, int a4, int a5, int a6);
-// The cascading methods: each builds its cascade at its first call, then
-// calls every function of it, in order, with the object.
+// the six arguments. The class's own initialiser takes Create's arguments in
+// Create's order (tree, name, listbox, menu block, options, caller's data).
+KVUI_EXPORT OM_object_s *TOOLTL__create_app_object(std::intptr_t a1, std::intptr_t a2, std::intptr_t a3,
+                                                   std::intptr_t a4, std::intptr_t a5, std::intptr_t a6);
+// The cascading methods, the class's entries (group 20, methods 20 and 28):
+// each builds its cascade at its first call, then calls every function of
+// it, in order, with the object. The class's own entry is the runner itself
+// and is not called again from its cascade.
 KVUI_EXPORT void TOOLTL__app_method_20(OM_object_s *object);
 KVUI_EXPORT void TOOLTL__app_method_28(OM_object_s *object);
 // The class's object set, created (with its root object) when missing; the

@@ -22,25 +22,31 @@ state_s s;
 const kvui::session_registration reg{"tool tree-list application", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-void run_cascade(cascade_s &cascade, int method, OM_object_s *object) {
+// The runner is the class's own entry of the method, so the cascade built
+// from the class holds it too: calling it again would never end.
+void run_cascade(cascade_s &cascade, int method, OM_method_fn_t runner, OM_object_s *object) {
   if (cascade.count < 0) {
     OM_class_s *base = OM_lookup_class(OM_METHODIC_OBJECT_CLASS);
     OM_init_cascading_method(TOOLTL__ask_app_class(), TOOLTL_APP_METHOD_GROUP, method, base, true,
                              &cascade.count, &cascade.functions);
   }
   for (int i = 0; i < cascade.count; ++i)
-    cascade.functions[i](object);
+    if (cascade.functions[i] != runner)
+      cascade.functions[i](object);
 }
 
 } // namespace
 
 OM_class_s *TOOLTL__ask_app_class() {
-  if (OM_class_s *cls = OM_lookup_class(TOOLTL_APP_CLASS))
+  // A class without its initialiser has not had its definitions filled.
+  OM_class_s *cls = OM_lookup_class(TOOLTL_APP_CLASS);
+  if (cls != nullptr && OM_ask_constructor(cls, TOOLTL_APP_INITIALISER) != nullptr)
     return cls;
   return TOOLTL_init_schema();
 }
 
-OM_object_s *TOOLTL__create_app_object(int a1, int a2, int a3, int a4, int a5, int a6) {
+OM_object_s *TOOLTL__create_app_object(std::intptr_t a1, std::intptr_t a2, std::intptr_t a3, std::intptr_t a4,
+                                       std::intptr_t a5, std::intptr_t a6) {
   OM_class_s *cls = TOOLTL__ask_app_class();
   OM_object_s *object = OM_create_object(cls);
   auto initialise =
@@ -51,11 +57,11 @@ OM_object_s *TOOLTL__create_app_object(int a1, int a2, int a3, int a4, int a5, i
 }
 
 void TOOLTL__app_method_20(OM_object_s *object) {
-  run_cascade(s.method_20, TOOLTL_APP_METHOD_20, object);
+  run_cascade(s.method_20, TOOLTL_APP_METHOD_20, TOOLTL__app_method_20, object);
 }
 
 void TOOLTL__app_method_28(OM_object_s *object) {
-  run_cascade(s.method_28, TOOLTL_APP_METHOD_28, object);
+  run_cascade(s.method_28, TOOLTL_APP_METHOD_28, TOOLTL__app_method_28, object);
 }
 
 OM_set_s *TOOLTL__ask_app_set() {

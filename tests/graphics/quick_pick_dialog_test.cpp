@@ -7,7 +7,9 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_quick_pick.h"
+#include <kvui/kvtl.h>
 #include <kvui/mt_runtime.h>
+#include <kvui/mt_tree.h>
 #include <kvui/sel_fp.h>
 #include <kvui/ui_qp.h>
 
@@ -109,6 +111,29 @@ TEST_F(QuickPickDialogTest, TheSecondRunOpensWithTheSizeTheFirstEndedWith) {
   run();
   EXPECT_EQ(first_width, 215);
   EXPECT_EQ(second_width, 300);
+}
+
+TEST_F(QuickPickDialogTest, TheListHasItsThreeColumnsOnceHoweverOftenTheDialogIsShown) {
+  // The dialog's post-construct work runs each time it is shown; the tree
+  // item (after the six toggles and the separator) keeps one tree.
+  std::vector<std::string> titles;
+  int columns = 0;
+  HL_queue_call([&] {
+    TL_tree_list_s *tree = MT_ask_tree_control(static_cast<DLG_cb_data_s *>(HL_ask_quick_pick().dialog),
+                                               UI_QP_SECTOR_COUNT + 1);
+    ASSERT_NE(tree, nullptr);
+    columns = tree->ops->column_count(tree);
+    for (int column = 0; column < columns; ++column) {
+      TL_column_info_s info{};
+      info.mask = TL_COLUMN_TITLE;
+      tree->ops->get_column_info(tree, column, &info);
+      titles.emplace_back(info.title != nullptr ? info.title : "");
+    }
+    UI_QP_finish(UI_QP_CANCEL);
+  }, "look");
+  run();
+  EXPECT_EQ(columns, 3);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Item", "Icon", "Label"}));
 }
 
 } // namespace

@@ -300,30 +300,51 @@ void UI_QP_list_event_cb(EASYTL_list_s *list, int row, int code, void *) {
   }
 }
 
+namespace {
+
+// The tree the list is on; null for none.
+TL_tree_list_s *tree_of_list(const EASYTL_list_s *list) {
+  const TL_object_t app = EASYTL_ask_list_app(list);
+  const EASYTL_app_ops_s *ops = app != 0 ? EASYTL_ask_app_ops() : nullptr;
+  return ops != nullptr ? ops->AskTree(app) : nullptr;
+}
+
+// The list of the run on the dialog's tree, with its three columns.
+EASYTL_list_s *make_list(TL_tree_list_s *tree, UI_QP_run_s *run) {
+  EASYTL_list_s *list = EASYTL_create_list(tree, TITLE, ITEM_COLUMN, UI_QP_list_activate_cb,
+                                           UI_QP_list_nop_cb, UI_QP_list_event_cb, run);
+  if (list == nullptr)
+    raise(UI_QP_ERROR_CREATE, text::CREATE);
+  EASYTL_add_column(list, ICON_COLUMN, ICON_WIDTH);
+  EASYTL_add_column(list, LABEL_COLUMN, LABEL_WIDTH);
+  for (std::size_t column = 0; column < COLUMN_ALIGNMENTS.size(); ++column) {
+    const EASYTL_column_format_s format{EASYTL_FORMAT_ALIGNMENT, COLUMN_ALIGNMENTS[column]};
+    EASYTL_set_column_format(list, static_cast<int>(column), &format);
+  }
+  return list;
+}
+
+} // namespace
+
 int UI_QP_list_post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
   auto *run = static_cast<UI_QP_run_s *>(client_data);
   if (run == nullptr)
     return 0;
   if (run->dialog == nullptr)
     run->dialog = handle;
-  // The widgets made again (the dialog shown after it was built) get a
-  // list of their own.
+  // The post-construct work runs each time the dialog is shown. Shown
+  // again on the same tree, the list there stays: a second list would add
+  // its columns beside the first's. Widgets made again, with a tree of
+  // their own, get a list of their own.
   const bool again = run->list != nullptr;
-  EASYTL_delete_list(run->list);
-  run->list = nullptr;
-  EASYTL_init_schema(0);
   TL_tree_list_s *tree = MT_ask_tree_control(handle, TREE_ITEM);
-  if (tree == nullptr)
-    raise(UI_QP_ERROR_CREATE, text::CREATE);
-  run->list = EASYTL_create_list(tree, TITLE, ITEM_COLUMN, UI_QP_list_activate_cb, UI_QP_list_nop_cb,
-                                 UI_QP_list_event_cb, run);
-  if (run->list == nullptr)
-    raise(UI_QP_ERROR_CREATE, text::CREATE);
-  EASYTL_add_column(run->list, ICON_COLUMN, ICON_WIDTH);
-  EASYTL_add_column(run->list, LABEL_COLUMN, LABEL_WIDTH);
-  for (std::size_t column = 0; column < COLUMN_ALIGNMENTS.size(); ++column) {
-    const EASYTL_column_format_s format{EASYTL_FORMAT_ALIGNMENT, COLUMN_ALIGNMENTS[column]};
-    EASYTL_set_column_format(run->list, static_cast<int>(column), &format);
+  if (!again || tree == nullptr || tree_of_list(run->list) != tree) {
+    EASYTL_delete_list(run->list);
+    run->list = nullptr;
+    EASYTL_init_schema(0);
+    if (tree == nullptr)
+      raise(UI_QP_ERROR_CREATE, text::CREATE);
+    run->list = make_list(tree, run);
   }
   set_toggle(*run, run->items->sectors[0].button, true);
   // Widgets made again for the same run show the list without a preview.

@@ -269,19 +269,24 @@ void expand_all(TL_object_t app, bool open) {
 
 // ---- Creation ----
 
-TL_object_t create(const kind_s &k, TL_tree_list_s *tree, const char *name, bool listbox,
-                   const EASYTL_menu_block_s *block, const EASYTL_options_s *options, void *data) {
+namespace {
+
+// A name and a tree to make an application on; else the internal error.
+bool can_create(TL_tree_list_s *tree, const char *name) {
   if (name == nullptr) {
     ERROR_internal(NO_NAME);
-    return 0;
+    return false;
   }
   if (tree == nullptr || tree->ops == nullptr) {
     ERROR_internal(NO_TREE);
-    return 0;
+    return false;
   }
-  const TL_object_t app = OM_create_object_of_class(*k.app_class);
-  if (app == 0)
-    return 0;
+  return true;
+}
+
+// Gives a new application object its values and puts it on its tree.
+void initialise(const kind_s &k, TL_object_t app, TL_tree_list_s *tree, const char *name, bool listbox,
+                const EASYTL_menu_block_s *block, const EASYTL_options_s *options, void *data) {
   OM_set_string(app, *k.long_name, name);
   OM_set_string(app, *k.short_name, name);
   OM_set_string(app, *k.identifier, k.default_identifier);
@@ -323,6 +328,46 @@ TL_object_t create(const kind_s &k, TL_tree_list_s *tree, const char *name, bool
   KVTL_prevent_redraw(tree);
   KVTL_set_macro_handler(tree, app);
   OM_insert_into_set(k.live_set(), app);
+}
+
+} // namespace
+
+TL_object_t create(const kind_s &k, TL_tree_list_s *tree, const char *name, bool listbox,
+                   const EASYTL_menu_block_s *block, const EASYTL_options_s *options, void *data) {
+  if (!can_create(tree, name))
+    return 0;
+  const TL_object_t app = OM_create_object_of_class(*k.app_class);
+  if (app != 0)
+    initialise(k, app, tree, name, listbox, block, options, data);
+  return app;
+}
+
+void initialise_tool_app(OM_object_s *object, std::intptr_t tree, std::intptr_t name, std::intptr_t listbox,
+                         std::intptr_t block, std::intptr_t options, std::intptr_t data) {
+  const TL_object_t app = OM_ask_object_tag(object);
+  auto *list = reinterpret_cast<TL_tree_list_s *>(tree);
+  const auto *text = reinterpret_cast<const char *>(name);
+  if (app == 0 || !can_create(list, text))
+    return;
+  initialise(TOOL, app, list, text, listbox != 0, reinterpret_cast<const EASYTL_menu_block_s *>(block),
+             reinterpret_cast<const EASYTL_options_s *>(options), reinterpret_cast<void *>(data));
+  OM_end_creation(app);
+}
+
+TL_object_t create_tool(TL_tree_list_s *tree, const char *name, bool listbox, const EASYTL_menu_block_s *block,
+                        const EASYTL_options_s *options, void *data) {
+  if (!can_create(tree, name))
+    return 0;
+  OM_object_s *made = TOOLTL__create_app_object(
+      reinterpret_cast<std::intptr_t>(tree), reinterpret_cast<std::intptr_t>(name), listbox ? 1 : 0,
+      reinterpret_cast<std::intptr_t>(block), reinterpret_cast<std::intptr_t>(options),
+      reinterpret_cast<std::intptr_t>(data));
+  const TL_object_t app = OM_ask_object_tag(made);
+  // An initialiser that did not put the object on the tree leaves no application.
+  if (app != 0 && tree_of(app) != tree) {
+    OM_delete_instance(app);
+    return 0;
+  }
   return app;
 }
 
@@ -803,7 +848,7 @@ TL_object_t easy_create(TL_tree_list_s *tree, const char *name, bool listbox, co
 }
 TL_object_t tool_create(TL_tree_list_s *tree, const char *name, bool listbox, const EASYTL_menu_block_s *block,
                         const EASYTL_options_s *options, void *data) {
-  return create(TOOL, tree, name, listbox, block, options, data);
+  return create_tool(tree, name, listbox, block, options, data);
 }
 
 void fill_engine_answers(KVTL_app_ops_s &base) {
@@ -881,6 +926,13 @@ void install_app_methods(const kind_s &k) {
     if (table == nullptr)
       return;
     fill_engine_answers(table->base);
+    // Create makes its object through the class: the class's initialiser
+    // and its two cascading methods are the tool class's own entries.
+    OM_class_s *record = OM_ask_class_of_class_id(cls);
+    OM_set_constructor(record, TOOLTL_APP_INITIALISER, reinterpret_cast<OM_constructor_fn_t>(
+                                                           static_cast<TOOLTL_app_initialiser_t>(initialise_tool_app)));
+    OM_set_method(record, TOOLTL_APP_METHOD_GROUP, TOOLTL_APP_METHOD_20, TOOLTL__app_method_20);
+    OM_set_method(record, TOOLTL_APP_METHOD_GROUP, TOOLTL_APP_METHOD_28, TOOLTL__app_method_28);
     table->Create = tool_create;
     table->AddNode = AddNode;
     table->DeleteNode = DeleteNode;

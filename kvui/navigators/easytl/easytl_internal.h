@@ -1,6 +1,7 @@
 // What the easy and tool tree lists share: one implementation of both
 // applications and their nodes, told apart by the kind of their class.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct app_record_s {
 // ---- The application (easytl_app.cpp) ----
 TL_object_t create(const kind_s &kind, TL_tree_list_s *tree, const char *name, bool listbox,
                    const EASYTL_menu_block_s *block, const EASYTL_options_s *options, void *data);
+// The tool tree list's Create: the object made through its class, whose
+// initialiser (installed in the class's constructor table) takes Create's
+// six arguments pointer-sized.
+TL_object_t create_tool(TL_tree_list_s *tree, const char *name, bool listbox, const EASYTL_menu_block_s *block,
+                        const EASYTL_options_s *options, void *data);
+void initialise_tool_app(OM_object_s *object, std::intptr_t tree, std::intptr_t name, std::intptr_t listbox,
+                         std::intptr_t block, std::intptr_t options, std::intptr_t data);
 TL_tree_list_s *tree_of(TL_object_t app);
 app_record_s *record_of(TL_object_t app);
 TL_object_t node_of(TL_object_t app, int tag);
