@@ -193,8 +193,9 @@ void host_register_user_tool_buttons();
 // user-tools menu file, each where the session has none.
 void host_user_tools_beside(const std::filesystem::path &script_dir);
 
-// Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
-// #<n>": the user's hands on toolbar controls (before the script is read).
+// Registers "combo <id> = <text>", "combo <id> #<n>", "combo <id> list" (the
+// list opened) and "optionmenu <id> #<n>": the user's hands on toolbar
+// controls (before the script is read).
 void host_register_toolbar_control_commands();
 // The host's combo box HOST_WORK_LAYER and palette HOST_LINE_STYLE, which print
 // what they hear (once the user interface has started).

@@ -49,13 +49,21 @@ void style_value(TBR_optionmenu_s *, void *, UICOM_toolbar_optionmenu_cb_data_t 
       (known ? std::string(" (") + LINE_STYLES[data->position] + ")" : std::string()));
 }
 
-// "<id> = <text>" or "<id> #<n>": the id, and the text or the entry.
+// An entry of -2: the person opens the box's list.
+constexpr int OPEN_LIST = -2;
+
+// "<id> = <text>", "<id> #<n>" or (a combo box) "<id> list": the id, and
+// the text, the entry or OPEN_LIST.
 bool parse(const std::string &arguments, bool text_allowed, std::string *id, std::string *text, int *entry,
            std::string *error) {
   const std::size_t blank = arguments.find(' ');
   *id = arguments.substr(0, blank);
   const std::string rest = blank == std::string::npos ? "" : arguments.substr(blank + 1);
   *entry = -1;
+  if (!id->empty() && text_allowed && rest == "list") {
+    *entry = OPEN_LIST;
+    return true;
+  }
   if (!id->empty() && text_allowed && rest.rfind("= ", 0) == 0) {
     *text = rest.substr(2);
     return true;
@@ -65,7 +73,8 @@ bool parse(const std::string &arguments, bool text_allowed, std::string *id, std
     *entry = std::stoi(rest.substr(1));
     return true;
   }
-  *error = text_allowed ? "combo needs an id and \"= <text>\" or \"#<entry>\"" : "optionmenu needs an id and \"#<entry>\"";
+  *error = text_allowed ? "combo needs an id and \"= <text>\", \"#<entry>\" or \"list\""
+                        : "optionmenu needs an id and \"#<entry>\"";
   return false;
 }
 
@@ -76,6 +85,19 @@ bool combo_command(const std::string &arguments, HL_action_s *action, std::strin
   if (!parse(arguments, true, &id, &text, &entry, error))
     return false;
   *action = HL_action_s{"combo " + arguments, [id, text, entry] {
+                          if (entry == OPEN_LIST) {
+                            if (!HL_drop_combobox_list(id)) {
+                              HL_print("no combo box " + id + " on a toolbar");
+                              return;
+                            }
+                            std::vector<std::string> entries;
+                            HL_ask_combobox(id, nullptr, &entries);
+                            std::string offered;
+                            for (const std::string &shown : entries)
+                              offered += (offered.empty() ? " " : ", ") + shown;
+                            say("combo " + id + " offers:" + (offered.empty() ? std::string(" nothing") : offered));
+                            return;
+                          }
                           const bool done =
                               entry >= 0 ? HL_choose_combobox_entry(id, entry) : HL_enter_combobox_text(id, text);
                           if (!done)

@@ -31,20 +31,34 @@ done
 # ---- The earlier release ----
 # The usage-statistics example reads and writes the user's statistics file
 # in a directory of its own, seeded with examples/earlier/usage.stat.
+# The two toolbar sessions share a registry of their own: the second runs
+# right after the first and finds the toolbars where the first left them.
 for script in "$root"/examples/earlier/*.kvs; do
+  [ "$(basename "$script")" = toolbars-again.kvs ] && continue
   echo "=== earlier/$(basename "$script")"
   environment=()
   stats_dir=""
+  registry_dir=""
   if [ "$(basename "$script")" = stats.kvs ]; then
     stats_dir=$(mktemp -d)
     cp "$root/examples/earlier/usage.stat" "$stats_dir/$(id -un).stat"
     environment=(KVII_UI_STATS_DIR="$stats_dir")
+  fi
+  if [ "$(basename "$script")" = toolbars.kvs ]; then
+    registry_dir=$(mktemp -d)
+    environment=(KVUI_REGISTRY="$registry_dir/registry.reg")
   fi
   env "${environment[@]}" "$build/bin/kvui-host-earlier" --examples "$root/examples/earlier" "$script" || status=1
   if [ -n "$stats_dir" ]; then
     echo "--- the statistics file written at the end of the session:"
     cat "$stats_dir/$(id -un).stat"
     rm -rf "$stats_dir"
+  fi
+  if [ -n "$registry_dir" ]; then
+    echo "=== earlier/toolbars-again.kvs"
+    env "${environment[@]}" "$build/bin/kvui-host-earlier" --examples "$root/examples/earlier" \
+      "$root/examples/earlier/toolbars-again.kvs" || status=1
+    rm -rf "$registry_dir"
   fi
 done
 exit $status

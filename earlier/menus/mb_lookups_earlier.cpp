@@ -192,7 +192,8 @@ MB_cb_status_t MB__legacy_button_callback(int id, const MB__legacy_callback_s *r
   if (instance != nullptr && instance->attributes != nullptr && instance->attributes->type == MB_TYPE_TOGGLE)
     MB_ask_toggle_state(instance->menubar, id, &on);
   MB_callback_info_t info{on ? 1 : 0, nullptr};
-  return record->callback(id, record->client_data, &info);
+  record->callback(id, record->client_data, &info);
+  return MB_CB_CONTINUE;
 }
 
 void MB_suspend_set_button_availability() { MB__suspend_availability(true); }

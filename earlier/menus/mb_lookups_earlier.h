@@ -73,13 +73,14 @@ namespace kvui::earlier {
 int user_tool_action(const char *file);
 } // namespace kvui::earlier
 
-// What a code-defined button's native callback is given.
+// What a code-defined button's native callback is given: the function and
+// data the button was made with (MB_create_legacy_button).
 struct MB__legacy_callback_s {
-  MB_button_cb_t callback = nullptr;
+  MB_legacy_fn_t callback = nullptr;
   void *client_data = nullptr;
 };
 // Runs the record's callback for the button, with the toggle state of a
-// toggle button; MB_CB_CONTINUE when there is nothing to run.
+// toggle button (reason 0); MB_CB_CONTINUE.
 MB_cb_status_t MB__legacy_button_callback(int id, const MB__legacy_callback_s *record);
 
 // While suspended, availability changes are kept and not shown; resuming

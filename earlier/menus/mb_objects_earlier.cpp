@@ -64,6 +64,10 @@ bool kvui::menus::button_id_accepted(int id) { return MB__button_index_of_id(&g_
 
 void kvui::menus::reset_button_positions() { g_family = family_s{}; }
 
+int kvui::menus::add_instance_to_index(MB_menubar_data_s *menubar, MB_button_instance_s *instance) {
+  return MB__add_button_to_index(menubar, instance);
+}
+
 bool MB__set_family_groups(int count, const MB__group_slots_s *groups) {
   if (g_family.data.slots_in_use > 0 || count < 0 || (count > 0 && groups == nullptr))
     return false;

@@ -149,7 +149,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
     instance->label = label;
     instance->mnemonic_label = label;
   }
-  MB__register_instance(instance);
+  add_instance_to_index(menubar, instance);
   *out = instance;
   return result;
 }

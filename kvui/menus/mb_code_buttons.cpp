@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "earlier/menus/mb_lookups_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
@@ -69,6 +71,17 @@ MB_button_instance_s *existing_instance(MB_menubar_data_s *menubar, const char *
   if (name == nullptr || !MB_is_defined_button(name, &id))
     return nullptr;
   return MB__find_button_instance(menubar, id, application, false);
+}
+
+// The earlier release runs a code-defined button through its native
+// callback, which finds the button's instance for its toggle state.
+MB_cb_status_t run_legacy_action(int id, void *client_data, void *info) {
+  if constexpr (kvui::earlier_release) {
+    const legacy_s &legacy = *static_cast<const legacy_s *>(client_data);
+    const MB__legacy_callback_s record{legacy.function, legacy.client_data};
+    return MB__legacy_button_callback(id, &record);
+  }
+  return MB__run_legacy_action(id, client_data, info);
 }
 
 } // namespace
@@ -165,7 +178,7 @@ MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int ap
     legacy_s &legacy = s.legacy.emplace_back(legacy_s{function, client_data});
     const std::string action_name = "LegacyAction_" + std::to_string(++s.legacy_actions);
     const int action =
-        MB__add_action(action_name.c_str(), MB_KIND_LEGACY, MB__run_legacy_action, &legacy, 2);
+        MB__add_action(action_name.c_str(), MB_KIND_LEGACY, run_legacy_action, &legacy, 2);
     add_action_index(instance->attributes, action, false);
   }
   return instance;

@@ -42,7 +42,7 @@ void register_chain(MB_button_instance_s *first, bool &ok) {
       ok = false;
       return;
     }
-    MB__register_instance(instance);
+    add_instance_to_index(instance->menubar, instance);
     register_chain(instance->first_child, ok);
   }
 }

@@ -44,3 +44,8 @@ bool kvui::menus::set_button_position(int id, int position) {
 bool kvui::menus::button_id_accepted(int id) { return id >= 0; }
 
 void kvui::menus::reset_button_positions() { g_pages.clear(); }
+
+int kvui::menus::add_instance_to_index(MB_menubar_data_s *, MB_button_instance_s *instance) {
+  MB__register_instance(instance);
+  return MB_RESULT_OK;
+}

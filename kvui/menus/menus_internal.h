@@ -146,6 +146,10 @@ int button_position(int id);
 bool set_button_position(int id, int position);
 bool button_id_accepted(int id);
 void reset_button_positions();
+// Gives a new instance of a menubar to its button's object: the earlier
+// release first gives the id its slot when it has none (MB_RESULT_OK, or
+// the refusal of an id without a slot).
+int add_instance_to_index(MB_menubar_data_s *menubar, MB_button_instance_s *instance);
 
 // Suspends availability updates (kept, not shown) or resumes them, showing
 // each button's availability as it stands.

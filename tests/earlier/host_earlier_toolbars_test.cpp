@@ -35,4 +35,21 @@ TEST(EarlierHostToolbars, ToolbarsComeBackWhereTheyWereLeft) {
       << second;
 }
 
+// What a person chooses or types in a toolbar's combo box reaches the
+// box's callbacks: the host's own box hears it, and the selection
+// toolbar's layer box, whose list fills when opened, filters what a name
+// selects.
+TEST(EarlierHostToolbars, ComboBoxesHearWhatThePersonChoosesAndTypes) {
+  const host_run_s run = run_shell(isolated(earlier_toolbars_run("toolbars-controls.kvs")));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: combo HOST_WORK_LAYER value \"3\" position 2",
+                                    "host: combo HOST_WORK_LAYER value \"42\" position -1",
+                                    "host: optionmenu HOST_LINE_STYLE entry 1 (Dashed)",
+                                    "host: combo KV_SEL_LAYER_FILTER offers: All, 1, 3, 5, 9",
+                                    "status: No selectable object of that name found",
+                                    "status: 1 objects selected", "host:   Layer Filter: 3\n"}))
+      << run.output;
+  EXPECT_EQ(run.output.find("no combo box"), std::string::npos) << run.output;
+}
+
 } // namespace

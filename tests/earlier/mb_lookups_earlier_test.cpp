@@ -17,6 +17,7 @@
 #include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
+#include <kvui/dyn_pop.h>
 #include <kvui/mb.h>
 
 namespace {
@@ -25,9 +26,8 @@ class EarlierLookupsTest : public SessionTest {
 protected:
   static inline std::vector<int> legacy_calls_;
   static MB_cb_status_t lookup_test_action(int, void *, void *) { return MB_CB_CONTINUE; }
-  static MB_cb_status_t lookup_legacy_callback(int id, void *data, MB_callback_info_t *info) {
+  static void lookup_legacy_callback(int id, void *data, MB_callback_info_t *info) {
     legacy_calls_ = {id, *static_cast<int *>(data), info != nullptr ? info->toggle_state : -1};
-    return MB_CB_CONTINUE;
   }
 
   MB_menubar_data_s *main_ = nullptr;
@@ -210,6 +210,20 @@ TEST_F(EarlierLookupsTest, UserToolFilesAndPopupLabelsOfMenuFiles) {
   EXPECT_STREQ(MB_ask_popup_label(main_, id_of("LK_MEASURE")), "Measure a distance");
   EXPECT_STREQ(MB_ask_popup_label(main_, id_of("LK_AREA")), "Area");
   EXPECT_TRUE(logged("POPUP_LABEL has no text: the pop-up label stays as it was")) << log();
+
+  // A pop-up entry made from the button takes its pop-up label; a client's
+  // entry keeps its own.
+  MB_set_main_menubar(main_);
+  DYN_POP_item_s *entry = DYN_POP_create_from_menubar(id_of("LK_MEASURE"));
+  ASSERT_NE(entry, nullptr);
+  DYN_POP_copy_popup_label(entry);
+  EXPECT_STREQ(entry->label, "Measure a distance");
+  entry->kind = DYN_POP_KIND_CLIENT;
+  SM_free(entry->label);
+  entry->label = SM_string_copy("Mine");
+  DYN_POP_copy_popup_label(entry);
+  EXPECT_STREQ(entry->label, "Mine");
+  DYN_POP_free_nodes(entry);
   if (before != nullptr)
     ::setenv("KVOPEN_CUSTOM_DIRS", kept.c_str(), 1);
   else

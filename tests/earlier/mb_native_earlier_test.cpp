@@ -110,6 +110,27 @@ TEST_F(EarlierNativeMenubarTest, EntriesAreGreyedToggledAndChosenAsTheLibrarySet
   EXPECT_EQ(chosen_, 1);
 }
 
+// A button code makes runs its function through the button's native
+// callback, which hands it the toggle state of the entry chosen.
+TEST_F(EarlierNativeMenubarTest, ACodeDefinedToggleRunsItsFunctionWithItsToggleState) {
+  static std::vector<int> heard;
+  heard.clear();
+  static int data = 7;
+  const MB_legacy_fn_t function = [](int id, void *client_data, MB_callback_info_t *info) {
+    heard.insert(heard.end(), {id, *static_cast<int *>(client_data), info->toggle_state});
+  };
+  MB_button_instance_s *old =
+      MB_create_legacy_button(main_, 0, MB_TYPE_TOGGLE, "NAT_OLD", "&Old", false, function, &data);
+  ASSERT_NE(old, nullptr);
+  MB_append_button_instance(instance("NAT_TOOLS"), old);
+  MB_build_native_menus(main_);
+  std::string why;
+  ASSERT_TRUE(HL_choose_earlier_menubar_entry("Tools > Old", &why)) << why;
+  ASSERT_TRUE(HL_choose_earlier_menubar_entry("Tools > Old", &why)) << why;
+  const int id = id_of("NAT_OLD");
+  EXPECT_EQ(heard, (std::vector<int>{id, 7, 1, id, 7, 0})) << "on, then off again";
+}
+
 TEST_F(EarlierNativeMenubarTest, AppliedEntriesJoinRunsAndKeepWhatTheyRestore) {
   struct case_s {
     const char *what;

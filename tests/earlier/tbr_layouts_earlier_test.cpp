@@ -206,6 +206,12 @@ TEST_F(TbrLayoutsEarlierTest, CapturingAnApplicationAlsoCapturesItsNavigators) {
   TBR__layout_capture_application("Modeling", 0);
   EXPECT_TRUE(TBR_ask_navigator_state_app("Part Navigator", values, "Modeling"));
   EXPECT_FALSE(TBR_ask_navigator_state_app("Part Navigator", values, "Drafting")) << "only the one captured";
+  // Written beside the application's toolbars, under this release's own key.
+  TBR__store_registry_layouts();
+  EXPECT_EQ(value(std::string(TBR_LAYOUT_TEST_APPS_KEY) + "Modeling\\Navigators\\Navigator1\\", "ID"),
+            "Part Navigator");
+  EXPECT_TRUE(REG_list_subkeys("HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\Applications\\")
+                  .empty());
   TBR_unregister_navigator("Part Navigator");
 }
 

@@ -19,6 +19,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/base/window_tables.h"
@@ -29,8 +30,12 @@
 
 namespace {
 
-constexpr const char *ROOT_KEY =
+// Each release keeps its applications' layouts under its own product key.
+constexpr const char *CURRENT_ROOT_KEY =
     "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\Applications\\";
+constexpr const char *EARLIER_ROOT_KEY =
+    "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Corvane Velk\\@@@\\Layout\\Applications\\";
+constexpr const char *ROOT_KEY = kvui::earlier_release ? EARLIER_ROOT_KEY : CURRENT_ROOT_KEY;
 constexpr const char *DEFAULT_APPLICATION = "Default";
 constexpr const char *KEY_VALUE = "i";
 constexpr const char *ID_VALUE = "ID";

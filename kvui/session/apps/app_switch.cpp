@@ -172,11 +172,25 @@ void leave_application(const APP_application_data_s &application, bool keep, boo
   }
   EVT_disable_update_ui();
   APP_unload_all_menu_files(application.id, keep, unmanage);
+  if constexpr (kvui::earlier_release)
+    MB_regenerate_main_menus();
   if (!keep)
     unload_libraries(application.id);
   role_resume_exit();
   if (held)
     std::rethrow_exception(held);
+}
+
+void leave_for_switch(const APP_application_data_s &application, bool keep, bool unmanage, bool call_leave,
+                      int status) {
+#if KVUI_EARLIER_API()
+  // The earlier release's own form leaves the main menubar's top level
+  // managed.
+  static_cast<void>(unmanage);
+  UI_APP__leave_application(keep, &application, call_leave, status);
+#else
+  leave_application(application, keep, unmanage, call_leave, status);
+#endif
 }
 
 void enter_application(const APP_application_data_s &application, bool keep) {
@@ -242,7 +256,7 @@ void change_application(APP_application_data_s next, const char *title, bool esc
       APP_ask_application_by_id(next.id, &next);
     }
     if (has_current)
-      leave_application(current, next.task_environment != 0, is_replacing_menubar(next.id), true,
+      leave_for_switch(current, next.task_environment != 0, is_replacing_menubar(next.id), true,
                         kChangeStatus);
     APP_set_current(next.id);
     APP_set_current_app_name(next.name);

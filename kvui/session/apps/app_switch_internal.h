@@ -21,6 +21,11 @@ bool is_replacing_menubar(int id); // 67, 79 and 86
 // the end.
 void leave_application(const APP_application_data_s &application, bool keep, bool unmanage,
                        bool call_leave, int status);
+// What the switch and the task environments call to leave an application:
+// the earlier release leaves through UI_APP__leave_application, which has
+// no unmanage flag and regenerates the main menus.
+void leave_for_switch(const APP_application_data_s &application, bool keep, bool unmanage, bool call_leave,
+                      int status);
 void enter_application(const APP_application_data_s &application, bool keep);
 void entered_application_steps(const APP_application_data_s &application);
 void set_main_window_icon(const APP_application_data_s &application);

@@ -71,7 +71,7 @@ void leave_task(const APP_application_data_s &task, const APP_application_data_s
     set_main_window_icon(*application);
   std::exception_ptr error;
   try {
-    leave_application(task, false, false, application != nullptr, 0);
+    leave_for_switch(task, false, false, application != nullptr, 0);
   } catch (const ERROR_exception_s &) {
     error = std::current_exception();
   }
@@ -184,7 +184,7 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
   kvUIsaveDa2State();
   if (has_application) {
     task.options = application.options;
-    leave_application(application, true, is_replacing_menubar(task.id), true, 0);
+    leave_for_switch(application, true, is_replacing_menubar(task.id), true, 0);
   }
   if (s.quick_access_off)
     smUIexitState(menubar(), KVSTATE_QUICK_ACCESS_OFF);

@@ -127,6 +127,9 @@ bool HL_enter_combobox_text(const std::string &name, const std::string &text);
 // Chooses the index-th entry of the combo box's list; false when there is
 // no such box or entry.
 bool HL_choose_combobox_entry(const std::string &name, int index);
+// Opens the combo box's list (a box may fill it then); false when there is
+// no such box.
+bool HL_drop_combobox_list(const std::string &name);
 // Edits the combo box's text to `text`, the cursor at its end, then leaves
 // the field (the edit ends).
 bool HL_edit_combobox_text(const std::string &name, const std::string &text);

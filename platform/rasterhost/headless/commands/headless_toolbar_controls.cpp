@@ -59,6 +59,14 @@ bool HL_choose_combobox_entry(const std::string &name, int index) {
   return true;
 }
 
+bool HL_drop_combobox_list(const std::string &name) {
+  action_s *box = control_named(name, AMX_ACTION_COMBOBOX);
+  if (box == nullptr)
+    return false;
+  tell(box, AMX_REASON_LIST, 1, 0);
+  return true;
+}
+
 bool HL_edit_combobox_text(const std::string &name, const std::string &text) {
   action_s *box = control_named(name, AMX_ACTION_COMBOBOX);
   if (box == nullptr)
