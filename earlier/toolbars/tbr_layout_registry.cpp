@@ -132,18 +132,24 @@ void write_entry(const std::string &key, const TBR_layout_entry_s *entry) {
     dump_entry("TBR__write_all_toolbars", entry);
 }
 
+// An entry's title and file: both must read, else it is not made.
+bool TBR__layout_read_title_file(const char *key, text_s &title, text_s &file) {
+  const bool have_title = read_text(key, TITLE, title);
+  const bool have_file = read_text(key, FILE_VALUE, file);
+  if (have_title && have_file)
+    return true;
+  ERROR_lprintf("TBR_REG:: %s\n", "Title or File not set");
+  return false;
+}
+
 } // namespace
 
 void TBR__layout_read_key(const char *key, TBR_application_layouts_s *application) {
   if (key == nullptr || application == nullptr)
     return;
   text_s title, file;
-  const bool have_title = read_text(key, TITLE, title);
-  const bool have_file = read_text(key, FILE_VALUE, file);
-  if (!have_title || !have_file) {
-    ERROR_lprintf("TBR_REG:: %s\n", "Title or File not set");
+  if (!TBR__layout_read_title_file(key, title, file))
     return;
-  }
   TBR_layout_entry_s *entry = TBR__layout_find(application, title.get(), file.get());
   if (entry == nullptr)
     entry = TBR__layout_create(application, title.get(), file.get());

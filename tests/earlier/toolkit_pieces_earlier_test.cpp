@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
@@ -41,6 +42,24 @@ TEST_F(ToolkitPiecesEarlierTest, WindowStateIsReadWholeOrNotAtAll) {
   REG_store_string(TOOLKIT_PIECES_STATE_KEY, "Width", "wide");
   EXPECT_FALSE(KVTL__get_state("Part Tree", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]));
   EXPECT_TRUE(logged("the window state value Width of Part Tree is not a number"));
+}
+
+// The item count is checked with the attributes before anything is built:
+// a note of checking runs only.
+TEST_F(ToolkitPiecesEarlierTest, MoreThanFourHundredItemsAreNotedInCheckingRuns) {
+  MT_init_module();
+  DLG_manager_init(10, 20, 400, 600);
+  DLG_set_current_to_top();
+  const char *note = "You have defined too many items 401 for an MT dialog (max is 400)";
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE(level);
+    ERROR_set_checking_level(level);
+    std::vector<MT_item_s> items(401, mt_item(MT_LABEL, "Row"));
+    HL_queue_press(HL_NAV_OK);
+    mtDialog("Many rows", "Rows", static_cast<int>(items.size()), items.data());
+    EXPECT_EQ(logged(note), level == 1);
+  }
+  ERROR_set_checking_level(0);
 }
 
 TEST_F(ToolkitPiecesEarlierTest, WindowStateIsNotStoredWhenLayoutsAreNotSavedOrTheNameOpensKeys) {

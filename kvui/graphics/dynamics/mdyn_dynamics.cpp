@@ -171,7 +171,12 @@ void GIT_MDYN__reset() {
 }
 
 void GIT_MDYN__kill() {
+  const int type = s.type;
   GIT_MDYN__reset();
   s.type = GIT_MDYN_NONE;
   s.context = nullptr;
+  // A host told that a rotation, pan or zoom began is told it ended, else
+  // it would stay inside the move (the loop ended or an error came while
+  // the button was down).
+  end_service(type);
 }

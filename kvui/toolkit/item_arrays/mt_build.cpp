@@ -250,9 +250,6 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
   bool in_scrolled = false, in_row_column = false;
   int switch_cbs = 0;
   bool in_group = false; // the earlier release's check only
-  if constexpr (kvui::earlier_release)
-    if (count > MAX_EARLIER_ITEMS)
-      note_checking(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
   for (int i = 0; i < count; ++i) {
     const int type = items[i].type;
     if (type == MT_BEGIN_PROPERTY_PAGE && !in_tab) {
@@ -897,6 +894,16 @@ void report_open_blocks(const context_s &ctx) {
     report_checking(where, "%s", MSG_ROW_COLUMN_OPEN);
 }
 
+
+// The attributes' initialisation and (in the earlier release) the number of
+// items: notes of checking runs.
+void MT__check_attributes(int count, const MT_attributes_s &attributes) {
+  if (attributes.init_check != MT_ATTRIBUTES_INIT_CHECK)
+    note_checking("%s", MSG_NOT_INITIALISED);
+  if constexpr (kvui::earlier_release)
+    if (count > MAX_EARLIER_ITEMS)
+      note_checking(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
+}
 } // namespace
 
 int build_dialog(const build_request_s &request, int *dialog_out) {
@@ -915,8 +922,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   const bool persistent = ctx.dialog_class == KVUI_DIALOG_CLASS_PERSISTENT;
   set_working_indicator(true);
 
-  if (a.init_check != MT_ATTRIBUTES_INIT_CHECK)
-    note_checking("%s", MSG_NOT_INITIALISED);
+  MT__check_attributes(request.count, a);
   if (a.dialog_bar != nullptr && a.dialog_id == DLG_NULL_DIALOG_ID)
     report_checking(std::source_location::current(), "%s", MSG_DIALOG_BAR_ID);
 

@@ -82,6 +82,18 @@ TEST_F(ViewDynamicsTest, AMotionWithNoButtonEndsADynamicsLeftRunning) {
   EXPECT_EQ(services(), (std::vector<std::string>{"zoom 1", "zoom 0"}));
 }
 
+TEST_F(ViewDynamicsTest, ALoopEndedMidDragEndsTheHostsMoveToo) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_press_graphics(WINDOW, 400, 300, HL_MB2, HL_SHIFT);
+  HL_queue_wait(200);
+  HL_queue_move_graphics(WINDOW, 420, 300);
+  run();
+  ASSERT_TRUE(GIT_MDYN_ask_dragging());
+  GIT_event_loop_exit();
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+  EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0"}));
+}
+
 // ---- Centre of rotation ----
 
 int markers_of_kind(int kind) {
