@@ -115,6 +115,12 @@ bool GIT_MDYN__is_applicable(int modifiers, int mask) {
 }
 
 KVUI_selection_s *GIT_MDYN__begin(int window, int modifiers, int mask, const double point[3]) {
+  // A move still running (a press came without its release) ends before
+  // the next begins: the host never sees two begun moves.
+  if (const int running = s.type; running != GIT_MDYN_NONE) {
+    s.type = GIT_MDYN_NONE;
+    end_service(running);
+  }
   int type = GIT_MDYN__type_of(modifiers, mask);
   if (type == GIT_MDYN_INVALID && ERROR_ask_checking_level() > 0)
     ERROR_assertion_failed(__FILE__, __LINE__, INVALID_TYPE);

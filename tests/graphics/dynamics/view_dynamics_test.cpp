@@ -94,6 +94,17 @@ TEST_F(ViewDynamicsTest, ALoopEndedMidDragEndsTheHostsMoveToo) {
   EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0"}));
 }
 
+// A begin that comes while a move runs (a press without its release) ends
+// that move first: the host never sees two begun.
+TEST_F(ViewDynamicsTest, ABeginMidMoveEndsTheMoveFirst) {
+  const double at[3] = {400, 300, 0};
+  GIT_MDYN__begin(WINDOW, GIT_MOD_SHIFT, GIT_MASK_MB2, at);
+  GIT_MDYN__begin(WINDOW, GIT_MOD_CTRL, GIT_MASK_MB2, at);
+  GIT_MDYN__process_end_drag();
+  EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0", "zoom 1", "zoom 0"}));
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+}
+
 // ---- Centre of rotation ----
 
 int markers_of_kind(int kind) {
