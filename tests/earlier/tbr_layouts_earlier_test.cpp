@@ -191,7 +191,7 @@ TEST_F(TbrLayoutsEarlierTest, AnEntryCapturedButNeverShownWritesShownZero) {
   TBR__toolbar_s *toolbar = load("printing.tbr", TBR_LAYOUT_TEST_FILE);
   ASSERT_NE(toolbar, nullptr);
   EXPECT_FALSE(native(toolbar).shown);
-  EXPECT_EQ(HL_earlier_pending_toolbars().size(), 0u); // told when suspended, not yet
+  EXPECT_EQ(HL_earlier_pending_toolbars().size(), 0u); // told once the suspension ends
   TBR__layout_apply_application(TBR__layout_application("Modeling"), true);
   TBR__layout_write_registry();
   EXPECT_EQ(value(std::string(TBR_LAYOUT_TEST_APPS_KEY) + "Modeling\\Toolbars\\Toolbar1\\", "Position").substr(0, 2),

@@ -358,7 +358,7 @@ TEST_F(EasyTreeListTest, ImmediateAndDelayedEditsOpenTheCellsEditor) {
   EXPECT_EQ(shown().at(6), "Fixed <focus>") << "its cells cannot be edited";
 
   ops_->EditCellLater(app, 3, 0);
-  EXPECT_EQ(shown().at(3), "    Pin | 7") << "not yet";
+  EXPECT_EQ(shown().at(3), "    Pin | 7") << "a later edit waits for its time-out";
   HL_queue_wait(200);
   HL_run_pending();
   EXPECT_EQ(shown().at(3), "    Pin | 7 <editing>");

@@ -49,7 +49,7 @@ struct OM_object_s {
   std::size_t word_count = 0;
   int logged_epoch = -1;
   OM_tag_t tag = 0;
-  bool creating = false; // made by OM_create_object and not yet finished
+  bool creating = false; // made by OM_create_object, its creation still open
 };
 
 namespace {
