@@ -412,10 +412,14 @@ void DLG_add_dialog_cb_list(int dialog, int count, const KVUI_cb_list_s *list) {
   if (checking() && !terminated(count, list))
     ERROR_internal(text::NOT_TERMINATED);
   if (h->rebuilding) {
+    // The kept entries carry the client data of the request that first built
+    // the dialog, which may be gone: the new request's entries replace them.
     check_rebuilt_list(h, count, list);
-    return;
-  }
-  if (h->was_cached) {
+    if (h->callback_list != nullptr && kept_count(h->callback_list) == count) {
+      std::memcpy(h->callback_list, list, sizeof(KVUI_cb_list_s) * static_cast<std::size_t>(count));
+      return;
+    }
+  } else if (h->was_cached) {
     const int kept = kept_count(h->callback_list);
     if (h->callback_list == nullptr || kept != count) {
       DLG_print_lists(false, false);

@@ -153,7 +153,8 @@ TEST_F(CreateTest, ACachedDialogWithAnotherNumberOfCallbacksIsReportedAndUsesThe
 
 // A top dialog ended with OK stays stranded; after a reset it waits on the
 // Rebuild List and the next request of its identifier at the top rebuilds
-// it with its kept callback list and tile dialog.
+// it with its kept tile dialog; the callbacks are the new request's, whose
+// client data is alive where the first request's may not be.
 TEST_F(CreateTest, ATopDialogEndedWithOkIsRebuiltAfterAReset) {
   const int first = build({.id = 500, .callbacks = {{KVUI_OK_REASON, noting("ok")}}});
   HL_queue_press(HL_NAV_OK);
@@ -163,7 +164,7 @@ TEST_F(CreateTest, ATopDialogEndedWithOkIsRebuiltAfterAReset) {
   DLG_reset();
   EXPECT_EQ(DLG__ask_list_num_elems(DLG_REBUILD_LIST), 1);
 
-  const int again = build({.id = 500, .callbacks = {{KVUI_OK_REASON, noting("unused")}}});
+  const int again = build({.id = 500, .callbacks = {{KVUI_OK_REASON, noting("ok again")}}});
   EXPECT_EQ(again, first);
   EXPECT_TRUE(DLG_is_dialog_rebuilding(again));
   EXPECT_EQ(DLG__ask_tile_dialog(again), tile_dialog);
@@ -173,7 +174,7 @@ TEST_F(CreateTest, ATopDialogEndedWithOkIsRebuiltAfterAReset) {
   EXPECT_EQ(create(again).navigation, DLG_RESPONSE_OK);
   EXPECT_TRUE(shown);
   const std::string d = "d" + std::to_string(first);
-  EXPECT_EQ(events, (strings{"ok " + d, "ok " + d}));
+  EXPECT_EQ(events, (strings{"ok " + d, "ok again " + d}));
 }
 
 TEST_F(CreateTest, AnotherAllocationGivesUpTheDialogKeptForARebuild) {
