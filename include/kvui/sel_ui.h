@@ -221,6 +221,9 @@ KVUI_EXPORT void SEL_set_class_gwif_state(bool on);
 // (its arguments are not read).
 KVUI_EXPORT void SEL_type_filter_update_cb(TBR_combobox_s *combobox = nullptr, void *client_data = nullptr,
                                            UICOM_toolbar_combobox_cb_data_t *call_data = nullptr);
+// An entry of the type combo box is chosen (the call data's position).
+KVUI_EXPORT void SEL_type_filter_activate_cb(TBR_combobox_s *combobox, void *client_data,
+                                             UICOM_toolbar_combobox_cb_data_t *call_data);
 KVUI_EXPORT void SEL_update_mode_states();
 // The part library's root part changed.
 KVUI_EXPORT void SEL_toolbar_root_part_cb();

@@ -65,7 +65,6 @@ constexpr int ALL_WIDTHS = 0x07; // widths 0 to 2
 // ---- The combo-box table -----------------------------------------------------------
 void scope_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void scope_init_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
-void type_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void type_init_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_refill_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
@@ -228,9 +227,6 @@ void sel::filters::scope_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_comb
 }
 void sel::filters::scope_init(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
   scope_init_cb(b, d, c);
-}
-void sel::filters::type_activate(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
-  type_activate_cb(b, d, c);
 }
 void sel::filters::type_init(TBR_combobox_s *b, void *d, UICOM_toolbar_combobox_cb_data_t *c) {
   type_init_cb(b, d, c);
@@ -472,13 +468,14 @@ void SEL_type_filter_select(int position) {
   c->filter.filter_flags &= ~FILTER_CHANGED_FROM_TOOLBAR;
 }
 
-namespace {
-void type_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
+void SEL_type_filter_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
   if (data == nullptr)
     return;
   SEL_type_filter_select(data->position);
   GIT_DBG__update_selection(SEL_ask_current_selection_context());
 }
+
+namespace {
 void type_init_cb(TBR_combobox_s *box, void *, UICOM_toolbar_combobox_cb_data_t *) {
   SEL_type_filter_init_cb(box, nullptr);
 }

@@ -6,7 +6,7 @@
 void sel::filters::register_boxes() {
   const box_row_s rows[BOX_COUNT] = {
       {"KV_SEL_SCOPE_FILTER", "Select Scope", 13, 12, true, nothing, scope_activate, scope_init, nothing},
-      {"KV_SEL_TYPE_FILTER", "Type Filter", 10, 12, true, SEL_type_filter_update_cb, type_activate, type_init,
+      {"KV_SEL_TYPE_FILTER", "Type Filter", 10, 12, true, SEL_type_filter_update_cb, SEL_type_filter_activate_cb, type_init,
        nothing},
       {"KV_SEL_LAYER_FILTER", "Layer Filter", 4, 12, true, nullptr, layer_activate, nothing, layer_refill},
       {"KV_SEL_NAME_SELECTION", "Name Selection", 10, 10, false, nullptr, name_activate, nothing, nullptr},

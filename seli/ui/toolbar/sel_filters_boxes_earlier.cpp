@@ -6,7 +6,7 @@
 
 void sel::filters::register_boxes() {
   const box_row_s rows[] = {
-      {"KV_SEL_TYPE_FILTER", "Type Filter", 10, 12, true, type_update_cb, type_activate, type_init, nothing},
+      {"KV_SEL_TYPE_FILTER", "Type Filter", 10, 12, true, type_update_cb, SEL_type_filter_activate_cb, type_init, nothing},
       {"KV_SEL_LAYER_FILTER", "Layer Filter", 4, 12, true, nullptr, SEL__layer_activate_cb, nothing,
        SEL__layer_refill_cb},
       {SEL_CATEGORY_FILTER_BOX_ID, "Category Filter", 10, 12, true, nullptr, nothing, SEL__category_clear_cb,

@@ -29,7 +29,6 @@ TBR_combobox_s *scope_box();
 void nothing(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void scope_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void scope_init(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
-void type_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void type_init(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_activate(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
 void layer_refill(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *);
