@@ -31,6 +31,13 @@ KVUI_EXPORT void DSS_MACRO_ask_selection_line(const DSS_MACRO_pback_data_s *data
                                               std::string *line);
 KVUI_EXPORT void DSS_MACRO_ask_display_line(const DSS_MACRO_pback_data_s *data, int type,
                                             std::string *line);
+// Reads the numbers of a "Selection Parameters" header line (after the
+// prefix) into the recorded settings; false when they do not fit the file's
+// version.
+KVUI_EXPORT bool DSS_MACRO_read_header_selection(DSS_MACRO_pback_data_s *data, const char *values, double version,
+                                                 bool translated);
+// Reads the seven numbers of a "Display Parameters" header line.
+KVUI_EXPORT bool DSS_MACRO_read_header_dss(DSS_MACRO_pback_data_s *data, const char *values);
 KVUI_EXPORT bool DSS_MACRO_sel_params_exist(const DSS_MACRO_pback_data_s *data);
 KVUI_EXPORT bool DSS_MACRO_dss_params_exist(const DSS_MACRO_pback_data_s *data);
 KVUI_EXPORT void DSS_MACRO_apply_header(DSS_MACRO_pback_data_s *data);

@@ -20,6 +20,7 @@
 #include "sitedefaults/cd.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
+#include <kvui/macro_view.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
@@ -90,8 +91,6 @@ constexpr int LEVELS[] = {0, 5, 7, 10};
 constexpr int MACRO_DIRECTORY = 4;
 constexpr int HEADER_TO_FILE = 1;
 constexpr int HEADER_TO_LOG = 2;
-constexpr int SELECTION_VALUES = 4;
-constexpr int DISPLAY_VALUES = 7;
 constexpr int RECORD_BUTTON = 13313;
 
 // One open file: a reader of a played file, the unit of a recorded one, or
@@ -327,42 +326,21 @@ DSS_MACRO_pback_data_s *pback_data(MACRO_file_s *file) {
 }
 
 bool check_selection(MACRO_file_s *file, const char *line) {
-  DSS_MACRO_pback_data_s *data = pback_data(file);
-  int confirmation = 0, units = 0, collect = 0;
-  double size = 0;
-  char extra = 0;
-  const int got = std::sscanf(line + std::strlen(prefix::SELECTION), "%d %d %lf %d %c",
-                              &confirmation, &units, &size, &collect, &extra);
-  // The translation of an older file appends a collect-all value to the
-  // line; a file that had one keeps the recorded value.
-  const bool ok = got == SELECTION_VALUES ||
-                  (got == SELECTION_VALUES - 1 && file->version == OLDEST_VERSION) ||
-                  (got == SELECTION_VALUES + 1 && file->translated && extra == '0');
-  if (!ok) {
+  if (!DSS_MACRO_read_header_selection(pback_data(file), line + std::strlen(prefix::SELECTION), file->version,
+                                       file->translated)) {
     header_fault(text::BAD_SELECTION, "-2Unable to replay the requested macro.",
                  "The macro header contains incorrect Selection parameters.");
     return false;
   }
-  data->has_selection = true;
-  data->confirmation = confirmation;
-  data->ball_units = units;
-  data->ball_size = size;
-  data->collect_all = got == SELECTION_VALUES ? collect : 0;
   return true;
 }
 
 bool check_display(MACRO_file_s *file, const char *line) {
-  DSS_MACRO_pback_data_s *data = pback_data(file);
-  double v[DISPLAY_VALUES] = {};
-  const int got = std::sscanf(line + std::strlen(prefix::DISPLAY), "%lf %lf %lf %lf %lf %lf %lf",
-                              &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-  if (got != DISPLAY_VALUES) {
+  if (!DSS_MACRO_read_header_dss(pback_data(file), line + std::strlen(prefix::DISPLAY))) {
     header_fault(text::BAD_DISPLAY, "-2The macro header contains incorrect header information.",
                  "in the selection field.  Playback will be terminated.");
     return false;
   }
-  data->has_display = true;
-  std::memcpy(data->display, v, sizeof v);
   return true;
 }
 

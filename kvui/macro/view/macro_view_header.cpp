@@ -3,6 +3,7 @@
 // and put back when its playback ends.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ namespace {
 constexpr const char *MODIFIED = "Macro incorrectly modifed...";
 constexpr const char *SELECTION_PREFIX = "Selection Parameters";
 constexpr const char *DISPLAY_PREFIX = "Display Parameters";
+constexpr int SELECTION_VALUES = 4;
+constexpr int DISPLAY_VALUES = 7;
+constexpr double OLDEST_VERSION = 1.0;
 
 // The selection settings saved for each played record, in playback order.
 struct played_s {
@@ -141,6 +145,41 @@ void DSS_MACRO_ask_display_line(const DSS_MACRO_pback_data_s *data, int type, st
   DSS_MACRO_settings_s now{};
   take_display_settings(&now);
   append_display(line, now.fit, now.window_width, now.window_height, now.device_window);
+}
+
+bool DSS_MACRO_read_header_selection(DSS_MACRO_pback_data_s *data, const char *values, double version,
+                                     bool translated) {
+  if (data == nullptr || values == nullptr)
+    return false;
+  int confirmation = 0, units = 0, collect = 0;
+  double size = 0;
+  char extra = 0;
+  const int got = std::sscanf(values, "%d %d %lf %d %c", &confirmation, &units, &size, &collect, &extra);
+  // Files of the first version carry no collect-all value; the translation
+  // of an older file appends one, and a file that had one keeps its own.
+  const bool ok = got == SELECTION_VALUES || (got == SELECTION_VALUES - 1 && version == OLDEST_VERSION) ||
+                  (got == SELECTION_VALUES + 1 && translated && extra == '0');
+  if (!ok)
+    return false;
+  data->has_selection = true;
+  data->confirmation = confirmation;
+  data->ball_units = units;
+  data->ball_size = size;
+  data->collect_all = got == SELECTION_VALUES ? collect : 0;
+  return true;
+}
+
+bool DSS_MACRO_read_header_dss(DSS_MACRO_pback_data_s *data, const char *values) {
+  if (data == nullptr || values == nullptr)
+    return false;
+  double v[DISPLAY_VALUES] = {};
+  const int got =
+      std::sscanf(values, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  if (got != DISPLAY_VALUES)
+    return false;
+  data->has_display = true;
+  std::memcpy(data->display, v, sizeof v);
+  return true;
 }
 
 bool DSS_MACRO_sel_params_exist(const DSS_MACRO_pback_data_s *data) {
