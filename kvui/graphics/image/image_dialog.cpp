@@ -61,7 +61,7 @@ std::string root_leaf() {
   return name.substr(0, IMAGE_FILE_NAME_MAX);
 }
 
-std::string default_file_name(int format) {
+std::string IMAGE__default_file_name(int format) {
   std::string name = root_leaf();
   const std::string last = s.last_file_name;
   if (const std::size_t slash = last.find_last_of('/'); slash != std::string::npos)
@@ -81,7 +81,7 @@ struct run_s {
   MT_element_attributes_s name_attributes{};
 };
 
-int name_changed_cb(DLG_cb_data_s *dialog, void *data, void *) {
+int IMAGE__name_changed_cb(DLG_cb_data_s *dialog, void *data, void *) {
   auto *run = static_cast<run_s *>(data);
   KVUI_value_cb_s value{};
   mtAskItemValue(dialog, NAME_ITEM, &value);
@@ -89,7 +89,7 @@ int name_changed_cb(DLG_cb_data_s *dialog, void *data, void *) {
   return 0;
 }
 
-int browse_cb(DLG_cb_data_s *dialog, void *data, void *) {
+int IMAGE__browse_cb(DLG_cb_data_s *dialog, void *data, void *) {
   auto *run = static_cast<run_s *>(data);
   const format_s *f = format_of(run->request.format);
   KVUI_value_cb_s value{};
@@ -117,7 +117,7 @@ int browse_cb(DLG_cb_data_s *dialog, void *data, void *) {
   return 0;
 }
 
-int white_background_cb(DLG_cb_data_s *dialog, void *data, void *) {
+int IMAGE__white_background_cb(DLG_cb_data_s *dialog, void *data, void *) {
   auto *run = static_cast<run_s *>(data);
   KVUI_value_cb_s value{};
   mtAskItemValue(dialog, WHITE_ITEM, &value);
@@ -131,14 +131,14 @@ void whole_window(IMAGE_data_s *request) {
   request->area_x = request->area_y = request->area_width = request->area_height = 0;
 }
 
-int apply_cb(DLG_cb_data_s *, void *data, void *) {
+int IMAGE__apply_cb(DLG_cb_data_s *, void *data, void *) {
   auto *run = static_cast<run_s *>(data);
   whole_window(&run->request);
   IMAGE_create_image(&run->request);
   return 0;
 }
 
-void export_area(run_s *run) {
+void IMAGE__export_area(run_s *run) {
   const int window = DSS_DVC_ask_current_window();
   double a[3], b[3];
   if (!DSS_DVC_map_device_point(window, DSS_DVC_VDC_TO_DEVICE, run->context.point, a) ||
@@ -156,10 +156,10 @@ void export_area(run_s *run) {
   IMAGE_create_image(&r);
 }
 
-int area_pick_cb(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *) {
+int IMAGE__area_pick_cb(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *) {
   auto *run = static_cast<run_s *>(data);
   KVUI_set_message(UI_STATUS_AREA, "", false, false);
-  export_area(run);
+  IMAGE__export_area(run);
   return 0;
 }
 
@@ -173,16 +173,16 @@ void run_dialog(run_s *run, const format_s &f) {
   MT_init_element_attributes(&run->name_attributes, &items.back());
   run->name_attributes.max_string_length = NAME_FIELD_SIZE;
   items.back().attribs = &run->name_attributes;
-  on(&items.back(), KVUI_VALUE_CHANGED_REASON, name_changed_cb, run);
+  on(&items.back(), KVUI_VALUE_CHANGED_REASON, IMAGE__name_changed_cb, run);
   items.push_back(item(MT_ACTION_BUTTON, BROWSE));
-  on(&items.back(), KVUI_ACTIVATE_REASON, browse_cb, run);
+  on(&items.back(), KVUI_ACTIVATE_REASON, IMAGE__browse_cb, run);
   items.push_back(item(MT_SEPARATOR));
   items.push_back(item(MT_TOGGLE_BUTTON, WHITE_BACKGROUND, &run->white));
   items.back().is_hot = 1;
-  on(&items.back(), KVUI_VALUE_CHANGED_REASON, white_background_cb, run);
+  on(&items.back(), KVUI_VALUE_CHANGED_REASON, IMAGE__white_background_cb, run);
   items.push_back(item(MT_EXTENDED_CURSOR, nullptr, &run->context));
   items.push_back(item(MT_APPLY));
-  items.back().proc1 = apply_cb;
+  items.back().proc1 = IMAGE__apply_cb;
   items.back().data1 = run;
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
@@ -220,9 +220,9 @@ int IMAGE_export_operation(int format) {
   run->request.format = format;
   run->request.white_background = s.white_background[format] ? 1 : 0;
   run->white = run->request.white_background;
-  copy_name(run->request.file_name, sizeof run->request.file_name, default_file_name(format).c_str());
+  copy_name(run->request.file_name, sizeof run->request.file_name, IMAGE__default_file_name(format).c_str());
   copy_name(run->name, sizeof run->name, run->request.file_name);
-  SEL_set_defaults(&run->context, GIT_GCB_RECTANGLE_POSITION, 0, nullptr, area_pick_cb, run.get());
+  SEL_set_defaults(&run->context, GIT_GCB_RECTANGLE_POSITION, 0, nullptr, IMAGE__area_pick_cb, run.get());
   run_dialog(run.get(), *f);
   SEL_free_list(&run->context.selected_list, true);
   return 1;
