@@ -171,8 +171,8 @@ bool write_check_mark(std::string *out, const tree_view &tree, const row_s &r) {
   return false;
 }
 
-void write_row(std::string *out, const tree_view &tree, const std::vector<column_s> &columns, const row_s &r,
-               const std::string &prefix) {
+void EASYTL_NAV__write_row(std::string *out, const tree_view &tree, const std::vector<column_s> &columns,
+                           const row_s &r, const std::string &prefix) {
   append_line(out, "      <tr>");
   bool greyed = false;
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -206,7 +206,7 @@ void EASYTL_NAV__write_table(const tree_view &tree, const char *title, const std
   const std::vector<column_s> columns = tree.columns();
   write_head(&out, title != nullptr ? title : "", columns);
   const bool whole = EASYTL_NAV__write_subtree(tree, [&](const row_s &r, const std::string &prefix) {
-    write_row(&out, tree, columns, r, prefix);
+    EASYTL_NAV__write_row(&out, tree, columns, r, prefix);
     page.flush_if_full();
   });
   if (!whole)
