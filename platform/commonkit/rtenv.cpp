@@ -39,7 +39,11 @@ void ABORT_request_abort() {
 bool ABORT_is_abort_requested() { return g_run.abort_requested; }
 bool ABORT_ask_flag_status() { return g_run.abort_requested && g_run.lock_level == 0; }
 void ABORT_clear_abort() { g_run.abort_requested = false; }
-void ABORT_raise_lock_level() { ++g_run.lock_level; }
+void ABORT_increment_lock_level() { ++g_run.lock_level; }
+void ABORT_decrement_lock_level() {
+  if (g_run.lock_level > 0)
+    --g_run.lock_level;
+}
 int ABORT_ask_lock_level() { return g_run.lock_level; }
 void ABORT_reset_lock_level() { g_run.lock_level = 0; }
 bool ABORT_is_first_abort_since_registered() { return g_run.first_abort; }

@@ -9,7 +9,7 @@ TEST(AbortFlag, AnAbortRequestStopsLongOperationsUnlessLocked) {
   EXPECT_FALSE(ABORT_ask_flag_status());
   ABORT_request_abort();
   EXPECT_TRUE(ABORT_ask_flag_status());
-  ABORT_raise_lock_level();
+  ABORT_increment_lock_level();
   EXPECT_FALSE(ABORT_ask_flag_status()) << "held back while locked";
   ABORT_reset_lock_level();
   EXPECT_TRUE(ABORT_ask_flag_status());

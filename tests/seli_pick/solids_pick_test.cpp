@@ -321,7 +321,7 @@ TEST_F(SolidPickTest, FilterProceduresRunUnderTheAbortLockAndLeaveTheSessionAsIt
   SEL_set_filter_proc(&context_, untidy_filter);
   context_.action = 4;
   context_.user_gesture = 5;
-  ABORT_raise_lock_level();
+  ABORT_increment_lock_level();
   const std::vector<tag_t> got = pick(150, 150);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front(), 10u + TOP);

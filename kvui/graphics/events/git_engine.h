@@ -124,7 +124,6 @@ void set_dm_drag(bool on);
 // The abort lock around client callbacks.
 void abort_lock_up();
 void abort_lock_down();
-int abort_lock_level();
 
 // The middle-button gestures user-gesture processing hands to the centre of
 // rotation and the view dynamics: true when they took it (`result` is then

@@ -132,7 +132,7 @@ void motion_rubber_band(KVUI_selection_s *c, bool drag_gestures, int window) {
   draw_rubber_band(c);
 }
 
-unsigned cod_timeout(void *data) {
+unsigned COD_timeout(void *data) {
   s.cod_timer = nullptr;
   auto *c = static_cast<KVUI_selection_s *>(data);
   if (!SEL_is_live_context(c))
@@ -468,7 +468,7 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
     if (a.button == GIT_MB1 && SEL_ask_confirmation(c) && has(c, COD_MASK) &&
         !git::macro_playing()) {
       remove(s.cod_timer);
-      s.cod_timer = EVT_add_timeout(cod_timeout, c, COD_DELAY_MS);
+      s.cod_timer = EVT_add_timeout(COD_timeout, c, COD_DELAY_MS);
     }
     return true;
   }

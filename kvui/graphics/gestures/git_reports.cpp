@@ -13,6 +13,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/callback.h"
+#include "commonkit/rtenv.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
@@ -29,12 +30,6 @@ constexpr std::uint32_t KEEP_DM_DRAG =
 constexpr std::uint32_t DESELECT_ALL_BITS = GIT_GCB_ALL_DESELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
 constexpr std::uint32_t RECTANGLE_BITS = GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
 
-struct state_s {
-  int abort_lock = 0;
-};
-state_s s;
-const kvui::session_registration reg{"graphics gesture reports", [] { s = state_s{}; },
-                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // Gestures whose view is not repaired: they come from no pick.
 // The drag reports a crayon trace follows; a drag along a path draws its own.
@@ -92,12 +87,8 @@ namespace git {
 
 bool dm_drag() { return module().dm_drag; }
 void set_dm_drag(bool on) { module().dm_drag = on; }
-void abort_lock_up() { ++s.abort_lock; }
-void abort_lock_down() {
-  if (s.abort_lock > 0)
-    --s.abort_lock;
-}
-int abort_lock_level() { return s.abort_lock; }
+void abort_lock_up() { ABORT_increment_lock_level(); }
+void abort_lock_down() { ABORT_decrement_lock_level(); }
 
 } // namespace git
 

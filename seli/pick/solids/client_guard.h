@@ -15,14 +15,14 @@ public:
       : context_(context), abort_level_(ABORT_ask_lock_level()),
         feedback_locked_(SEL_ask_presel_feedback_locked()), action_(context->action),
         user_gesture_(context->user_gesture), environment_(RTENV_ask_env()) {
-    ABORT_raise_lock_level();
+    ABORT_increment_lock_level();
   }
   client_guard(const client_guard &) = delete;
   client_guard &operator=(const client_guard &) = delete;
   ~client_guard() {
     ABORT_reset_lock_level();
     for (int i = 0; i < abort_level_; ++i)
-      ABORT_raise_lock_level();
+      ABORT_increment_lock_level();
     SEL_lock_presel_feedback(feedback_locked_);
     context_->action = action_;
     context_->user_gesture = user_gesture_;

@@ -31,7 +31,8 @@ bool ABORT_is_abort_requested();
 // lock holds the request back.
 bool ABORT_ask_flag_status();
 void ABORT_clear_abort();
-void ABORT_raise_lock_level();
+void ABORT_increment_lock_level();
+void ABORT_decrement_lock_level();
 int ABORT_ask_lock_level();
 void ABORT_reset_lock_level();
 bool ABORT_is_first_abort_since_registered();
