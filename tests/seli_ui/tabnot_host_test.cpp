@@ -38,7 +38,8 @@ TEST(TabnotHost, AClickInATablePicksItsCell) {
 }
 
 // A drag over cells selects the rectangle up to the pointer; a drag of a
-// grid line resizes its row or column, which the next click shows.
+// grid line resizes its row or column, which the next click shows, and
+// one undo takes the drag back.
 TEST(TabnotHost, DragsSelectCellRangesAndResizeRowsAndColumns) {
   const host_run_s run = run_host(example("tabular-note-drags.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
@@ -46,6 +47,7 @@ TEST(TabnotHost, DragsSelectCellRangesAndResizeRowsAndColumns) {
                                     "label 20 text \"Row Height=20\"",
                                     "host: tabnote show: element type 1, selected 412",
                                     "host: tables: update 90 0x201", "host: tables: log 90 0xa5f",
+                                    "host: undone", "host: tabnote show: element type 1, selected 422",
                                     "label 20 text \"Column Width=40\"",
                                     "host: tabnote show: element type 1, selected 401",
                                     "host: tables: update 90 0x204", "host: tables: position-update 90"}))
