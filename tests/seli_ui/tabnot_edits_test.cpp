@@ -30,12 +30,19 @@ protected:
     CD_clear_default("Drafting_tabnoteAutoRoundingDistance");
     TabnotTest::TearDown();
   }
-  // One gesture on the table at a point in the section's axes.
+  // One gesture on the table at a point in the section's axes; during a
+  // drag, as the engine keeps them, the first point stays at the press and
+  // the second follows the pointer.
   int gesture(int g, double x, double y) {
     const auto p = at(x, y);
+    const bool drag_step = g == KVUI_BEGIN_DRAG || g == KVUI_DRAG_POSITION || g == KVUI_END_DRAG;
     context_.g = g;
-    context_.point[0] = p[0];
-    context_.point[1] = p[1];
+    if (!drag_step) {
+      context_.point[0] = p[0];
+      context_.point[1] = p[1];
+    }
+    context_.point2[0] = p[0];
+    context_.point2[1] = p[1];
     context_.presel.eid = 100;
     KVUI_DIALOG_PICK_CB_s pick{0, &context_};
     return SEL_tabnot_gesture_cb(nullptr, nullptr, &pick);
@@ -68,6 +75,41 @@ TEST_F(TabnotEditTest, RestingOnAGridLineOffersTheResize) {
   gesture(KVUI_PRE_SELECT, 40.2, -20);
   EXPECT_EQ(context_.cursor, 17);
   EXPECT_STREQ(KVUI_ask_message(UI_PROMPT_AREA), "Drag grid line to resize column");
+}
+
+// The range runs from the cell under the press to the cell under the
+// pointer, wherever the press point stays.
+TEST_F(TabnotEditTest, ADragOverCellsSelectsFromThePressToThePointer) {
+  gesture(KVUI_PRE_SELECT, 20, -5);
+  gesture(KVUI_BEGIN_DRAG, 20, -5);  // cell 401
+  gesture(KVUI_DRAG_POSITION, 70, -15);
+  gesture(KVUI_END_DRAG, 130, -35); // cell 423, a part of merged cell 412
+  std::vector<tag_t> cells;
+  SEL_selected_object_s *cursor = nullptr;
+  for (bool more = SEL_find_head_of_list(&context_.selected_list, &cursor); more && cursor != nullptr;
+       more = SEL_find_next_in_list(&context_.selected_list, &cursor))
+    cells.push_back(cursor->eid);
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(cells, (std::vector<tag_t>{401, 402, 403, 411, 412, 421}));
+  EXPECT_EQ(SEL_tabnot_ask_type(), UI_TABNOT_CELL);
+}
+
+// A table may be dragged from a press, never from a click: a click on a
+// section already selected picks the element under it.
+TEST_F(TabnotEditTest, TheDragFilterTakesPressesNotClicks) {
+  const auto p = at(70, -15);
+  context_.point[0] = p[0];
+  context_.point[1] = p[1];
+  int hint = 0;
+  const struct {
+    int user_gesture;
+    bool dragable;
+  } cases[] = {{GIT_U_PRE_SEL_ND, true}, {GIT_U_PRE_SEL_BD, true}, {GIT_U_SEL_SNGL, false}};
+  for (const auto &c : cases) {
+    context_.user_gesture = c.user_gesture;
+    EXPECT_EQ(SEL_tabnot_drag_filter_cb(&context_, 100, &hint), c.dragable) << c.user_gesture;
+  }
+  EXPECT_EQ(hint, 1);
 }
 
 TEST_F(TabnotEditTest, ADraggedSizeIsRoundedAndKeptAboveItsLimit) {

@@ -27,7 +27,30 @@ TEST(TabnotHost, AClickInATablePicksItsCell) {
                                     "host: tabnote cells-from-rows: element type 1, selected 411 412 413",
                                     "host: tabnote cols-from-cells: element type 5, selected 202",
                                     "host: status: Parts List Column selected",
-                                    "host: tabnote section-from-cols: element type 6, selected 100"}))
+                                    "host: tabnote section-from-cols: element type 6, selected 100",
+                                    // a cell of the selected list, then the handle and a cell
+                                    "host: tabnote show: element type 1, selected 412",
+                                    "host: tabnote show: element type 6, selected 100",
+                                    "host: status: Parts List selected",
+                                    "host: tabnote show: element type 1, selected 432"}))
+      << run.output;
+  EXPECT_EQ(run.output.find("No object selected"), std::string::npos) << run.output;
+}
+
+// A drag over cells selects the rectangle up to the pointer; a drag of a
+// grid line resizes its row or column, which the next click shows, and
+// one undo takes the drag back.
+TEST(TabnotHost, DragsSelectCellRangesAndResizeRowsAndColumns) {
+  const host_run_s run = run_host(example("tabular-note-drags.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: tabnote show: element type 1, selected 401 402 411 412 421 422",
+                                    "label 20 text \"Row Height=20\"",
+                                    "host: tabnote show: element type 1, selected 412",
+                                    "host: tables: update 90 0x201", "host: tables: log 90 0xa5f",
+                                    "host: undone", "host: tabnote show: element type 1, selected 422",
+                                    "label 20 text \"Column Width=40\"",
+                                    "host: tabnote show: element type 1, selected 401",
+                                    "host: tables: update 90 0x204", "host: tables: position-update 90"}))
       << run.output;
 }
 

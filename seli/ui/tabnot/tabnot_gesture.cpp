@@ -134,14 +134,16 @@ void deselect(KVUI_selection_s *ctx) {
   KVUI_set_message(UI_PROMPT_AREA, "", false, true);
 }
 
-void begin_drag(KVUI_selection_s *ctx, const double position[2]) {
+// The element under the press point starts the range or is the grid line
+// dragged; the pointer's position then updates the drag.
+void begin_drag(KVUI_selection_s *ctx, const double press[2], const double position[2]) {
   state_s &s = state();
   const tag_t dragged = dragged_object(ctx);
   if (dragged != NULL_TAG && !is_section(dragged))
     return;
   if (dragged != NULL_TAG)
     set_current_section(dragged);
-  const SEL_tabnot_hit_s hit = SEL_tabnot_find_element_at_point(current_section(), ctx, position, UI_TABNOT_NONE);
+  const SEL_tabnot_hit_s hit = SEL_tabnot_find_element_at_point(current_section(), ctx, press, UI_TABNOT_NONE);
   if (hit.type == UI_TABNOT_SECTION || hit.type == UI_TABNOT_NONE) {
     s.element_type = hit.type;
     return;
@@ -241,7 +243,12 @@ int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) 
   s.gesture_context = ctx;
   const kvui::on_exit restore([outer] { state().gesture_context = outer; });
   const int gesture = ctx->g;
-  const double position[2] = {ctx->point[0], ctx->point[1]};
+  const bool dragging = gesture == KVUI_BEGIN_DRAG || gesture == KVUI_DRAG_POSITION || gesture == KVUI_END_DRAG ||
+                        gesture == KVUI_DRAG_PRE_RESEL;
+  // A drag keeps its press point in the first point and the pointer in the
+  // second: the range grows, and the grid line follows, to the pointer.
+  const double *const at = dragging ? ctx->point2 : ctx->point;
+  const double position[2] = {at[0], at[1]};
   tag_t under = ctx->presel.eid;
   if (gesture == KVUI_BEGIN_DRAG || gesture == KVUI_DRAG_POSITION || gesture == KVUI_END_DRAG)
     under = dragged_object(ctx);
@@ -333,7 +340,7 @@ int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) 
     }
     break;
   case KVUI_BEGIN_DRAG:
-    begin_drag(ctx, position);
+    begin_drag(ctx, ctx->point, position);
     answer = 0;
     break;
   case KVUI_DRAG_POSITION:
@@ -369,6 +376,10 @@ bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *ctx, tag_t object, int *cursor_
     return false;
   if (ctx == nullptr)
     return true;
+  // A click is no drag: a click on a section that is already selected goes
+  // to the element under the cursor, as a click on any other section does.
+  if (ctx->user_gesture == GIT_U_SEL_SNGL)
+    return false;
   const double position[2] = {ctx->point[0], ctx->point[1]};
   const SEL_tabnot_hit_s hit = SEL_tabnot_find_element_at_point(object, ctx, position, UI_TABNOT_NONE);
   if (cursor_hint != nullptr)

@@ -1,5 +1,6 @@
-// Stands for the pick geometry that is not built yet: an object measured in
-// one view outside a walk, from the pick record the walk would set up there.
+// One object measured in one view outside a pick-map walk, from the pick
+// record the walk sets up there: how far a point of the view lies from the
+// object as drawn.
 #include <algorithm>
 
 #include "modeldoc/geometry/geometry.h"
@@ -70,20 +71,6 @@ struct pick_view_scope {
 };
 
 } // namespace
-
-bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object, bool bypass) {
-  if (context == nullptr)
-    return false;
-  tag_t adjusted = object;
-  SEL_adjust_for_context_scope(context, object, &adjusted);
-  SEL_selected_object_s *found = nullptr;
-  const bool listed = SEL_find_in_list(&context->selected_list, adjusted, &found);
-  if (context->options_mask & SEL_OPT_DESELECT)
-    return listed;
-  if (context->options_mask & SEL_OPT_HILITED_OK)
-    return true;
-  return !listed || (bypass && GIT_is_dbclick_candidate(context, object));
-}
 
 bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
                                      double *distance_squared) {
