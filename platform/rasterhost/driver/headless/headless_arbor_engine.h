@@ -47,7 +47,10 @@ void HL_reset_navigator_windows();
 struct HL_navigator_window_s {
   std::string title;
   bool shown;
-  TL_tree_list_s *tree;
+  TL_tree_list_s *tree; // the one in view; null when it is gone
+  KVTL_tree_list_manager_s *manager;
+  // Every live tree the window has shown, in the order first shown.
+  std::vector<TL_tree_list_s *> trees;
 };
 // Every navigator window, in making order.
 std::vector<HL_navigator_window_s> HL_navigator_windows();

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char *PATH_SEPARATOR = " > ";
 constexpr const char *DEFAULT_COLOUR = "#000000";
+constexpr const char *NOT_IN_VIEW = "the navigator is not in view";
 
 // The application's name by one of its operations (Identifier, LongName).
 std::string app_name(TL_tree_list_s *tree, const char *(*KVTL_app_ops_s::*op)(TL_object_t)) {
@@ -109,13 +110,22 @@ void act_or_note(const std::string &tree, const std::string &verb, const std::st
     hl::nothing_to_act_on("tree " + tree + " " + verb + " " + path, why);
 }
 
+// A tree a navigator window holds but does not show: the person cannot
+// reach it until that navigator is brought into view.
+bool behind_in_window(TL_tree_list_s *tree) {
+  for (const HL_navigator_window_s &w : HL_navigator_windows())
+    if (std::find(w.trees.begin(), w.trees.end(), tree) != w.trees.end() && (w.tree != tree || !w.shown))
+      return true;
+  return false;
+}
+
 // The engine's tree shown in a navigator window of that title, or null.
 TL_tree_list_s *navigator_tree(const std::string &name) {
   if (TL_tree_list_s *named = HL_arbor_named_tree(name))
     return named;
   const std::vector<HL_navigator_window_s> windows = HL_navigator_windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (it->title == name)
+    if (it->title == name && it->tree != nullptr)
       return it->tree;
   return nullptr;
 }
@@ -136,6 +146,10 @@ void show_tree(const std::string &tree) {
   }
   if (!HL_tree_exists(tree)) {
     hl::nothing_to_act_on("tree " + tree, "no such tree is shown");
+    return;
+  }
+  if (behind_in_window(named(tree))) {
+    hl::nothing_to_act_on("tree " + tree, NOT_IN_VIEW);
     return;
   }
   for (const std::string &line : HL_tree_lines(tree))
@@ -237,6 +251,10 @@ bool HL_tree_act(const std::string &name, const std::string &verb, const std::st
   TL_tree_list_s *tree = named(name);
   if (tree == nullptr) {
     *why = "no such tree is shown";
+    return false;
+  }
+  if (behind_in_window(tree)) {
+    *why = NOT_IN_VIEW;
     return false;
   }
   if (verb == "select") {
