@@ -67,9 +67,9 @@ TEST_F(TreeListTest, TheTreeShowsNodesAsTheApplicationSetsThem) {
         TOOLTL_set_node_text(app, 3, "Bar C renamed");
         TOOLTL_set_node_text_colour(app, 1, "#000000");
         EXPECT_EQ(HL_tree_lines("BARS"),
-                  (std::vector<std::string>{"Bars", "  [x] Bar A <selected>",
-                                            "  [ ] Bar B (#ff0000)",
-                                            "  [x] Bar C renamed <collapsed>", "    Inner"}));
+                  (std::vector<std::string>{"Bars", "[x] Bar A <selected>", "[ ] Bar B (#ff0000)",
+                                            "[+] [x] Bar C renamed"}))
+            << "the collapsed one's child is out of view";
         EXPECT_EQ(TOOLTL_ask_selected_node(app), 1);
         EXPECT_EQ(TOOLTL_ask_check_state(app, 2), TOOLTL_UNCHECKED);
         EXPECT_TRUE(heard.events.empty()) << "what the application does is not told back";
@@ -142,7 +142,7 @@ TEST_F(TreeListTest, ScriptLinesActOnTheTree) {
   EXPECT_EQ(heard.events, (std::vector<event_s>{{2, TOOLTL_EVENT_CHECKED}}));
   EXPECT_EQ(printed.at(0), "nothing to act on: tree BARS select Bar Z: the tree has no such item");
   EXPECT_EQ(printed.at(1), "Bars");
-  EXPECT_EQ(printed.at(3), "  [x] Bar B (#ff0000)");
+  EXPECT_EQ(printed.at(3), "[x] Bar B (#ff0000)");
 }
 
 TEST_F(TreeListTest, MisuseMakesNoApplicationAndAGoneOneHearsNothing) {

@@ -37,41 +37,6 @@ TL_tree_list_s *named(const std::string &name) {
   return nullptr;
 }
 
-std::string line_of(TL_tree_list_s *tree, TL_item_t item, int depth) {
-  HL_arbor_item_s shown;
-  HL_arbor_item(tree, item, &shown);
-  std::string line(static_cast<std::size_t>(2 * depth), ' ');
-  if (shown.check == TL_CHECK_ON)
-    line += "[x] ";
-  else if (shown.check == TL_CHECK_OFF)
-    line += "[ ] ";
-  for (std::size_t i = 0; i < shown.cells.size(); ++i)
-    line += (i == 0 ? "" : " | ") + shown.cells[i];
-  if (!shown.icon.empty())
-    line += " {" + shown.icon + "}";
-  if (!shown.colour.empty() && shown.colour != DEFAULT_COLOUR)
-    line += " (" + shown.colour + ")";
-  if (!shown.expanded && shown.expanded_once)
-    line += " <collapsed>";
-  if (shown.selected)
-    line += " <selected>";
-  return line;
-}
-
-// Every item, collapsed or not, parents first.
-void add_lines(TL_tree_list_s *tree, std::vector<std::string> *lines) {
-  std::vector<std::pair<TL_item_t, int>> stack{{tree->ops->first_root(tree), 1}};
-  while (!stack.empty()) {
-    const auto [item, depth] = stack.back();
-    stack.pop_back();
-    if (item == TL_NULL_ITEM)
-      continue;
-    lines->push_back(line_of(tree, item, depth));
-    stack.push_back({tree->ops->next_sibling(tree, item), depth});
-    stack.push_back({tree->ops->first_child(tree, item), depth + 1});
-  }
-}
-
 std::string first_cell(TL_tree_list_s *tree, TL_item_t item) {
   const char *text = tree->ops->get_text(tree, item, 0);
   return text != nullptr ? text : "";
@@ -209,13 +174,8 @@ void HL_reset_arbor() { HL_reset_arbor_engine(); }
 bool HL_tree_exists(const std::string &tree) { return named(tree) != nullptr; }
 
 std::vector<std::string> HL_tree_lines(const std::string &name) {
-  std::vector<std::string> lines;
   TL_tree_list_s *tree = named(name);
-  if (tree == nullptr)
-    return lines;
-  lines.push_back(app_name(tree, &KVTL_app_ops_s::LongName));
-  add_lines(tree, &lines);
-  return lines;
+  return tree != nullptr ? HL_arbor_lines(tree) : std::vector<std::string>{};
 }
 
 bool HL_ask_tree_node(const std::string &name, const std::string &path, HL_tree_node_s *out) {

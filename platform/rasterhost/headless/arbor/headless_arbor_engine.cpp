@@ -914,6 +914,8 @@ void HL_reset_arbor_engine() {
 
 namespace {
 
+constexpr const char *DEFAULT_TEXT_COLOUR = "#000000";
+
 std::string line_of(tree_s *t, TL_item_t n, int depth) {
   item_s &i = t->items[n - 1];
   std::string line(static_cast<std::size_t>(2 * depth), ' ');
@@ -937,6 +939,8 @@ std::string line_of(tree_s *t, TL_item_t n, int depth) {
     line += (c == 0 ? "" : " | ") + *shown[c];
   if (!i.icon.empty())
     line += " {" + i.icon + "}";
+  if (!i.colour.empty() && i.colour != DEFAULT_TEXT_COLOUR)
+    line += " (" + i.colour + ")";
   if ((i.state & TL_STATE_SELECTED) != 0)
     line += " <selected>";
   if (t->editing_item == n)
