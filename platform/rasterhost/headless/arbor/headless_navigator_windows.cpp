@@ -43,9 +43,11 @@ window_s *window_of(KVTL_tree_list_manager_s *manager) {
 
 std::string key_of(const window_s &w) { return std::string(NAVIGATORS_KEY) + w.title + "\\"; }
 
+// The window's own tree, the one made for the application it was made
+// for, whichever tree it shows.
 TL_tree_list_s *get_tree(KVTL_tree_list_manager_s *manager) {
   window_s *w = window_of(manager);
-  return w != nullptr ? w->tree : nullptr;
+  return w != nullptr ? w->own_tree : nullptr;
 }
 
 void release_tree(KVTL_tree_list_manager_s *, TL_tree_list_s *) {}
