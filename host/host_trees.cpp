@@ -7,6 +7,7 @@
 #include "host_commands.h"
 #include "host_startup.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,8 +39,9 @@ constexpr int TYPE_WIDTH = 80;
 constexpr int LAYER_WIDTH = 40;
 
 struct navigator_s {
-  KVTL_tree_list_manager_s *window = nullptr;
+  KVTL_tree_list_manager_s *window = nullptr; // its manager in the shared window
   TL_object_t app = 0;
+  TL_tree_list_s *tree = nullptr;
 };
 std::map<std::string, navigator_s> g_navigators;
 
@@ -121,18 +123,21 @@ void fill(const EASYTL_app_ops_s &ops, TL_object_t app, bool listbox) {
   }
 }
 
+// A navigator is a tree of its own in the one shared navigator window: the
+// tree is made first, the easy tree list on it, then the window's manager
+// for that list, which is handed the tree and shows it.
 void open_navigator(const std::string &name, bool listbox) {
   if (g_navigators.count(name) != 0) {
     HL_print("host: navigator " + name + " is open already");
     return;
   }
   const EASYTL_app_ops_s *ops = EASYTL_ask_app_ops();
-  KVTL_tree_list_manager_s *window = ops != nullptr ? KVTL_create_tree_manager(0) : nullptr;
-  if (window == nullptr) {
-    HL_print("host: no navigator window can be made");
+  TL_initialize();
+  TL_tree_list_s *tree = ops != nullptr ? TL_create_tree() : nullptr;
+  if (tree == nullptr) {
+    HL_print("host: no navigator can be made");
     return;
   }
-  window->ops->SetWindowTitle(window, name.c_str());
   static std::set<std::string> names; // the events' data: each name's own text
   const std::string *label = &*names.insert(name).first;
   EASYTL_options_s options{};
@@ -142,16 +147,22 @@ void open_navigator(const std::string &name, bool listbox) {
   options.status_text = "Type the new name";
   options.registry_identifier = name.c_str();
   options.identifier = name.c_str();
-  const TL_object_t app = ops->Create(window->ops->GetTree(window), name.c_str(), listbox, nullptr, &options,
-                                      const_cast<std::string *>(label));
+  const TL_object_t app = ops->Create(tree, name.c_str(), listbox, nullptr, &options, const_cast<std::string *>(label));
+  KVTL_tree_list_manager_s *window = app != 0 ? KVTL_create_multiway_tree_manager(app) : nullptr;
+  if (window == nullptr) {
+    HL_print("host: no navigator window can be made");
+    TL_delete_tree(tree);
+    return;
+  }
   ops->AddColumnWithWidth(app, "Type", TYPE_WIDTH);
   ops->AddColumnWithWidth(app, "Layer", LAYER_WIDTH);
   // The first column names the objects, not the navigator.
-  TL_tree_list_s *tree = ops->AskTree(app);
   const TL_column_info_s title{TL_COLUMN_TITLE, "Name", 0, false, false};
   tree->ops->set_column_info(tree, 0, &title);
   fill(*ops, app, listbox);
-  g_navigators[name] = navigator_s{window, app};
+  g_navigators[name] = navigator_s{window, app, tree};
+  window->ops->SetCurrentTree(window, tree);
+  window->ops->SetVisible(window, true);
   std::string widths;
   for (int c = 0; c < tree->ops->column_count(tree); ++c) {
     TL_column_info_s info{TL_COLUMN_TITLE | TL_COLUMN_WIDTH, nullptr, 0, false, false};
@@ -177,11 +188,15 @@ void navigator(const std::string &verb, const std::string &name, bool listbox) {
     window->ops->SetVisible(window, verb == "show");
     return;
   }
-  // Closing keeps the column widths for the next navigator of that name.
+  // Closing keeps the column widths for the next navigator of that name;
+  // the window lets the tree go, and the list goes with its tree.
   if (const EASYTL_app_ops_s *ops = EASYTL_ask_app_ops(); ops != nullptr)
     ops->WriteColumnWidths(found->second.app);
+  TL_tree_list_s *tree = found->second.tree;
   g_navigators.erase(found);
+  window->ops->ReleaseTree(window, tree);
   window->ops->Close(window);
+  TL_delete_tree(tree);
 }
 
 bool navigator_command(const std::string &arguments, HL_action_s *action, std::string *error) {
@@ -198,15 +213,29 @@ bool navigator_command(const std::string &arguments, HL_action_s *action, std::s
   return true;
 }
 
+// Each navigator window, then the navigators it holds: the one in view,
+// those behind it, and those hidden.
+void list_navigators() {
+  for (const HL_navigator_window_s &w : HL_navigator_windows()) {
+    HL_print("navigator " + w.title + (w.shown ? " shown" : " hidden"));
+    for (const auto &[name, navigator] : g_navigators) {
+      const TL_object_t manager = KVTL_ask_multiway_tree_manager_object(navigator.window);
+      const auto *ops = manager != 0 ? static_cast<const KVTL_multiway_manager_ops_s *>(OM_ask_object_table(manager))
+                                     : nullptr;
+      if (ops == nullptr || std::find(w.trees.begin(), w.trees.end(), navigator.tree) == w.trees.end())
+        continue;
+      const bool hidden = ops->AskVisibilityTimestamp(manager) < 0;
+      HL_print("  " + name + (hidden ? " hidden" : navigator.tree == w.tree ? " in view" : " behind"));
+    }
+  }
+}
+
 bool navigators_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   if (!arguments.empty()) {
     *error = "navigators takes no arguments";
     return false;
   }
-  *action = HL_action_s{"navigators", [] {
-                          for (const HL_navigator_window_s &w : HL_navigator_windows())
-                            HL_print("navigator " + w.title + (w.shown ? " shown" : " hidden"));
-                        }};
+  *action = HL_action_s{"navigators", list_navigators};
   return true;
 }
 

@@ -236,6 +236,8 @@ struct TL_tree_ops_s {
   // absent item past the last), both without walking the siblings.
   int (*sibling_position)(TL_tree_list_s *tree, TL_item_t item);
   TL_item_t (*sibling_at)(TL_tree_list_s *tree, TL_item_t parent, int position);
+  // Takes a column and its cells away; the columns after it move down one.
+  void (*delete_column)(TL_tree_list_s *tree, int column);
 };
 
 struct TL_tree_list_s {

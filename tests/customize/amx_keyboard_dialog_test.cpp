@@ -133,17 +133,17 @@ TEST_F(KeyboardDialogTest, CategoriesFollowTheMenubarItsMenusAndTheToolbarsAndTh
   AMX__set_action_title(mine, "My Tool");
   open();
   EXPECT_EQ(HL_tree_lines("Categories"),
-            (std::vector<std::string>{"Categories", "  Main", "    File <collapsed> <selected>", "  Standard",
-                                      "  View", "  My Buttons", "    My User Commands <collapsed>"}));
+            (std::vector<std::string>{"Categories", "[-] Main", "  File <selected>", "Standard", "View",
+                                      "[-] My Buttons", "  My User Commands"}));
   EXPECT_EQ(HL_tree_lines("Commands"),
-            (std::vector<std::string>{"Commands", "  OPEN | OPEN <selected>", "  SAVE | SAVE"}));
+            (std::vector<std::string>{"Command | id", "OPEN | OPEN <selected>", "SAVE | SAVE"}));
   act("Categories", "select", "View");
-  EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Commands", "  ZOOM | ZOOM <selected>"}));
+  EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Command | id", "ZOOM | ZOOM <selected>"}));
   act("Categories", "select", "My Buttons > My User Commands");
   EXPECT_EQ(HL_tree_lines("Commands"),
-            (std::vector<std::string>{"Commands", "  My Tool | " + std::string(mine->name) + " <selected>"}));
+            (std::vector<std::string>{"Command | id", "My Tool | " + std::string(mine->name) + " <selected>"}));
   act("Categories", "select", "Standard");
-  EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Commands", "  PRINT | PRINT <selected>"}));
+  EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Command | id", "PRINT | PRINT <selected>"}));
   close();
   // The dialog bars behind the categories go with the dialog.
   EXPECT_EQ(AMX__find_action_list_by_name("AccelDialogBar_Standard"), nullptr);
@@ -155,8 +155,11 @@ TEST_F(KeyboardDialogTest, CategoriesFollowTheMenubarItsMenusAndTheToolbarsAndTh
   open();
   const std::vector<std::string> lines = HL_tree_lines("Categories");
   smUIsetState(MB_ask_main_menubar(), KVSTATE_IN_UIFORMWRIGHT, false);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "  My Buttons"), 0);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "  View"), 0);
+  for (const char *category : {"My Buttons", "View"})
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [category](const std::string &l) { return l.ends_with(category); }),
+              0)
+        << category;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Standard"), 1) << "the lines are the categories";
 }
 
 // What a key press in the capture field shows and allows.
@@ -356,9 +359,8 @@ TEST_F(KeyboardDialogTest, ARecordTheLayerCannotMakeIsAnAssertionInACheckingRun)
   const case_s cases[] = {
       {"no tree lists", "tree_list != NULL", 3, {}, {}},
       {"no commands in the hidden bars", "item", 3,
-       {"Categories", "  Main", "    File <collapsed> <selected>", "  Standard", "  My Buttons",
-        "    My User Commands <collapsed>"},
-       {"Commands"}},
+       {"Categories", "[-] Main", "  File <selected>", "Standard", "[-] My Buttons", "  My User Commands"},
+       {"Command | id"}},
   };
   for (const case_s &c : cases)
     for (int level : {0, 1}) {

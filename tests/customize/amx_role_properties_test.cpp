@@ -85,7 +85,7 @@ TEST_F(RolePropertiesTest, ANewRoleCarriesTheCheckedApplications) {
   HL_queue_call(
       [] {
         EXPECT_EQ(HL_tree_lines("Applications"),
-                  (std::vector<std::string>{"Applications", "  [x] Modeling", "  [x] Drafting", "  [x] Drafting Two"}))
+                  (std::vector<std::string>{"Applications", "[x] Modeling", "[x] Drafting", "[x] Drafting Two"}))
             << "the profiles the user changed and the current one, in the applications' order";
         HL_dialog_view_s view;
         ASSERT_TRUE(HL_ask_dialog_view(HL_dialog_on_top(), &view));
@@ -109,7 +109,7 @@ TEST_F(RolePropertiesTest, ANewRoleCarriesTheCheckedApplications) {
   HL_queue_call(
       [] {
         EXPECT_EQ(HL_tree_lines("Applications"),
-                  (std::vector<std::string>{"Applications", "  [x] Modeling", "  [ ] Drafting", "  [ ] Drafting Two"}));
+                  (std::vector<std::string>{"Applications", "[x] Modeling", "[ ] Drafting", "[ ] Drafting Two"}));
       },
       "look");
   HL_queue_press(HL_NAV_CANCEL);

@@ -125,8 +125,8 @@ TEST_F(ToolbarPropertiesTest, ANewToolbarIsKeptByOkAndLeftNoneByCancel) {
   EXPECT_EQ(std::string(made->name).rfind("BAR_", 0), 0u) << made->name;
   EXPECT_EQ(made->origin, AMX_ORIGIN_CUSTOM);
   EXPECT_STREQ(made->title, "Custom 2");
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Applications", "  [x] No Part", "  [x] Modeling", "  [x] Drafting",
-                                              "  [x] Drafting Two"}))
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Applications", "[x] No Part", "[x] Modeling", "[x] Drafting",
+                                              "[x] Drafting Two"}))
       << "a new bar names no applications: every one offers it";
   EXPECT_EQ(always_available(), 1);
   user([] {
@@ -167,11 +167,11 @@ TEST_F(ToolbarPropertiesTest, TheChecklistFollowsTheWholeNamesOfTheBarsApplicati
     int always;
   };
   const case_s cases[] = {
-      {"KV_APP_DRAFTING", {"  [ ] No Part", "  [ ] Modeling", "  [x] Drafting", "  [ ] Drafting Two"}, 0},
-      {"KV_APP_DRAFTING2,", {"  [ ] No Part", "  [ ] Modeling", "  [ ] Drafting", "  [x] Drafting Two"}, 0},
-      {"KV_APP_MODELING,KV_APP_NOPART", {"  [x] No Part", "  [x] Modeling", "  [ ] Drafting", "  [ ] Drafting Two"},
+      {"KV_APP_DRAFTING", {"[ ] No Part", "[ ] Modeling", "[x] Drafting", "[ ] Drafting Two"}, 0},
+      {"KV_APP_DRAFTING2,", {"[ ] No Part", "[ ] Modeling", "[ ] Drafting", "[x] Drafting Two"}, 0},
+      {"KV_APP_MODELING,KV_APP_NOPART", {"[x] No Part", "[x] Modeling", "[ ] Drafting", "[ ] Drafting Two"},
        0},
-      {"", {"  [x] No Part", "  [x] Modeling", "  [x] Drafting", "  [x] Drafting Two"}, 1},
+      {"", {"[x] No Part", "[x] Modeling", "[x] Drafting", "[x] Drafting Two"}, 1},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.applications);
@@ -199,8 +199,8 @@ TEST_F(ToolbarPropertiesTest, TheChecklistFollowsTheWholeNamesOfTheBarsApplicati
 
   AMX__edit_toolbar_properties(list);
   user([] { HL_queue_set_item("Always Available", "0"); });
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Applications", "  [ ] No Part", "  [ ] Modeling", "  [ ] Drafting",
-                                              "  [ ] Drafting Two"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Applications", "[ ] No Part", "[ ] Modeling", "[ ] Drafting",
+                                              "[ ] Drafting Two"}));
   user([] { HL_queue_press(HL_NAV_OK); });
 }
 

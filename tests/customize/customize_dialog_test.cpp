@@ -92,12 +92,11 @@ TEST_F(CustomizeDialogTest, WhileOpenTheTreesShowTheBarsAndTheirCommands) {
   with_dialog({[&] {
     EXPECT_TRUE(HL_command_customize_mode());
     EXPECT_EQ(HL_tree_lines("TOOLBARS"),
-              (std::vector<std::string>{"Toolbars", "  [x] Menu Bar", "  [x] &Standard && More",
-                                        "  [ ] Views"}));
+              (std::vector<std::string>{"Toolbars", "[x] Menu Bar", "[x] &Standard && More", "[ ] Views"}));
     EXPECT_EQ(HL_tree_lines("CATEGORIES"),
-              (std::vector<std::string>{"Categories", "  Menu Bar <selected>", "    File <collapsed>",
-                                        "  Standard && More", "  Views", "  New Button", "  My Buttons",
-                                        "    My Menus", "    My Drop-downs", "    My User Commands"}));
+              (std::vector<std::string>{"Categories", "[-] Menu Bar <selected>", "  File", "Standard && More",
+                                        "Views", "New Button", "[-] My Buttons", "  My Menus", "  My Drop-downs",
+                                        "  My User Commands"}));
     // The first category's commands are shown; a separator is no command.
     void *view = HL_desc_find_item("#13");
     EXPECT_EQ(HL_command_bar_name(HL_desc_find_widget(view)->shown_list), "DialogBar_Menu Bar");
@@ -122,7 +121,7 @@ TEST_F(CustomizeDialogTest, CheckBoxesShowAndHideBarsButNotTheMenubarOrAnUnavail
   mine->origin = AMX_ORIGIN_CUSTOM;
   AMX__set_action_list_available(mine, false);
   with_dialog({[&] {
-    EXPECT_EQ(HL_tree_lines("TOOLBARS").back(), "  [ ] Mine (#ff0000)");
+    EXPECT_EQ(HL_tree_lines("TOOLBARS").back(), "[ ] Mine (#ff0000)");
     struct case_s {
       const char *verb, *row;
       int check_after;
@@ -165,7 +164,7 @@ TEST_F(CustomizeDialogTest, TheTreeFollowsBarsMadeRemovedAndRetitledElsewhere) {
     AMX__notify_customize_dialog(made, AMX_CUSTOMIZE_LIST_TITLE);
     AMX__set_action_list_available(made, false);
     AMX__notify_customize_dialog(made, AMX_CUSTOMIZE_LIST_AVAILABILITY);
-    EXPECT_EQ(HL_tree_lines("TOOLBARS").back(), "  [ ] Made Again (#ff0000) <selected>");
+    EXPECT_EQ(HL_tree_lines("TOOLBARS").back(), "[ ] Made Again (#ff0000) <selected>");
 
     std::string why;
     ASSERT_TRUE(HL_tree_act("TOOLBARS", "select", "&Standard && More", &why));
@@ -179,7 +178,7 @@ TEST_F(CustomizeDialogTest, TheTreeFollowsBarsMadeRemovedAndRetitledElsewhere) {
     EXPECT_EQ(AMX__notify_customize_dialog(menubar, AMX_CUSTOMIZE_LIST_REMOVED), 0)
         << "only toolbars and the view pop-up are considered";
     EXPECT_EQ(HL_tree_lines("TOOLBARS"),
-              (std::vector<std::string>{"Toolbars", "  [x] Menu Bar", "  [x] Views <selected>"}));
+              (std::vector<std::string>{"Toolbars", "[x] Menu Bar", "[x] Views <selected>"}));
     AMX__set_action_list_visibility(views, false);
     EXPECT_EQ(check("Views"), TOOLTL_UNCHECKED) << "a bar hidden elsewhere";
   }});
@@ -204,7 +203,7 @@ TEST_F(CustomizeDialogTest, ALockedMenubarIsNoRowIsHiddenWhileOpenAndComesBackAs
   CD_set_default(LOCK, "0");
   AMX__set_action_list_visibility(menubar, true);
   with_dialog({[&] {
-    EXPECT_EQ(HL_tree_lines("TOOLBARS").at(1), "  [x] &Standard && More");
+    EXPECT_EQ(HL_tree_lines("TOOLBARS").at(1), "[x] &Standard && More");
     EXPECT_FALSE(bar("MenuBar").shown);
     // What a drop would leave on the menubar.
     AMX__action_item_s *dropped = AMX__add_action_item("D", menubar, button("D"), -1);

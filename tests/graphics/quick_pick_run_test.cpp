@@ -171,8 +171,8 @@ TEST_F(QuickPickTest, RowsOfRemovedCandidatesLeaveTheListAndTheLastEndsIt) {
   HL_queue_mouse_click_graphics(WINDOW, 201, 201, HL_MB1, 0);
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(g_previews, (std::vector<int>{0, 1, 1})) << "browsing one candidate stays on it";
-  EXPECT_EQ(rows, (std::vector<std::string>{"Item", "  1 | point | object 1 <selected>",
-                                            "  2 | point | object 2"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Item | Icon | Label", "1 | point | object 1 <selected>",
+                                            "2 | point | object 2"}));
 
   UI_QP_free_items(items_);
   make(2);

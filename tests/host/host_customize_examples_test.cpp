@@ -31,12 +31,12 @@ TEST(HostCustomizeExamples, WhatTheUserCustomizedIsFoundInTheNextSession) {
   const std::string my_tools = "host: bar My Tools: float at 300,200, shown\nhost:   &Open...    Ctrl+O (global)\n";
   const host_run_s first = run_customizing("customize.kvs", user);
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_TRUE(shows(first, "Toolbars\n  [x] Host Tools\n")) << first.output;
+  EXPECT_TRUE(shows(first, "Toolbars\n[x] Host Tools\n")) << first.output;
   EXPECT_TRUE(shows(first, "bar Host Tools: top row 1 column 0, hidden\nhost:   Turn\nhost:   Shade\n"
                            "host:   &Save    Ctrl+S (global)\nhost:   Zoom\n"))
       << "moved, renamed, unchecked in the toolbar tree\n" << first.output;
-  EXPECT_TRUE(shows(first, "Applications\n  [x] Drafting\n  [x] Modeling\n  [x] Gateway\n")) << first.output;
-  EXPECT_TRUE(shows(first, "Current keys\n  Ctrl+S | Global {circle_filled_green}\n  Ctrl+Shift+S | Global")) << first.output;
+  EXPECT_TRUE(shows(first, "Applications\n[x] Drafting\n[x] Modeling\n[x] Gateway\n")) << first.output;
+  EXPECT_TRUE(shows(first, "Key | Used in | Suppressed by\nCtrl+S | Global {circle_filled_green}\nCtrl+Shift+S | Global")) << first.output;
   EXPECT_TRUE(shows(first, host_tools)) << first.output;
   EXPECT_TRUE(shows(first, my_tools)) << first.output;
   EXPECT_TRUE(shows(first, "host: the part is saved")) << "Ctrl+Shift+S runs Save\n" << first.output;

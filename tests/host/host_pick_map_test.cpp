@@ -36,7 +36,7 @@ TEST(HostPickMap, DeletedObjectsLeaveTheSelectionThePreselectionAndTheQuickPickL
                                     "host: blanked: 10 base_edge_line\n",
                                     "  2 | blank | side_line",
                                     "host: deleted 11",
-                                    "  1 | blank | base_edge_line <selected>",
+                                    "\n1 | blank | base_edge_line <selected>\n",
                                     "QuickPick: closed with 0",
                                     "host: selected (1): 10 base_edge_line\n",
                                     "host: deleted 11",
@@ -53,8 +53,8 @@ TEST(HostPickMap, DeletedObjectsLeaveTheSelectionThePreselectionAndTheQuickPickL
 TEST(HostPickMap, QuickPickKeysBrowseTheListAndReturnChooses) {
   const host_run_s run = run_host(example("quickpick-keys.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(in_order(run.output, {"QuickPick: the list is up", "Item\n  1 | blank | base_edge_line\n"
-                                    "  2 | blank | side_line <selected>",
+  EXPECT_TRUE(in_order(run.output, {"QuickPick: the list is up", "Item | Icon | Label\n1 | blank | base_edge_line\n"
+                                    "2 | blank | side_line <selected>",
                                     "QuickPick: closed with 1", "host: selected (1): 11 side_line"}))
       << run.output;
 }

@@ -99,8 +99,9 @@ TEST_F(KvtlMultiwayTest, TheWindowShowsTheManagerShownLastAndFallsBackWhenItHide
   const TL_object_t multiway = KVTL_establish_multiway_app();
   const auto *ops = static_cast<const KVTL_multiway_app_ops_s *>(OM_ask_object_table(multiway));
   heard();
-  ops->app.engine.OnNotify(multiway, TL_NOTIFY_RESTARTED, 0);
-  EXPECT_EQ(heard(), (std::vector<std::string>{"Parts 1100", "Layers 1100"}));
+  KVTL_restart_all_navigators();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Parts 1100", "Layers 1100"}))
+      << "the window's own tree is the multiway application's, which tells every application";
   EXPECT_STREQ(ops->app.Identifier(multiway), "MULTI");
 }
 

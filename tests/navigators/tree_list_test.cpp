@@ -1,11 +1,14 @@
 // The tool tree-list application on a dialog's tree control: nodes with
 // their check states, colours and selection as the user sees them, the
 // user's clicks reaching the application's callback, and misuse.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "headless/headless_arbor.h"
+#include "headless/headless_arbor_engine.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
+#include <kvui/easytl.h>
 #include <kvui/mt_tree.h>
 #include <kvui/tooltl.h>
 
@@ -67,9 +70,9 @@ TEST_F(TreeListTest, TheTreeShowsNodesAsTheApplicationSetsThem) {
         TOOLTL_set_node_text(app, 3, "Bar C renamed");
         TOOLTL_set_node_text_colour(app, 1, "#000000");
         EXPECT_EQ(HL_tree_lines("BARS"),
-                  (std::vector<std::string>{"Bars", "  [x] Bar A <selected>",
-                                            "  [ ] Bar B (#ff0000)",
-                                            "  [x] Bar C renamed <collapsed>", "    Inner"}));
+                  (std::vector<std::string>{"Bars", "[x] Bar A <selected>", "[ ] Bar B (#ff0000)",
+                                            "[+] [x] Bar C renamed"}))
+            << "the collapsed one's child is out of view";
         EXPECT_EQ(TOOLTL_ask_selected_node(app), 1);
         EXPECT_EQ(TOOLTL_ask_check_state(app, 2), TOOLTL_UNCHECKED);
         EXPECT_TRUE(heard.events.empty()) << "what the application does is not told back";
@@ -142,7 +145,7 @@ TEST_F(TreeListTest, ScriptLinesActOnTheTree) {
   EXPECT_EQ(heard.events, (std::vector<event_s>{{2, TOOLTL_EVENT_CHECKED}}));
   EXPECT_EQ(printed.at(0), "nothing to act on: tree BARS select Bar Z: the tree has no such item");
   EXPECT_EQ(printed.at(1), "Bars");
-  EXPECT_EQ(printed.at(3), "  [x] Bar B (#ff0000)");
+  EXPECT_EQ(printed.at(3), "[x] Bar B (#ff0000)");
 }
 
 TEST_F(TreeListTest, MisuseMakesNoApplicationAndAGoneOneHearsNothing) {
@@ -159,6 +162,50 @@ TEST_F(TreeListTest, MisuseMakesNoApplicationAndAGoneOneHearsNothing) {
         TOOLTL_destroy_app(app);
         TOOLTL_destroy_app(nullptr);
       }});
+}
+
+// A list taken off a tree that stays (the dialog keeps its tree control)
+// leaves the tree as it was before the list was put on: no rows and none
+// of its columns, so the next list there shows only its own.
+TEST_F(TreeListTest, AListTakenOffItsTreeTakesItsRowsAndColumnsWithIt) {
+  struct case_s {
+    const char *kind;
+    std::function<std::function<void()>(TL_tree_list_s *, DLG_cb_data_s *)> put_on; // answers the taking off
+    const char *titles; // of the list's columns
+  };
+  const case_s cases[] = {
+      {"easy",
+       [](TL_tree_list_s *tree, DLG_cb_data_s *) -> std::function<void()> {
+         EASYTL_init_schema(0);
+         EASYTL_list_s *list = EASYTL_create_list(tree, "ROWS", "Item", nullptr, nullptr, nullptr, nullptr);
+         EXPECT_EQ(EASYTL_add_column(list, "Label", 80), 1);
+         EASYTL_add_row(list, EASYTL_NO_PARENT, 7, "seven", nullptr);
+         EASYTL_set_cell_text(list, 7, 1, "a row");
+         return [list] { EASYTL_delete_list(list); };
+       },
+       "Item | Label"},
+      {"tool",
+       [](TL_tree_list_s *, DLG_cb_data_s *h) -> std::function<void()> {
+         TOOLTL_app_s *app = TOOLTL_create_app(h, 0, "ROWS", "Item", nullptr, nullptr);
+         TOOLTL_add_column(app, "Label", 80);
+         TOOLTL_append_node(app, TOOLTL_append_node(app, TOOLTL_ROOT, "seven"), "inner");
+         return [app] { TOOLTL_destroy_app(app); };
+       },
+       "Label"},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.kind);
+    run(tree_dialog(), {[&](DLG_cb_data_s *h) {
+          TL_tree_list_s *tree = MT_ask_tree_control(h, 0);
+          ASSERT_NE(tree, nullptr);
+          c.put_on(tree, h)();
+          EXPECT_EQ(tree->ops->column_count(tree), 0);
+          EXPECT_EQ(tree->ops->first_root(tree), TL_NULL_ITEM);
+          EXPECT_EQ(HL_arbor_lines(tree), (std::vector<std::string>{""}));
+          c.put_on(tree, h);
+          EXPECT_EQ(HL_arbor_lines(tree).front(), c.titles) << "the second list's columns alone";
+        }});
+  }
 }
 
 TEST_F(TreeListTest, AnActionListViewShowsTheListItIsHanded) {

@@ -322,6 +322,7 @@ void initialise(const kind_s &k, TL_object_t app, TL_tree_list_s *tree, const ch
   tree->ops->set_row_setting(tree, ROW_SETTING);
   if (k.easy && options != nullptr && (options->flags[1] & EASYTL_OPTION_ROW_SETTING) != 0)
     tree->ops->set_row_setting(tree, options->row_setting);
+  record->first_column = tree->ops->column_count(tree);
   tree->ops->add_column(tree, name, column_width(app, 0));
   set_style(tree, listbox, options);
   tree->ops->show(tree, true);
@@ -780,6 +781,31 @@ void SetItemOption(TL_object_t app, int tag, int value) {
 
 } // namespace ops
 
+// ---- Leaving the tree ----
+
+namespace {
+
+// Detached from its tree, the application takes away what it put there:
+// its rows (each node goes with its item) and, while the tree is still its
+// own, the columns it added, so that the tree is as it was before.
+void take_off(TL_object_t app, TL_tree_list_s *tree) {
+  std::vector<int> tags;
+  if (OM_set_s *nodes = nodes_of(app))
+    for (OM_tag_t node : OM_flatten_set(nodes))
+      tags.push_back(tag_of_node(node));
+  for (int tag : tags)
+    if (const TL_item_t item = item_of(app, tag); item != TL_NULL_ITEM && tree_of(app) == tree)
+      tree->ops->delete_item(tree, item);
+  if (tree->ops->get_application(tree) != app)
+    return;
+  if (const app_record_s *record = record_of(app); record != nullptr && tree->ops->delete_column != nullptr)
+    for (int column = tree->ops->column_count(tree) - 1; column >= record->first_column; --column)
+      tree->ops->delete_column(tree, column);
+  tree->ops->set_application(tree, 0);
+}
+
+} // namespace
+
 // ---- The application's answers to the engine ----
 
 namespace answers {
@@ -794,8 +820,7 @@ bool OnNotify(TL_object_t app, int code, std::intptr_t) {
   case TL_NOTIFY_TREE_GONE: {
     if (TL_tree_list_s *tree = tree_of(app)) {
       KVTL_clear_macro_handler(tree, app);
-      if (tree->ops->get_application(tree) == app)
-        tree->ops->set_application(tree, 0);
+      take_off(app, tree);
     }
     OM_set_pointer(app, *k->tree, nullptr);
     OM_delete_instance(app);

@@ -34,6 +34,7 @@ const kind_s *kind_of_node(TL_object_t node);
 struct app_record_s {
   EASYTL_callbacks_s callbacks;
   EASYTL_menu_block_s background;
+  int first_column; // the tree's column count before the application's first column
 };
 
 // ---- The application (easytl_app.cpp) ----

@@ -15,10 +15,8 @@ void HL_reset_arbor();
 // A tree is named by the identifier it was made with, else by its title;
 // of several alive the latest made answers.
 bool HL_tree_exists(const std::string &tree);
-// One line per node in display order: two spaces per level, "[x] " or
-// "[ ] " for a node with a check state, the cells joined by " | ", then
-// " {icon}", " (#rrggbb)" for a colour other than black, " <collapsed>",
-// " <selected>" as they apply. The first line is the tree's title.
+// What the tree shows, as a navigator window's tree shows it
+// (HL_arbor_lines): its column titles, then each item in view.
 std::vector<std::string> HL_tree_lines(const std::string &tree);
 // What a node shows: its check state (0 none, 1 off, 2 on), colour ("" for
 // the default), whether it is selected; false when there is no such node.

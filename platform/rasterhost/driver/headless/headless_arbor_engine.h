@@ -13,7 +13,8 @@ void HL_reset_arbor_engine();
 // What a tree shows: the titles of its shown columns joined by " | ", then
 // one line per shown item in display order: two spaces a level, "[+] " or
 // "[-] " for an item with children, "[ ] ", "[x] " or "[<state>] " for a
-// check state, the cells joined by " | ", " {icon}" and " <selected>".
+// check state, the cells joined by " | ", " {icon}", " (#rrggbb)" for a
+// text colour other than black, and " <selected>".
 std::vector<std::string> HL_arbor_lines(TL_tree_list_s *tree);
 // The live trees, in making order.
 std::vector<TL_tree_list_s *> HL_arbor_trees();
@@ -47,7 +48,10 @@ void HL_reset_navigator_windows();
 struct HL_navigator_window_s {
   std::string title;
   bool shown;
-  TL_tree_list_s *tree;
+  TL_tree_list_s *tree; // the one in view; null when it is gone
+  KVTL_tree_list_manager_s *manager;
+  // Every live tree the window has shown, in the order first shown.
+  std::vector<TL_tree_list_s *> trees;
 };
 // Every navigator window, in making order.
 std::vector<HL_navigator_window_s> HL_navigator_windows();

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char *PATH_SEPARATOR = " > ";
 constexpr const char *DEFAULT_COLOUR = "#000000";
+constexpr const char *NOT_IN_VIEW = "the navigator is not in view";
 
 // The application's name by one of its operations (Identifier, LongName).
 std::string app_name(TL_tree_list_s *tree, const char *(*KVTL_app_ops_s::*op)(TL_object_t)) {
@@ -34,41 +35,6 @@ TL_tree_list_s *named(const std::string &name) {
       if (app_name(*it, op) == name)
         return *it;
   return nullptr;
-}
-
-std::string line_of(TL_tree_list_s *tree, TL_item_t item, int depth) {
-  HL_arbor_item_s shown;
-  HL_arbor_item(tree, item, &shown);
-  std::string line(static_cast<std::size_t>(2 * depth), ' ');
-  if (shown.check == TL_CHECK_ON)
-    line += "[x] ";
-  else if (shown.check == TL_CHECK_OFF)
-    line += "[ ] ";
-  for (std::size_t i = 0; i < shown.cells.size(); ++i)
-    line += (i == 0 ? "" : " | ") + shown.cells[i];
-  if (!shown.icon.empty())
-    line += " {" + shown.icon + "}";
-  if (!shown.colour.empty() && shown.colour != DEFAULT_COLOUR)
-    line += " (" + shown.colour + ")";
-  if (!shown.expanded && shown.expanded_once)
-    line += " <collapsed>";
-  if (shown.selected)
-    line += " <selected>";
-  return line;
-}
-
-// Every item, collapsed or not, parents first.
-void add_lines(TL_tree_list_s *tree, std::vector<std::string> *lines) {
-  std::vector<std::pair<TL_item_t, int>> stack{{tree->ops->first_root(tree), 1}};
-  while (!stack.empty()) {
-    const auto [item, depth] = stack.back();
-    stack.pop_back();
-    if (item == TL_NULL_ITEM)
-      continue;
-    lines->push_back(line_of(tree, item, depth));
-    stack.push_back({tree->ops->next_sibling(tree, item), depth});
-    stack.push_back({tree->ops->first_child(tree, item), depth + 1});
-  }
 }
 
 std::string first_cell(TL_tree_list_s *tree, TL_item_t item) {
@@ -109,13 +75,22 @@ void act_or_note(const std::string &tree, const std::string &verb, const std::st
     hl::nothing_to_act_on("tree " + tree + " " + verb + " " + path, why);
 }
 
+// A tree a navigator window holds but does not show: the person cannot
+// reach it until that navigator is brought into view.
+bool behind_in_window(TL_tree_list_s *tree) {
+  for (const HL_navigator_window_s &w : HL_navigator_windows())
+    if (std::find(w.trees.begin(), w.trees.end(), tree) != w.trees.end() && (w.tree != tree || !w.shown))
+      return true;
+  return false;
+}
+
 // The engine's tree shown in a navigator window of that title, or null.
 TL_tree_list_s *navigator_tree(const std::string &name) {
   if (TL_tree_list_s *named = HL_arbor_named_tree(name))
     return named;
   const std::vector<HL_navigator_window_s> windows = HL_navigator_windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (it->title == name)
+    if (it->title == name && it->tree != nullptr)
       return it->tree;
   return nullptr;
 }
@@ -136,6 +111,10 @@ void show_tree(const std::string &tree) {
   }
   if (!HL_tree_exists(tree)) {
     hl::nothing_to_act_on("tree " + tree, "no such tree is shown");
+    return;
+  }
+  if (behind_in_window(named(tree))) {
+    hl::nothing_to_act_on("tree " + tree, NOT_IN_VIEW);
     return;
   }
   for (const std::string &line : HL_tree_lines(tree))
@@ -195,13 +174,8 @@ void HL_reset_arbor() { HL_reset_arbor_engine(); }
 bool HL_tree_exists(const std::string &tree) { return named(tree) != nullptr; }
 
 std::vector<std::string> HL_tree_lines(const std::string &name) {
-  std::vector<std::string> lines;
   TL_tree_list_s *tree = named(name);
-  if (tree == nullptr)
-    return lines;
-  lines.push_back(app_name(tree, &KVTL_app_ops_s::LongName));
-  add_lines(tree, &lines);
-  return lines;
+  return tree != nullptr ? HL_arbor_lines(tree) : std::vector<std::string>{};
 }
 
 bool HL_ask_tree_node(const std::string &name, const std::string &path, HL_tree_node_s *out) {
@@ -237,6 +211,10 @@ bool HL_tree_act(const std::string &name, const std::string &verb, const std::st
   TL_tree_list_s *tree = named(name);
   if (tree == nullptr) {
     *why = "no such tree is shown";
+    return false;
+  }
+  if (behind_in_window(tree)) {
+    *why = NOT_IN_VIEW;
     return false;
   }
   if (verb == "select") {

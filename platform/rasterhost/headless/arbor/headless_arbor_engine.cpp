@@ -200,6 +200,34 @@ bool set_column_info(TL_tree_list_s *tree, int column, const TL_column_info_s *i
   return true;
 }
 
+// The cells of a column go with it; what named a later column by its
+// number (sorting, focus, the open editor) follows it down, and what named
+// this one forgets it.
+void delete_column(TL_tree_list_s *tree, int column) {
+  tree_s *t = tree_of(tree);
+  if (column_of(t, column) == nullptr)
+    return;
+  t->columns.erase(t->columns.begin() + column);
+  for (item_s &i : t->items)
+    if (static_cast<std::size_t>(column) < i.cells.size())
+      i.cells.erase(i.cells.begin() + column);
+  const auto follow = [column](int &number) {
+    if (number > column)
+      --number;
+    else if (number == column)
+      number = TL_NO_COLUMN;
+  };
+  follow(t->sorted_column);
+  if (t->focus_column == column)
+    t->focus_item = TL_NULL_ITEM;
+  if (t->editing_column == column)
+    t->editing_item = TL_NULL_ITEM;
+  if (t->focus_column > column)
+    --t->focus_column;
+  if (t->editing_column > column)
+    --t->editing_column;
+}
+
 // ---- Items ----
 
 const std::string &first_text(const item_s &i) {
@@ -655,6 +683,7 @@ const TL_tree_ops_s g_tree_ops{
     .get_icon = get_icon,
     .sibling_position = sibling_position,
     .sibling_at = sibling_at,
+    .delete_column = delete_column,
 };
 
 // ---- Acts: the user's, and the same played from a macro ----
@@ -914,6 +943,8 @@ void HL_reset_arbor_engine() {
 
 namespace {
 
+constexpr const char *DEFAULT_TEXT_COLOUR = "#000000";
+
 std::string line_of(tree_s *t, TL_item_t n, int depth) {
   item_s &i = t->items[n - 1];
   std::string line(static_cast<std::size_t>(2 * depth), ' ');
@@ -937,6 +968,8 @@ std::string line_of(tree_s *t, TL_item_t n, int depth) {
     line += (c == 0 ? "" : " | ") + *shown[c];
   if (!i.icon.empty())
     line += " {" + i.icon + "}";
+  if (!i.colour.empty() && i.colour != DEFAULT_TEXT_COLOUR)
+    line += " (" + i.colour + ")";
   if ((i.state & TL_STATE_SELECTED) != 0)
     line += " <selected>";
   if (t->editing_item == n)

@@ -1,6 +1,8 @@
 // The headless "KVArborList" table: navigator windows, each showing one
-// tree-list application in a tree of its own, with a title, shown or
-// hidden, and their settings kept in the registry under their title.
+// tree-list application at a time, with a title, shown or hidden, and their
+// settings kept in the registry under their title. A window shows a tree it
+// made itself, or one its client made and handed it (SetCurrentTree): the
+// window deletes only its own trees, the client's stay the client's.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -25,6 +27,9 @@ struct window_s : KVTL_tree_list_manager_s {
   bool visible = true;
   // The trees of the other applications the window shows in turn.
   std::vector<std::pair<TL_object_t, TL_tree_list_s *>> other_trees;
+  TL_tree_list_s *own_tree = nullptr; // made with the window
+  // Every tree the window has shown, in the order first shown.
+  std::vector<TL_tree_list_s *> shown_trees;
 };
 
 std::vector<std::unique_ptr<window_s>> g_windows;
@@ -38,16 +43,25 @@ window_s *window_of(KVTL_tree_list_manager_s *manager) {
 
 std::string key_of(const window_s &w) { return std::string(NAVIGATORS_KEY) + w.title + "\\"; }
 
+// The window's own tree, the one made for the application it was made
+// for, whichever tree it shows.
 TL_tree_list_s *get_tree(KVTL_tree_list_manager_s *manager) {
   window_s *w = window_of(manager);
-  return w != nullptr ? w->tree : nullptr;
+  return w != nullptr ? w->own_tree : nullptr;
 }
 
 void release_tree(KVTL_tree_list_manager_s *, TL_tree_list_s *) {}
 
+void note_shown(window_s *w, TL_tree_list_s *tree) {
+  if (tree != nullptr && std::find(w->shown_trees.begin(), w->shown_trees.end(), tree) == w->shown_trees.end())
+    w->shown_trees.push_back(tree);
+}
+
 void set_current_tree(KVTL_tree_list_manager_s *manager, TL_tree_list_s *tree) {
-  if (window_s *w = window_of(manager))
+  if (window_s *w = window_of(manager)) {
     w->tree = tree;
+    note_shown(w, tree);
+  }
 }
 
 void set_visible(KVTL_tree_list_manager_s *manager, bool visible) {
@@ -65,9 +79,8 @@ void close(KVTL_tree_list_manager_s *manager) {
   if (w == nullptr)
     return;
   for (const auto &[application, tree] : w->other_trees)
-    if (tree != w->tree)
-      HL_arbor_delete_tree(tree);
-  HL_arbor_delete_tree(w->tree);
+    HL_arbor_delete_tree(tree);
+  HL_arbor_delete_tree(w->own_tree);
   std::erase_if(g_windows, [w](const std::unique_ptr<window_s> &x) { return x.get() == w; });
 }
 
@@ -96,8 +109,14 @@ void rebuild(KVTL_tree_list_manager_s *manager) {
   window_s *w = window_of(manager);
   if (w == nullptr)
     return;
-  HL_arbor_delete_tree(w->tree);
-  w->tree = HL_arbor_create_tree(w->application);
+  const bool own_shown = w->tree == w->own_tree;
+  std::erase(w->shown_trees, w->own_tree);
+  HL_arbor_delete_tree(w->own_tree);
+  w->own_tree = HL_arbor_create_tree(w->application);
+  if (own_shown) {
+    w->tree = w->own_tree;
+    note_shown(w, w->tree);
+  }
 }
 
 TL_tree_list_s *get_tree_for(KVTL_tree_list_manager_s *manager, TL_object_t application) {
@@ -105,7 +124,7 @@ TL_tree_list_s *get_tree_for(KVTL_tree_list_manager_s *manager, TL_object_t appl
   if (w == nullptr)
     return nullptr;
   if (application == w->application)
-    return w->tree;
+    return w->own_tree;
   for (const auto &[app, tree] : w->other_trees)
     if (app == application)
       return tree;
@@ -131,7 +150,8 @@ KVTL_tree_list_manager_s *create_manager(TL_object_t application) {
   auto w = std::make_unique<window_s>();
   w->ops = &g_ops;
   w->application = application;
-  w->tree = HL_arbor_create_tree(application);
+  w->own_tree = w->tree = HL_arbor_create_tree(application);
+  note_shown(w.get(), w->tree);
   g_windows.push_back(std::move(w));
   return g_windows.back().get();
 }
@@ -155,7 +175,12 @@ void HL_reset_navigator_windows() { g_windows.clear(); }
 
 std::vector<HL_navigator_window_s> HL_navigator_windows() {
   std::vector<HL_navigator_window_s> out;
-  for (const auto &w : g_windows)
-    out.push_back({w->title, w->visible, w->tree});
+  for (const auto &w : g_windows) {
+    HL_navigator_window_s shown{w->title, w->visible, HL_arbor_tree_is_live(w->tree) ? w->tree : nullptr, w.get(), {}};
+    for (TL_tree_list_s *tree : w->shown_trees)
+      if (HL_arbor_tree_is_live(tree))
+        shown.trees.push_back(tree);
+    out.push_back(std::move(shown));
+  }
   return out;
 }
