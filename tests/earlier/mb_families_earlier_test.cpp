@@ -8,6 +8,7 @@
 
 #include "earlier/menus/mb_button_index_earlier.h"
 #include "earlier/menus/mb_lookups_earlier.h"
+#include "earlier/menus/mb_reports_earlier.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
@@ -32,11 +33,11 @@ protected:
 
   // The same two buttons (a push button and a toggle) in a menubar of
   // that name and id, read from a menu file.
-  MB_menubar_data_s *read(const char *menubar_name, int id, const char *label) {
+  MB_menubar_data_s *read(const char *menubar_name, int id, const char *label, const char *accelerator) {
     const std::string text = std::string("VERSION 139\nCREATE ") + menubar_name +
                              "\nTITLE T\nTOP_MENU\n  CASCADE_BUTTON FAM_MENU\n  LABEL Menu\nEND_OF_TOP_MENU\n"
                              "MENU FAM_MENU\n  BUTTON FAM_SHARED\n  LABEL " +
-                             label +
+                             label + accelerator +
                              "\n  ACTIONS fam_action\n  TOGGLE_BUTTON FAM_GRID\n  LABEL Grid\n"
                              "  ACTIONS fam_action\nEND_OF_MENU\n";
     MB_menubar_data_s *menubar = nullptr;
@@ -45,10 +46,10 @@ protected:
   }
 
   void read_both() {
-    main_ = read(MB_MAIN_MENUBAR_NAME, MB_MAIN_MENUBAR, "Main");
+    main_ = read(MB_MAIN_MENUBAR_NAME, MB_MAIN_MENUBAR, "Main", "\n  ACCELERATOR Ctrl+K");
     ASSERT_NE(main_, nullptr);
     MB_set_main_menubar(main_);
-    popup_ = read(MB_VIEW_POPUP_NAME, MB_VIEW_POPUP, "Popup");
+    popup_ = read(MB_VIEW_POPUP_NAME, MB_VIEW_POPUP, "Popup", "");
     ASSERT_NE(popup_, nullptr);
   }
 
@@ -89,6 +90,17 @@ TEST_F(EarlierFamiliesTest, TwoFamiliesKeepTheirOwnObjectsOfOneId) {
   EXPECT_EQ(popup_instance->attributes, in_popup);
   EXPECT_STREQ(MB_ask_label(main_, shared), "Main");
   EXPECT_STREQ(MB_ask_label(popup_, shared), "Popup");
+
+  // The accelerator report reads each family's attributes.
+  std::vector<std::string> report;
+  static std::vector<std::string> *report_sink = nullptr;
+  report_sink = &report;
+  auto keep_line = [](const std::string &line) { report_sink->push_back(line); };
+  kvui::earlier::accelerator_report_lines(popup_instance, keep_line);
+  EXPECT_TRUE(report.empty()) << "the popup's button has no accelerator";
+  kvui::earlier::accelerator_report_lines(main_instance, keep_line);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_NE(report[0].find("Ctrl+K"), std::string::npos) << report[0];
 
   // Availability, sensitivity and toggles are each family's own.
   MB_set_availability(popup_, shared, false);
