@@ -3,8 +3,9 @@
 // objects, found through the family's slot table, in which button ids map
 // to slots by the family's groups and which grows in blocks of 350 slots.
 // The main menubar's family is also the one asked where no menubar is
-// given: it holds the standard buttons registered before any menubar, and
-// outlives the main menubar itself. Walks over a family's buttons go in
+// given (then another family's button when the main menubar's family has
+// no button of the id): it holds the standard buttons registered before any
+// menubar, and outlives the main menubar itself. Walks over a family's buttons go in
 // slot order.
 #include <algorithm>
 #include <memory>
@@ -124,11 +125,28 @@ const menubar_freed_listener freed_listener{free_family};
 
 } // namespace
 
-int kvui::menus::button_position(int id) { return position_in(g.main, id); }
+// By id alone: the main menubar's family, else the first registered
+// menubar whose family has the id (a button only another family shows).
+int kvui::menus::button_position(int id) {
+  const int position = position_in(g.main, id);
+  if (position >= 0 || g.families.empty())
+    return position;
+  int cursor = 0;
+  MB_menubar_data_s *menubar = nullptr;
+  while (MB_ask_next_menubar(2, &cursor, &menubar)) {
+    const family_s *family = known_family(menubar);
+    if (family != nullptr && family != &g.main)
+      if (const int found = position_in(*family, id); found >= 0)
+        return found;
+  }
+  return -1;
+}
 
 bool kvui::menus::set_button_position(int id, int position) { return set_position(g.main, id, position); }
 
 int kvui::menus::button_position_in(const MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return button_position(id);
   const family_s *family = known_family(menubar);
   return family != nullptr ? position_in(*family, id) : -1;
 }

@@ -189,6 +189,10 @@ TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFa
   EXPECT_EQ(MB__ask_family_data(root)->slots_allocated, 350);
   EXPECT_EQ(MB_ask_button_attributes(root, 351), nullptr);
   EXPECT_NE(MB_ask_button_attributes(other, 351), nullptr);
+  EXPECT_EQ(MB_ask_button_name(351), nullptr) << "by id alone, a family of no registered menubar is not asked";
+  MB_register_menubar(other);
+  ASSERT_NE(MB_ask_button_name(351), nullptr) << "by id alone, a registered menubar's family is asked";
+  EXPECT_STREQ(MB_ask_button_name(351), "FAM_CODE_FAR");
 
   // Groups are a family's own too.
   const MB__group_slots_s groups[] = {{1, 10}, {2, 10}};
