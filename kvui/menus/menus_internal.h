@@ -139,9 +139,11 @@ struct button_obj_s {
 };
 
 // Where each id's button object sits (its position among the objects):
-// the current release pages ids, the earlier release keeps its menubar
-// family's slot table. -1 for an id without an object; setting refuses
-// (false) an id the index has no place for.
+// the current release pages ids, the earlier release keeps a slot table per
+// menubar family and answers by id alone from the main menubar's family
+// (else from the first registered menubar's that has the id). -1 for an id
+// without an object; setting refuses (false) an id the index has no place
+// for.
 int button_position(int id);
 bool set_button_position(int id, int position);
 bool button_id_accepted(int id);
