@@ -12,11 +12,19 @@
 struct MB__shared_button_data_s;
 struct MB__group_slots_s;
 
-// ---- The family's slot table (mb_objects_earlier.cpp) ----
-// Gives the base family its groups before any button has a slot (false
-// afterwards, or for a bad list). Without groups, id n has slot n - 1.
+// ---- The families' slot tables (mb_objects_earlier.cpp) ----
+// Every menubar family (a menubar made on its own and the menubars made
+// under it) has its own table and button objects; the main menubar's family
+// is the one asked where no menubar is given.
+// Gives the menubar's family (null: the main menubar's) its groups before
+// any button has a slot (false afterwards, or for a bad list). Without
+// groups, id n has slot n - 1.
 bool MB__set_family_groups(int count, const MB__group_slots_s *groups);
+bool MB__set_family_groups(MB_menubar_data_s *menubar, int count, const MB__group_slots_s *groups);
+// The main menubar's family's table; the menubar's family's (null while
+// the family has no button yet).
 const MB__shared_button_data_s *MB__ask_family_data();
+const MB__shared_button_data_s *MB__ask_family_data(const MB_menubar_data_s *menubar);
 // Gives the instance's id a slot when it has none and adds the instance to
 // its button object: MB_ERROR_INVALID_BUTTON_ID for an id the family has
 // no slot for.

@@ -61,15 +61,16 @@ entries_t *indexed_entries(const std::string &text) {
 
 // The attributes of the first registered menubar that has the button.
 MB_button_attributes_s *attributes_in_menubars(int id) {
-  button_obj_s *object = MB__get_button_obj(id);
-  if (object == nullptr || !object->has_attributes)
-    return nullptr;
   int cursor = 0;
   MB_menubar_data_s *menubar = nullptr;
-  while (MB_ask_next_menubar(2, &cursor, &menubar))
+  while (MB_ask_next_menubar(2, &cursor, &menubar)) {
+    button_obj_s *object = MB__get_button_obj_in(menubar, id);
+    if (object == nullptr || !object->has_attributes)
+      continue;
     for (const MB_button_instance_s *instance : object->instances)
       if (instance->menubar == menubar)
         return &object->attributes;
+  }
   return nullptr;
 }
 

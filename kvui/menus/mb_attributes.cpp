@@ -130,7 +130,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
   int id = 0;
   if (!MB_is_defined_button(button_name.c_str(), &id))
     id = MB_register_user_button(button_name.c_str(), application, type);
-  button_obj_s &object = MB__new_button_obj(id);
+  button_obj_s &object = MB__new_button_obj_in(menubar, id);
   const bool had_attributes = object.has_attributes;
   if (!had_attributes) {
     const int position = object.attributes.shared_index;

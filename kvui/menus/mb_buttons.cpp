@@ -36,6 +36,14 @@ struct request_s {
   MB_button_instance_s *instance;
   request_t request;
   int id;
+  MB_menubar_data_s *menubar; // whose button it is
+};
+
+// A button whose availability changed while updates were suspended.
+struct due_s {
+  MB_menubar_data_s *menubar;
+  int id;
+  bool operator==(const due_s &) const = default;
 };
 
 struct state_s {
@@ -48,7 +56,7 @@ struct state_s {
   // While availability updates are suspended, the buttons whose
   // availability changed (shown when they resume), in order.
   bool availability_suspended = false;
-  std::vector<int> availability_due;
+  std::vector<due_s> availability_due;
 };
 state_s s;
 
@@ -69,8 +77,11 @@ const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_
 // Hides and shows waiting for a menubar that is freed go with it.
 void forget_requests(const MB_menubar_data_s *menubar) {
   std::erase_if(s.queue, [menubar](const request_s &entry) {
-    return entry.instance != nullptr && entry.instance->menubar == menubar;
+    return (entry.instance != nullptr && entry.instance->menubar == menubar) ||
+           (kvui::earlier_release && entry.menubar == menubar);
   });
+  if constexpr (kvui::earlier_release)
+    std::erase_if(s.availability_due, [menubar](const due_s &entry) { return entry.menubar == menubar; });
 }
 const kvui::menus::menubar_freed_listener freed_listener{forget_requests};
 
@@ -98,21 +109,22 @@ bool in_suppressed_menu(const MB_button_instance_s *instance) {
 }
 
 // A button defined by a menu (it has instances); null for other ids.
-button_obj_s *defined(int id) {
-  button_obj_s *object = MB__get_button_obj(id);
+button_obj_s *defined(MB_menubar_data_s *menubar, int id) {
+  button_obj_s *object = MB__get_button_obj_in(menubar, id);
   return object != nullptr && object->has_attributes && !object->instances.empty() ? object : nullptr;
 }
 
 // A button with attributes, on a menu or not yet: a toggle's state is
 // the button's, and a toolbar may show the button before the menus that
 // hold it are read.
-button_obj_s *registered(int id) {
-  button_obj_s *object = MB__get_button_obj(id);
+button_obj_s *registered(MB_menubar_data_s *menubar, int id) {
+  button_obj_s *object = MB__get_button_obj_in(menubar, id);
   return object != nullptr && object->has_attributes ? object : nullptr;
 }
 
 void apply_request(const request_s &entry) {
-  if (button_obj_s *object = MB__get_button_obj(entry.id); object != nullptr && object->has_attributes)
+  if (button_obj_s *object = MB__get_button_obj_in(entry.menubar, entry.id);
+      object != nullptr && object->has_attributes)
     object->shown = entry.request == REQUEST_SHOW;
   MB_button_instance_s *instance = entry.instance;
   if (instance == nullptr)
@@ -132,7 +144,7 @@ void apply_request(const request_s &entry) {
 
 void flush_cb(void *) { MB__flush_visibility(); }
 
-void MB__queue_visibility(button_obj_s &object, request_t request) {
+void MB__queue_visibility(MB_menubar_data_s *menubar, button_obj_s &object, request_t request) {
   const int application = current_application();
   bool queued = false;
   for (MB_button_instance_s *instance : object.instances) {
@@ -146,13 +158,13 @@ void MB__queue_visibility(button_obj_s &object, request_t request) {
     // different request (a show after a hide) must not be lost.
     if (!s.queue.empty() && s.queue.back().instance == instance && s.queue.back().request == request)
       continue;
-    s.queue.push_back({instance, request, object.id});
+    s.queue.push_back({instance, request, object.id, menubar});
     queued = true;
   }
   if (!queued) {
     if (!s.queue.empty() && s.queue.back().id == object.id && s.queue.back().request == request)
       return;
-    s.queue.push_back({nullptr, request, object.id});
+    s.queue.push_back({nullptr, request, object.id, menubar});
   }
   if (EVT_is_update_ui_enabled() && EVT_loop_ask_current_context() != EVT_EVENT_MESSAGE_BOX) {
     MB__flush_visibility();
@@ -185,7 +197,7 @@ void tell_main_window(MB_menubar_data_s *menubar, int id, bool on) {
 }
 
 MB_result_t MB__set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
-  button_obj_s *object = defined(id);
+  button_obj_s *object = defined(menubar, id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (on)
@@ -224,7 +236,7 @@ void MB_unconfigure_buttons(int application, const int *ids, int count, MB_menub
 bool MB_is_button_available(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return false;
-  if (const button_obj_s *object = MB__get_button_obj(id); object && object->availability != 0)
+  if (const button_obj_s *object = MB__get_button_obj_in(menubar, id); object && object->availability != 0)
     return object->availability == 1;
   const auto found = s.configured.find(id);
   return found != s.configured.end() && found->second.available;
@@ -249,13 +261,13 @@ bool kvui::menus::is_button_hidden(MB_menubar_data_s *menubar, const button_obj_
 }
 
 bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
-  return menubar == nullptr || is_button_hidden(menubar, defined(id), id);
+  return menubar == nullptr || is_button_hidden(menubar, defined(menubar, id), id);
 }
 
 MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
-  if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
+  if (menubar == nullptr || (!accepted(id) && defined(menubar, id) == nullptr))
     return MB_ERROR_INVALID_BUTTON_ID;
-  if (defined(id) != nullptr)
+  if (defined(menubar, id) != nullptr)
     return MB__set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
   s.configured[id].sensitive = on;
   return MB_RESULT_OK;
@@ -268,11 +280,11 @@ MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on)
 }
 
 MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensitive) {
-  if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
+  if (menubar == nullptr || (!accepted(id) && defined(menubar, id) == nullptr))
     return MB_ERROR_INVALID_BUTTON_ID;
   if (sensitive == nullptr)
     return MB_RESULT_OK;
-  if (const button_obj_s *object = defined(id)) {
+  if (const button_obj_s *object = defined(menubar, id)) {
     *sensitive = (object->attributes.flags & MB_FLAG_SENSITIVE) == MB_FLAG_SENSITIVE;
     return MB_RESULT_OK;
   }
@@ -317,7 +329,7 @@ void MB_main_ask_quit_button_info(const char **name, const char **menubar_name) 
 }
 
 MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state) {
-  const button_obj_s *object = menubar != nullptr ? registered(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? registered(menubar, id) : nullptr;
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (object->attributes.type == MB_TYPE_TOGGLE && state != nullptr)
@@ -326,7 +338,7 @@ MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state)
 }
 
 MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) {
-  button_obj_s *object = menubar != nullptr ? registered(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? registered(menubar, id) : nullptr;
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (object->attributes.type != MB_TYPE_TOGGLE)
@@ -340,16 +352,20 @@ MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) 
 }
 
 void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
-  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   object->availability = available ? 1 : 2;
   if (s.availability_suspended) {
-    if (std::find(s.availability_due.begin(), s.availability_due.end(), id) == s.availability_due.end())
-      s.availability_due.push_back(id);
+    const due_s due{kvui::earlier_release ? menubar : nullptr, id};
+    if (std::find(s.availability_due.begin(), s.availability_due.end(), due) == s.availability_due.end())
+      s.availability_due.push_back(due);
     return;
   }
-  if (MB_ask_state_manager() != nullptr) {
+  // The state manager follows its own menubar's buttons; another family's
+  // (the earlier release's) take the availability directly.
+  if (MB_ask_state_manager() != nullptr &&
+      (!kvui::earlier_release || object_in_family(MB__ask_state_manager_menubar(), *object))) {
     smUInotifyAvailable(menubar, id, available);
     return;
   }
@@ -361,25 +377,28 @@ void kvui::menus::MB__suspend_availability(bool suspend) {
   s.availability_suspended = suspend;
   if (suspend)
     return;
-  std::vector<int> due;
+  std::vector<due_s> due;
   due.swap(s.availability_due);
-  for (const int id : due)
-    if (const button_obj_s *object = MB__get_button_obj(id); object != nullptr && object->availability != 0)
-      MB_set_availability(MB_ask_main_menubar(), id, object->availability == 1);
+  for (const due_s &entry : due) {
+    MB_menubar_data_s *menubar = kvui::earlier_release ? entry.menubar : MB_ask_main_menubar();
+    if (const button_obj_s *object = MB__get_button_obj_in(menubar, entry.id);
+        object != nullptr && object->availability != 0)
+      MB_set_availability(menubar, entry.id, object->availability == 1);
+  }
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {
-  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  MB__queue_visibility(*object, REQUEST_SHOW);
+  MB__queue_visibility(menubar, *object, REQUEST_SHOW);
 }
 
 void MB_hide_button(MB_menubar_data_s *menubar, int id) {
-  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  MB__queue_visibility(*object, REQUEST_HIDE);
+  MB__queue_visibility(menubar, *object, REQUEST_HIDE);
 }
 
 void MB_show_and_set_available(MB_menubar_data_s *menubar, int id) {
@@ -399,7 +418,7 @@ void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int id) {
 }
 
 void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool available, bool) {
-  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   object->action_available = available;

@@ -7,10 +7,11 @@ using namespace kvui::menus;
 namespace {
 
 // The button of a definition: a button id already in use keeps the
-// attributes it has, so every menubar shows the same button.
+// attributes it has, so every menubar that shares the button's object (in
+// the earlier release, every menubar of the family) shows the same button.
 MB_button_attributes_s *definition_attributes(const MB_button_definition_s &definition,
                                               MB_menubar_data_s *menubar) {
-  button_obj_s &object = MB__new_button_obj(definition.button_id);
+  button_obj_s &object = MB__new_button_obj_in(menubar, definition.button_id);
   if (!object.has_attributes) {
     const int position = object.attributes.shared_index;
     object.attributes = initial_attributes();

@@ -209,7 +209,7 @@ bool kvui::menus::MB__is_empty_menu(const MB_button_instance_s *menu) {
 
 MB_button_instance_s *MB__find_button_instance(MB_menubar_data_s *menubar, int id,
                                                int application, bool task_like) {
-  const button_obj_s *object = MB__get_button_obj(id);
+  const button_obj_s *object = MB__get_button_obj_in(menubar, id);
   if (object == nullptr)
     return nullptr;
   for (MB_button_instance_s *instance : object->instances) {

@@ -50,7 +50,7 @@ const char *MB_ask_label_by_name(MB_menubar_data_s *menubar, const char *name) {
 }
 
 void MB_set_label(MB_menubar_data_s *menubar, int id, const char *label, bool) {
-  button_obj_s *object = menubar != nullptr && label != nullptr ? MB__get_button_obj(id) : nullptr;
+  button_obj_s *object = menubar != nullptr && label != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   if (object == nullptr)
     return;
   // Menubars built by code keep the labels of their tables.
@@ -71,7 +71,7 @@ void MB_set_single_label_in_app(MB_menubar_data_s *menubar, int id, const char *
 const char *MB_ask_popup_label(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return UNKNOWN_LABEL;
-  const button_obj_s *object = MB__get_button_obj(id);
+  const button_obj_s *object = MB__get_button_obj_in(menubar, id);
   if (object == nullptr || object->instances.empty())
     return nullptr;
   const MB_button_instance_s *instance = current_instance(menubar, id);
@@ -92,7 +92,7 @@ const char *MB_ask_popup_label(MB_menubar_data_s *menubar, int id) {
 const char *MB_ask_button_bitmap(MB_menubar_data_s *menubar, int id) {
   if (!ERROR_check(menubar != nullptr, "menubar != NULL") || menubar == nullptr)
     return nullptr;
-  const button_obj_s *object = MB__get_button_obj(id);
+  const button_obj_s *object = MB__get_button_obj_in(menubar, id);
   if (object == nullptr)
     return nullptr;
   if (const MB_button_instance_s *instance = current_instance(menubar, id);

@@ -13,6 +13,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/app.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
@@ -42,6 +43,7 @@ struct state_s {
   bool table_sorted = true;
   std::size_t names_indexed = 0;
   SM_state_manager_s *state_manager = nullptr;
+  MB_menubar_data_s *state_menubar = nullptr;
 };
 state_s s;
 
@@ -109,6 +111,12 @@ button_obj_s *MB__get_button_obj(int id) {
   return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
 }
 
+button_obj_s *MB__get_button_obj_in(const MB_menubar_data_s *menubar, int id) {
+  materialize();
+  const int position = button_position_in(menubar, id);
+  return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
+}
+
 int MB__find_button_obj_index(int id) {
   materialize();
   const int position = button_position(id);
@@ -121,16 +129,24 @@ button_obj_s *MB__ask_instance_button_obj(const MB_button_instance_s *instance) 
   return instance != nullptr ? object_of(instance->attributes) : nullptr;
 }
 
-button_obj_s &MB__new_button_obj(int id) {
-  if (button_obj_s *found = MB__get_button_obj(id))
+button_obj_s &MB__new_button_obj(int id) { return MB__new_button_obj_in(nullptr, id); }
+
+button_obj_s &MB__new_button_obj_in(const MB_menubar_data_s *menubar, int id) {
+  if (button_obj_s *found = MB__get_button_obj_in(menubar, id))
     return *found;
   const int position = static_cast<int>(s.objects.size());
   button_obj_s &object = s.objects.emplace_back();
   object.id = id;
   object.attributes = initial_attributes();
   object.attributes.shared_index = position;
+  // Another menubar family's object of a standard button: the registration
+  // is the id's, whichever family shows it.
+  if (const button_obj_s *standard = MB__get_button_obj(id); standard != nullptr && standard->is_standard) {
+    object.is_standard = true;
+    object.registration = standard->registration;
+  }
   object.link();
-  set_button_position(id, position);
+  set_button_position_in(menubar, id, position);
   return object;
 }
 
@@ -148,6 +164,11 @@ button_obj_s *MB__find_button_obj_by_name(const std::string &name) {
   if (found == s.by_name.end())
     return nullptr;
   button_obj_s &object = s.objects[found->second];
+  // A name stands for its id: the main menubar's object of it when there
+  // is one (the object indexed may be another family's).
+  if constexpr (kvui::earlier_release)
+    if (button_obj_s *main = MB__get_button_obj(object.id); main != nullptr && main->has_attributes)
+      return main;
   return object.has_attributes ? &object : nullptr;
 }
 
@@ -194,7 +215,8 @@ namespace {
 void forget_if_unused(button_obj_s &object) {
   if (!object.instances.empty() || object.is_standard || !object.has_attributes)
     return;
-  MB_unregister_user_button(object.data.name.c_str());
+  if (!id_held_elsewhere(object))
+    MB_unregister_user_button(object.data.name.c_str());
   object.has_attributes = false;
   object.availability = 0;
 }
@@ -572,14 +594,14 @@ void MB_add_visibility_states(const int *states, int state_count, const int *ids
 const MB_button_attributes_s *MB_ask_button_attributes(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  const button_obj_s *object = MB__get_button_obj(id);
+  const button_obj_s *object = MB__get_button_obj_in(menubar, id);
   return object != nullptr && object->has_attributes ? &object->attributes : nullptr;
 }
 
 int *MB_ask_button_state_data(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  button_obj_s *object = MB__get_button_obj(id);
+  button_obj_s *object = MB__get_button_obj_in(menubar, id);
   return object != nullptr && object->has_attributes ? &object->state_data : nullptr;
 }
 
@@ -592,14 +614,15 @@ int MB_do_cycle_buttons(MB_menubar_data_s *menubar, MB_cycle_visitor_t visitor, 
   materialize();
   // By position: a visitor may make further objects.
   for (std::size_t i = 0; i < s.objects.size(); ++i)
-    if (s.objects[i].has_attributes && visitor(&s.objects[i].attributes, data, &result))
+    if (s.objects[i].has_attributes && object_in_family(menubar, s.objects[i]) &&
+        visitor(&s.objects[i].attributes, data, &result))
       break;
   return result;
 }
 
-int MB_do_cycle_button_instances(MB_menubar_data_s *, int id, MB_instance_visitor_t visitor,
+int MB_do_cycle_button_instances(MB_menubar_data_s *menubar, int id, MB_instance_visitor_t visitor,
                                  void *data) {
-  button_obj_s *object = MB__get_button_obj(id);
+  button_obj_s *object = MB__get_button_obj_in(menubar, id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (!object->has_attributes || object->instances.empty())
@@ -614,23 +637,28 @@ int MB_do_cycle_button_instances(MB_menubar_data_s *, int id, MB_instance_visito
 }
 
 void MB_set_state_manager(MB_menubar_data_s *menubar, SM_state_manager_s *manager) {
-  if (menubar != nullptr)
+  if (menubar != nullptr) {
     s.state_manager = manager;
+    s.state_menubar = manager != nullptr ? menubar : nullptr;
+  }
 }
 
 SM_state_manager_s *MB_ask_state_manager() { return s.state_manager; }
 
+MB_menubar_data_s *kvui::menus::MB__ask_state_manager_menubar() { return s.state_menubar; }
+
 bool MB__ask_button_shown(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   return object != nullptr && object->has_attributes && object->shown;
 }
 
 bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj_in(menubar, id) : nullptr;
   return object != nullptr && object->has_attributes && !object->shown;
 }
 
-int MB_ask_button_by_name(MB_menubar_data_s *, const char *name) {
-  const button_obj_s *object = name != nullptr ? MB__find_button_obj_by_name(name) : nullptr;
+int MB_ask_button_by_name(MB_menubar_data_s *menubar, const char *name) {
+  const button_obj_s *named = name != nullptr ? MB__find_button_obj_by_name(name) : nullptr;
+  const button_obj_s *object = named != nullptr ? MB__get_button_obj_in(menubar, named->id) : nullptr;
   return object != nullptr && !object->instances.empty() ? object->id : 0;
 }

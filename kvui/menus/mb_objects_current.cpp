@@ -49,3 +49,14 @@ int kvui::menus::add_instance_to_index(MB_menubar_data_s *, MB_button_instance_s
   MB__register_instance(instance);
   return MB_RESULT_OK;
 }
+
+// One index for every menubar.
+int kvui::menus::button_position_in(const MB_menubar_data_s *, int id) { return button_position(id); }
+
+bool kvui::menus::set_button_position_in(const MB_menubar_data_s *, int id, int position) {
+  return set_button_position(id, position);
+}
+
+bool kvui::menus::object_in_family(const MB_menubar_data_s *, const button_obj_s &) { return true; }
+
+bool kvui::menus::id_held_elsewhere(const button_obj_s &) { return false; }

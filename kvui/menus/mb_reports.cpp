@@ -267,6 +267,10 @@ void registered_section() {
     action_line(*action);
 }
 
+// Each standard button once: the object its id names outside any menubar
+// (other menubar families' objects of it carry copies of the registration).
+bool registration_holder(const button_obj_s &object) { return MB__get_button_obj(object.id) == &object; }
+
 bool may_appear(const button_obj_s &object, const MB_menubar_data_s *menubar) {
   return object.is_standard && object.registration.type != 0 &&
          (menubar->id > MB_APPLICATION_POPUP || MB_is_valid_button_owner(object.id, menubar->id));
@@ -276,10 +280,12 @@ void unused_section(const MB_menubar_data_s *menubar, const settings_s &settings
   line("********** Unused Standard Buttons ***********");
   line(" The following standard menu items are not used on the selected menubar or popup menu");
   for (const button_obj_s &object : objects()) {
-    if (!may_appear(object, menubar))
+    if (!registration_holder(object) || !may_appear(object, menubar))
       continue;
+    // The menubar's own object of the id holds its instances.
+    const button_obj_s *own = MB__get_button_obj_in(menubar, object.id);
     bool used = false;
-    for (const MB_button_instance_s *instance : object.instances)
+    for (const MB_button_instance_s *instance : own != nullptr ? own->instances : object.instances)
       used = used || (instance->menubar == menubar && !instance->removed);
     if (!used)
       standard_line(object, settings);
@@ -290,7 +296,7 @@ void standard_section(const MB_menubar_data_s *menubar, const settings_s &settin
   line("**************** Standard Buttons ****************");
   line("The following standard buttons are available for the selected menubar/popup menu");
   for (const button_obj_s &object : objects())
-    if (may_appear(object, menubar))
+    if (registration_holder(object) && may_appear(object, menubar))
       standard_line(object, settings);
 }
 

@@ -139,13 +139,25 @@ struct button_obj_s {
 };
 
 // Where each id's button object sits (its position among the objects):
-// the current release pages ids, the earlier release keeps its menubar
-// family's slot table. -1 for an id without an object; setting refuses
-// (false) an id the index has no place for.
+// the current release pages ids, the earlier release keeps a slot table per
+// menubar family and answers by id alone from the main menubar's family
+// (else from the first registered menubar's that has the id). -1 for an id
+// without an object; setting refuses (false) an id the index has no place
+// for.
 int button_position(int id);
 bool set_button_position(int id, int position);
 bool button_id_accepted(int id);
 void reset_button_positions();
+// The same by menubar: the current release has one index for every
+// menubar; in the earlier release each menubar family (a menubar and those
+// made under it) has its own, and a null menubar means the main menubar's.
+int button_position_in(const MB_menubar_data_s *menubar, int id);
+bool set_button_position_in(const MB_menubar_data_s *menubar, int id, int position);
+// Whether the object is the one the menubar's index holds for its id.
+bool object_in_family(const MB_menubar_data_s *menubar, const button_obj_s &object);
+// Whether another object of the same id still has instances (a button kept
+// by another menubar family of the earlier release).
+bool id_held_elsewhere(const button_obj_s &object);
 // Gives a new instance of a menubar to its button's object: the earlier
 // release first gives the id its slot when it has none (MB_RESULT_OK, or
 // the refusal of an id without a slot).
@@ -162,12 +174,19 @@ MB_button_attributes_s initial_attributes();
 // their name index, before the menu files ask for them.
 void MB__init_shared_data();
 button_obj_s *MB__get_button_obj(int id);        // null when the id has no object
+// The object of the id in the menubar's index (see button_position_in).
+button_obj_s *MB__get_button_obj_in(const MB_menubar_data_s *menubar, int id);
 // The object position of an id; -1 when it has no object or no instances.
 int MB__find_button_obj_index(int id);
 // The object of the instance's button (through its attributes), or null.
 button_obj_s *MB__ask_instance_button_obj(const MB_button_instance_s *instance);
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
 button_obj_s &MB__new_button_obj(int id);          // made on first use
+// Made on first use in the menubar's index; a standard button's object
+// made there takes the registration of the id.
+button_obj_s &MB__new_button_obj_in(const MB_menubar_data_s *menubar, int id);
+// The menubar the state manager follows (null when none is hooked).
+MB_menubar_data_s *MB__ask_state_manager_menubar();
 // Only objects that have attributes are found by name.
 button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);

@@ -175,7 +175,7 @@ MB_cb_status_t kvui::menus::MB__run_knowledge_file(int, void *client_data, void 
 MB_cb_status_t kvui::menus::MB__run_special_action(int id, void *client_data, void *info) {
   const action_s &action = record(client_data);
   const registration_s *r = usable_registration(action.special_button, activated_menubar(info));
-  const button_obj_s *activated = MB__get_button_obj(id);
+  const button_obj_s *activated = MB__get_button_obj_in(activated_menubar(info), id);
   if (r == nullptr || activated == nullptr || activated->availability == 2)
     return MB_CB_WARNING;
   if (r->callback != nullptr)

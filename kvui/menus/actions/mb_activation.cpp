@@ -463,7 +463,7 @@ bool MB_activate_button(MB_menubar_data_s *menubar, int id) {
   if (!MB_is_button_available(menubar, id) ||
       MB_ask_sensitivity(menubar, id, &sensitive) != MB_RESULT_OK || !sensitive)
     return false;
-  const button_obj_s *object = MB__get_button_obj(id);
+  const button_obj_s *object = MB__get_button_obj_in(menubar, id);
   if (object == nullptr || object->instances.empty())
     return false;
   return launch(object->instances.front(), false, false);

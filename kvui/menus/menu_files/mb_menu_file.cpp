@@ -297,7 +297,7 @@ int new_button(build_s &build, int application, char type, const char *name, con
                MB_button_instance_s **instance) {
   int id = 0;
   if (name != nullptr && *name != '\0' && MB_is_defined_button(name, &id))
-    save_button(build, MB__get_button_obj(id));
+    save_button(build, MB__get_button_obj_in(build.menubar, id));
   const int result = MB__new_instance_and_button(build.menubar, application, type, name, label, instance);
   undo_s &undo = build.undo;
   undo.known.insert(*instance);

@@ -1,0 +1,217 @@
+// Menubar families in the earlier release: a menubar made on its own keeps
+// its own buttons (objects, attributes, availability, slots), a menubar made
+// under another shares its parent's, and a family goes with its menubar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "earlier/menus/mb_button_index_earlier.h"
+#include "earlier/menus/mb_lookups_earlier.h"
+#include "earlier/menus/mb_reports_earlier.h"
+#include "kvui/menus/menu_files/mb_menu_file.h"
+#include "kvui/menus/menus_internal.h"
+#include "session_fixture.h"
+#include <kvui/mb.h>
+
+namespace {
+
+class EarlierFamiliesTest : public SessionTest {
+protected:
+  static MB_cb_status_t family_test_action(int, void *, void *) { return MB_CB_CONTINUE; }
+
+  MB_menubar_data_s *main_ = nullptr;
+  MB_menubar_data_s *popup_ = nullptr;
+
+  void SetUp() override {
+    SessionTest::SetUp();
+    MB_init_module();
+    static const MB_action_t actions[] = {{"fam_action", family_test_action, nullptr, {}},
+                                          {nullptr, nullptr, nullptr, {}}};
+    MB_register_user_actions(actions, 2);
+  }
+
+  // The same two buttons (a push button and a toggle) in a menubar of
+  // that name and id, read from a menu file.
+  MB_menubar_data_s *read(const char *menubar_name, int id, const char *label, const char *accelerator) {
+    const std::string text = std::string("VERSION 139\nCREATE ") + menubar_name +
+                             "\nTITLE T\nTOP_MENU\n  CASCADE_BUTTON FAM_MENU\n  LABEL Menu\nEND_OF_TOP_MENU\n"
+                             "MENU FAM_MENU\n  BUTTON FAM_SHARED\n  LABEL " +
+                             label + accelerator +
+                             "\n  ACTIONS fam_action\n  TOGGLE_BUTTON FAM_GRID\n  LABEL Grid\n"
+                             "  ACTIONS fam_action\nEND_OF_MENU\n";
+    MB_menubar_data_s *menubar = nullptr;
+    EXPECT_EQ(kvui::menus::file::create_menubar_from_text("fam.men", text.c_str(), id, &menubar), 0) << log();
+    return menubar;
+  }
+
+  void read_both() {
+    main_ = read(MB_MAIN_MENUBAR_NAME, MB_MAIN_MENUBAR, "Main", "\n  ACCELERATOR Ctrl+K");
+    ASSERT_NE(main_, nullptr);
+    MB_set_main_menubar(main_);
+    popup_ = read(MB_VIEW_POPUP_NAME, MB_VIEW_POPUP, "Popup", "");
+    ASSERT_NE(popup_, nullptr);
+  }
+
+  static int defined_id(const char *name) {
+    int id = 0;
+    EXPECT_TRUE(MB_is_defined_button(name, &id)) << name;
+    return id;
+  }
+
+  // A menubar built by code from a one-entry table of that id.
+  static MB_menubar_data_s *code_menubar(MB_menubar_data_s *parent, const MB_button_definition_s *table) {
+    MB_menubar_data_s *menubar = MB__new_menubar(MB_OTHER_MENUBAR, "FAM_CODE", parent, false);
+    MB__build_menubar_instances(menubar, nullptr, table);
+    EXPECT_TRUE(MB__register_button_instances(menubar, menubar->first));
+    return menubar;
+  }
+};
+
+TEST_F(EarlierFamiliesTest, TwoFamiliesKeepTheirOwnObjectsOfOneId) {
+  read_both();
+  const int shared = defined_id("FAM_SHARED");
+  const int grid = defined_id("FAM_GRID");
+  EXPECT_NE(MB__ask_family_data(main_), MB__ask_family_data(popup_));
+
+  const MB_button_attributes_s *in_main = MB_ask_button_attributes(main_, shared);
+  const MB_button_attributes_s *in_popup = MB_ask_button_attributes(popup_, shared);
+  ASSERT_NE(in_main, nullptr);
+  ASSERT_NE(in_popup, nullptr);
+  EXPECT_NE(in_main, in_popup) << "one object per family";
+  EXPECT_EQ(in_main->button_id, in_popup->button_id);
+  EXPECT_EQ(MB_ask_button_name(shared), std::string("FAM_SHARED")) << "by id alone: the main menubar's";
+
+  MB_button_instance_s *main_instance = MB__find_button_in_menubar(main_, shared);
+  MB_button_instance_s *popup_instance = MB__find_button_in_menubar(popup_, shared);
+  ASSERT_NE(main_instance, nullptr);
+  ASSERT_NE(popup_instance, nullptr);
+  EXPECT_EQ(main_instance->attributes, in_main);
+  EXPECT_EQ(popup_instance->attributes, in_popup);
+  EXPECT_STREQ(MB_ask_label(main_, shared), "Main");
+  EXPECT_STREQ(MB_ask_label(popup_, shared), "Popup");
+
+  // The accelerator report reads each family's attributes.
+  std::vector<std::string> report;
+  static std::vector<std::string> *report_sink = nullptr;
+  report_sink = &report;
+  auto keep_line = [](const std::string &line) { report_sink->push_back(line); };
+  kvui::earlier::accelerator_report_lines(popup_instance, keep_line);
+  EXPECT_TRUE(report.empty()) << "the popup's button has no accelerator";
+  kvui::earlier::accelerator_report_lines(main_instance, keep_line);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_NE(report[0].find("Ctrl+K"), std::string::npos) << report[0];
+
+  // Availability, sensitivity and toggles are each family's own.
+  MB_set_availability(popup_, shared, false);
+  EXPECT_FALSE(MB_is_button_available(popup_, shared));
+  EXPECT_TRUE(MB_is_button_available(main_, shared));
+  bool sensitive = false;
+  ASSERT_EQ(MB_ask_sensitivity(main_, shared, &sensitive), MB_RESULT_OK);
+  EXPECT_TRUE(sensitive);
+  ASSERT_EQ(MB_ask_sensitivity(popup_, shared, &sensitive), MB_RESULT_OK);
+  EXPECT_FALSE(sensitive);
+  ASSERT_EQ(MB_set_toggle_state(main_, grid, true), MB_RESULT_OK);
+  bool on = false;
+  ASSERT_EQ(MB_ask_toggle_state(popup_, grid, &on), MB_RESULT_OK);
+  EXPECT_FALSE(on);
+  ASSERT_EQ(MB_ask_toggle_state(main_, grid, &on), MB_RESULT_OK);
+  EXPECT_TRUE(on);
+
+  // A label set in one family leaves the other's.
+  MB_set_label(popup_, shared, "Relabelled", false);
+  EXPECT_STREQ(MB_ask_label(popup_, shared), "Relabelled");
+  EXPECT_STREQ(MB_ask_label(main_, shared), "Main");
+
+  // Walks and visits stay in the family.
+  std::vector<MB_button_instance_s *> visited;
+  auto collect = [](MB_button_instance_s *instance, void *data, int *) {
+    static_cast<std::vector<MB_button_instance_s *> *>(data)->push_back(instance);
+    return false;
+  };
+  MB_do_cycle_button_instances(popup_, shared, collect, &visited);
+  EXPECT_EQ(visited, std::vector<MB_button_instance_s *>{popup_instance});
+  visited.clear();
+  MB_do_cycle_buttons_all(popup_, collect, &visited);
+  ASSERT_FALSE(visited.empty());
+  for (const MB_button_instance_s *instance : visited)
+    EXPECT_EQ(instance->menubar, popup_);
+  int attributes_seen = 0;
+  MB_do_cycle_buttons(
+      popup_,
+      [](const MB_button_attributes_s *, void *data, int *) {
+        ++*static_cast<int *>(data);
+        return false;
+      },
+      &attributes_seen);
+  EXPECT_EQ(attributes_seen, static_cast<int>(visited.size())) << "the popup family's buttons only";
+
+  // The popup's family goes with it; the main menubar's button and its
+  // name stay.
+  MB_unregister_menubar(popup_);
+  popup_ = nullptr;
+  EXPECT_TRUE(MB_is_defined_button("FAM_SHARED", nullptr));
+  EXPECT_EQ(MB_ask_button_attributes(main_, shared), in_main);
+  EXPECT_EQ(MB__find_button_inst_any_menubar(shared), main_instance);
+  EXPECT_EQ(MB_ask_button_by_name(main_, "FAM_SHARED"), shared);
+}
+
+TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFamily) {
+  static const MB_button_definition_s first_table[] = {
+      {1, MB_TYPE_BUTTON, "FAM_CODE_ONE", "One", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  static const MB_button_definition_s far_table[] = {
+      {351, MB_TYPE_BUTTON, "FAM_CODE_FAR", "Far", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  MB_menubar_data_s *root = code_menubar(nullptr, first_table);
+  MB_menubar_data_s *child = code_menubar(root, first_table);
+  MB_menubar_data_s *other = code_menubar(nullptr, first_table);
+
+  ASSERT_NE(MB__ask_family_data(root), nullptr);
+  EXPECT_EQ(MB__ask_family_data(child), MB__ask_family_data(root)) << "a child uses its parent's record";
+  EXPECT_NE(MB__ask_family_data(other), MB__ask_family_data(root));
+  EXPECT_EQ(MB_ask_button_attributes(child, 1), MB_ask_button_attributes(root, 1));
+  EXPECT_NE(MB_ask_button_attributes(other, 1), MB_ask_button_attributes(root, 1));
+  EXPECT_EQ(MB__find_button_in_menubar(child, 1), child->first) << "each menubar's own instance";
+  EXPECT_EQ(MB__find_button_in_menubar(root, 1), root->first);
+
+  // Slot 0 in use: 350 slots each. Id 351 takes slot 350 of the other
+  // family only, which grows to 700.
+  EXPECT_EQ(MB__ask_family_data(root)->slots_in_use, 1);
+  EXPECT_EQ(MB__ask_family_data(root)->slots_allocated, 350);
+  MB__build_menubar_instances(other, nullptr, far_table);
+  MB_button_instance_s *far = other->first;
+  while (far->next != nullptr)
+    far = far->next;
+  ASSERT_TRUE(MB__register_button_instances(other, far));
+  EXPECT_EQ(MB__ask_family_data(other)->slots_in_use, 351);
+  EXPECT_EQ(MB__ask_family_data(other)->slots_allocated, 700);
+  EXPECT_EQ(MB__ask_family_data(root)->slots_allocated, 350);
+  EXPECT_EQ(MB_ask_button_attributes(root, 351), nullptr);
+  EXPECT_NE(MB_ask_button_attributes(other, 351), nullptr);
+  EXPECT_EQ(MB_ask_button_name(351), nullptr) << "by id alone, a family of no registered menubar is not asked";
+  MB_register_menubar(other);
+  ASSERT_NE(MB_ask_button_name(351), nullptr) << "by id alone, a registered menubar's family is asked";
+  EXPECT_STREQ(MB_ask_button_name(351), "FAM_CODE_FAR");
+
+  // Groups are a family's own too.
+  const MB__group_slots_s groups[] = {{1, 10}, {2, 10}};
+  EXPECT_FALSE(MB__set_family_groups(root, 2, groups)) << "the family has slots in use";
+  MB_menubar_data_s *fresh = MB__new_menubar(MB_OTHER_MENUBAR, "FAM_FRESH", nullptr, false);
+  ASSERT_TRUE(MB__set_family_groups(fresh, 2, groups));
+  static const MB_button_definition_s grouped_table[] = {
+      {2049, MB_TYPE_BUTTON, "FAM_CODE_GROUPED", "Grouped", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  MB__build_menubar_instances(fresh, nullptr, grouped_table);
+  ASSERT_TRUE(MB__register_button_instances(fresh, fresh->first));
+  EXPECT_EQ(MB__ask_family_data(fresh)->slots_in_use, 11) << "id 2049: the first slot of group 2";
+  int first = 0, count = 0;
+  EXPECT_TRUE(MB_ask_group_data(fresh, 2, &first, &count));
+  EXPECT_EQ(first, 2049);
+  EXPECT_FALSE(MB_ask_group_data(root, 2, &first, &count)) << "the root's family has no groups";
+
+  for (MB_menubar_data_s *menubar : {child, root, other, fresh})
+    MB_free_custom_data(menubar);
+}
+
+} // namespace
