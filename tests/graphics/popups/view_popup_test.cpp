@@ -125,8 +125,9 @@ TEST_F(ViewPopupTest, OverADrawingTheDrawingsSelectionModeLooksUpTheView) {
     kvui::reset_session();
     MODEL__reset_for_tests();
     load_views("view 1 0 0 500 800 work\nview 2 500 0 1000 800\n");
-    if (c.drawing)
+    if (c.drawing) {
       ASSERT_TRUE(DSS_VIEW__set_kind(1, VIEW_TYPE_DRAWING, false, true));
+    }
     EXPECT_EQ(DWG_ask_current_drawing(), c.drawing ? 1u : 0u) << c.what;
     if (c.work_view_only)
       ACOM_ask_record()->options |= ACOM_WORK_VIEW_ONLY;
