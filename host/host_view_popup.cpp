@@ -3,7 +3,9 @@
 // views (the three a single-view layout leaves insensitive while the pop-up
 // is up), and the mirrors of the current dialog's navigation buttons. Each
 // tells on the transcript what it does and where the pop-up was asked for;
-// the first two change the layout of the window the pop-up is over.
+// the first two change the layout of the window the pop-up is over, the
+// third fits every view of that layout (an expanded work view is shown
+// among the others again first) at the display's fit percentage.
 // "Select from List...", which MB3 puts at the head of an ambiguous pick's
 // menu, starts QuickPick through the library's own callback.
 #include <cstdio>
@@ -12,7 +14,9 @@
 #include "headless/headless.h"
 #include "host_commands.h"
 #include "modeldoc/display/display_space.h"
+#include "modeldoc/display/view_fit.h"
 #include "modeldoc/display/view_placement.h"
+#include "modelview/fit.h"
 #include <kvui/git.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
@@ -45,6 +49,29 @@ constexpr popup_button_s BUTTONS[] = {
 // The host's graphics window, which the view pop-up comes up over.
 constexpr int GRAPHICS_WINDOW = 0;
 
+// Fits every view of the layout; which were fitted and which not.
+std::string fit_all_views(int layout) {
+  DISPLAY__set_work_view_expanded(layout, false);
+  struct fits_s {
+    std::string fitted, refused;
+  } fits;
+  DISPLAY_for_all_views_in_layout(
+      layout,
+      [](int view, void *data) {
+        auto *f = static_cast<fits_s *>(data);
+        std::string &to = JA_VIEW_fit(static_cast<std::uint32_t>(view), base_Display_GetFitPercent()) == 0
+                              ? f->fitted
+                              : f->refused;
+        to += (to.empty() ? "" : ", ") + std::to_string(view);
+        return false;
+      },
+      &fits);
+  std::string said = fits.fitted.empty() ? ": no view fitted" : ": views fitted " + fits.fitted;
+  if (!fits.refused.empty())
+    said += "; nothing to fit in " + fits.refused;
+  return said;
+}
+
 // What a layout button changes in the window's layout, and how it went.
 std::string change_layout(int id, int vseq, const MB_callback_info_t *info) {
   const int layout = DSS_DVC_ask_layout_for_device(GRAPHICS_WINDOW);
@@ -59,6 +86,8 @@ std::string change_layout(int id, int vseq, const MB_callback_info_t *info) {
   if (id == UIPOPUP_LAYOUT_BUTTON_2)
     return DISPLAY__set_layout_work_view(layout, vseq) ? ": view " + std::to_string(vseq) + " is the work view"
                                                        : ": no view of the layout there";
+  if (id == UIPOPUP_LAYOUT_BUTTON_3)
+    return fit_all_views(layout);
   return "";
 }
 

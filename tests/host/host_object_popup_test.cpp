@@ -24,14 +24,12 @@ TEST(HostObjectPopup, ADoubleClickRunsTheDefaultActionOfTheObjectAlone) {
 TEST(HostObjectPopup, CtrlWithMb3BringsUpTheViewPopup) {
   host_run_s run = run_host(example("view-popup.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  const std::string popup = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views | "
-                            "Set &Rotation Point, Clear Rotation Poin&t | &OK, A&pply, &Back, &Cancel";
-  // The gateway the windowing layer asks before the pop-up takes away what
-  // cannot run there: no centre of rotation to clear, no dialog to
-  // navigate. The first list was made before the gateway first ran.
-  const std::string gated = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views | "
-                            "Set &Rotation Point |";
-  EXPECT_TRUE(in_order(run.output, {popup, gated, "host: the view is refreshed", "session ended"})) << run.output;
+  // The gateway the windowing layer asks before the pop-up comes up takes
+  // away what cannot run there, from the first pop-up on: the layout
+  // buttons over a single view, no centre of rotation to clear, no dialog
+  // to navigate; no group is left empty behind a separator.
+  const std::string gated = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | Set &Rotation Point\n";
+  EXPECT_TRUE(in_order(run.output, {gated, gated, "host: the view is refreshed", "session ended"})) << run.output;
 }
 
 } // namespace

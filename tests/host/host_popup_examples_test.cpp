@@ -70,6 +70,18 @@ TEST(HostPopupExamples, TheLayoutButtonsMakeTheViewUnderThePointerTheWorkViewAnd
       << run.output;
 }
 
+// "Fit All Views" fits every view of the layout to the whole part.
+TEST(HostPopupExamples, FitAllViewsFitsEveryViewOfTheLayout) {
+  host_run_s run = run_host(example("fit-all-views.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: view 1 scale 1 centre 250 400 0", "host: view 2 scale 1 centre 750 400 0",
+                                    "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views",
+                                    "host: fit all views (view 1 at 250, 400): views fitted 1, 2",
+                                    "host: view 1 scale 0.714286 centre 450 105 0",
+                                    "host: view 2 scale 0.714286 centre 450 105 0", "session ended"}))
+      << run.output;
+}
+
 TEST(HostPopupExamples, BadRadialLinesRejectTheScript) {
   const std::string dir = std::filesystem::temp_directory_path() / ("radial-host-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

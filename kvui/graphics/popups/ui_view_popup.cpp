@@ -9,6 +9,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/display/display_space.h"
+#include "modeldoc/display/drawing_selection.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/view_placement.h"
@@ -100,6 +101,25 @@ void set_cor_buttons(MB_menubar_data_s *menubar, std::uint32_t view) {
                          GIT_MDYN_ask_cor_of_view(view, centre));
 }
 
+// The drawing's selection mode, on for the time of one lookup.
+class drawing_selection_s {
+public:
+  drawing_selection_s() { DWG_set_selection_mode(); }
+  ~drawing_selection_s() { DWG_reset_selection_mode(); }
+  drawing_selection_s(const drawing_selection_s &) = delete;
+  drawing_selection_s &operator=(const drawing_selection_s &) = delete;
+};
+
+// The view under a screen position. Over a drawing, while every position
+// belongs to the work view, the drawing's own selection mode looks it up.
+int view_under(const double position[2]) {
+  if (DWG_ask_current_drawing() != 0 && (ACOM_ask_record()->options & ACOM_WORK_VIEW_ONLY) != 0) {
+    drawing_selection_s in_drawing;
+    return UIPOS_ask_view(position);
+  }
+  return UIPOS_ask_view(position);
+}
+
 } // namespace
 
 void UIPOPUP_set_menu_info(int view_sequence, const double view_point[3]) {
@@ -133,7 +153,7 @@ bool UIPOPUP_view_menu_validate(void *window, int x, int y) {
   double vdc[3] = {device[0], device[1], 0};
   DSS_DVC_map_device_point(WINDOW_SYS_ask_graphics_device(window), DSS_DVC_DEVICE_TO_VDC, device, vdc);
   const double position[2] = {vdc[0], vdc[1]};
-  const int vseq = UIPOS_ask_view(position);
+  const int vseq = view_under(position);
   double point[3] = {0, 0, 0};
   if (vseq > 0)
     UIPOS_in_view(position, vseq, point);

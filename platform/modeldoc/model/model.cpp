@@ -15,6 +15,7 @@
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/model/point_collection.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/drawing_selection.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/lod_drawing.h"
@@ -1398,6 +1399,7 @@ void MODEL_clear() {
   DSS_HILT__reset();
   DSS_SLEEP__reset();
   VIEW_PLACEMENT__reset();
+  DWG__reset_selection_mode();
 }
 void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
 void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_cbs, cb); }

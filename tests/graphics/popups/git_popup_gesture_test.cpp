@@ -6,8 +6,13 @@
 
 #include "../gestures/git_context_fixture.h"
 #include "headless/headless_commands.h"
+#include "headless/headless_quick_pick.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/dyn_pop.h>
+#include <kvui/infer_pt.h>
+#include <kvui/mb.h>
 #include <kvui/sel.h>
+#include <kvui/uipopup.h>
 
 namespace {
 
@@ -167,6 +172,77 @@ TEST_F(GitPopupGestureTest, AnUnselectedObjectIsSelectedForItsMenuAndPutBackWhen
     EXPECT_EQ(mb3_tags(&persistent->selected_list), c.after) << c.what;
   }
   GIT_deselect_all(persistent);
+}
+
+// A client that snaps to every object under the pointer, exactly, and
+// whose pop-up, built after a search of its own that found nothing to snap
+// to, offers one entry.
+std::vector<int> g_mb3_snap_heard; // the gestures the client heard
+
+int mb3_snap_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  g_mb3_snap_heard.push_back(pick->selection->g);
+  return 0;
+}
+void mb3_snap_to_every_object(KVUI_selection_s *, INFER_PT_data_s *, KVUI_selection_s *temporary) {
+  SEL_enable_all_std_types(&temporary->filter);
+}
+bool mb3_exact_snap(KVUI_selection_s *, INFER_PT_data_s **point) {
+  constexpr int ALWAYS_KEPT_KIND = 11;
+  (*point)->snap_type = ALWAYS_KEPT_KIND;
+  (*point)->exact_snap = true;
+  return true;
+}
+bool mb3_offer_after_a_search(KVUI_selection_s *context, std::uint32_t object, void **popup, void *data) {
+  git::free_snap_candidates();
+  return mb3_offer(context, object, popup, data);
+}
+
+// Where lines 10 and 11 meet, the pick is ambiguous.
+constexpr int MB3_ON_CROSSING_X = 105, MB3_ON_CROSSING_Y = 110;
+
+// "Select from List..." opens QuickPick on what the press found: its
+// candidates and its snap points, though the menu searched again before
+// the entry ran. The snap point comes first and is taken as a position.
+TEST_F(GitPopupGestureTest, SelectFromListOpensQuickPickOnThePressesSnapPoints) {
+  g_mb3_snap_heard.clear();
+  GIT_register_gesture_cb(&own_, mb3_snap_hear);
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION | GIT_GCB_PRESEL_NOTIFY |
+                                  GIT_GCB_SNAP);
+  GIT_register_snap_filter_mask_cb(&own_, mb3_snap_to_every_object);
+  GIT_register_snap_rectify_cb(&own_, mb3_exact_snap);
+  GIT_set_use_quick_pick(true);
+  GIT_set_confirmation_delay(0);
+  GIT_register_popup_callback(&own_, mb3_offer_after_a_search, nullptr, nullptr);
+  GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  // The entry runs the view pop-up's button, as the menu files place it.
+  static const MB_button_definition_s view_popup[] = {
+      {UIPOPUP_SELECT_FROM_LIST_BUTTON, MB_TYPE_BUTTON, "TEST_SELECT_FROM_LIST", "Select from List...",
+       GIT_quick_pick_button_cb, nullptr, nullptr, nullptr, 0},
+      {}};
+  MB_menubar_data_s *menubar = MB__new_menubar(MB_VIEW_POPUP, nullptr, nullptr, false);
+  MB__build_menubar_instances(menubar, nullptr, view_popup);
+  MB__register_button_instances(menubar, MB_ask_first_instance(menubar));
+  MB_register_menubar(menubar);
+  HL_choose_in_next_popup("Select from List...");
+  HL_queue_mouse_click_graphics(WINDOW, MB3_ON_CROSSING_X, MB3_ON_CROSSING_Y, HL_MB3, 0);
+  // QuickPick starts from the loop once the pop-up is gone, around the
+  // next event.
+  HL_queue_idle(300);
+  HL_queue_move_graphics(WINDOW, MB3_ON_CROSSING_X, MB3_ON_CROSSING_Y);
+  HL_queue_mouse_click_graphics(WINDOW, MB3_ON_CROSSING_X, MB3_ON_CROSSING_Y, HL_MB1, 0); // the first row
+  run_queued();
+  EXPECT_TRUE(shown("pop-up Dynamic Popup: Select from List... | Probe"));
+  EXPECT_EQ(HL_ask_quick_pick().runs, 1);
+  // The list's first row is the press's snap point, and taking it gives
+  // the client a position.
+  bool snap_point_first = false;
+  for (const std::string &line : shown_)
+    snap_point_first |= line.find("1 | blank | Point On Surface - Line") != std::string::npos;
+  EXPECT_TRUE(snap_point_first);
+  ASSERT_FALSE(g_mb3_snap_heard.empty());
+  EXPECT_EQ(g_mb3_snap_heard.back(), KVUI_SNAP_POSITION);
+  EXPECT_EQ(g_mb3_chosen, 0) << "the client's entry did not run";
+  GIT_register_popup_callback(&own_, nullptr, nullptr, nullptr);
 }
 
 } // namespace

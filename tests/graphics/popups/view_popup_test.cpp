@@ -5,6 +5,7 @@
 
 #include "../../seli_model/sel_fixture.h"
 #include "headless/headless_graphics.h"
+#include "modeldoc/display/drawing_selection.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/view_placement.h"
 #include "winlayer/window_sys.h"
@@ -102,6 +103,40 @@ TEST_F(ViewPopupTest, LayoutButtonsFollowTheLayoutWhileThePopupIsUp) {
     MB_set_sensitivity(popup_, UIPOPUP_EXPAND_VIEW_BUTTON, false);
     UIPOPUP_post_clean_up();
     EXPECT_EQ(sensitivities(), (std::vector<bool>{false, true, false})) << c.views;
+  }
+}
+
+// Over a drawing whose positions all belong to the work view, the view
+// under the pointer is looked up with the drawing's selection mode on, and
+// the mode is off again once the pop-up's view is known.
+TEST_F(ViewPopupTest, OverADrawingTheDrawingsSelectionModeLooksUpTheView) {
+  struct case_s {
+    const char *what;
+    bool drawing;
+    bool work_view_only;
+    int times_on;
+    int menu_view;
+  } const cases[] = {
+      {"a drawing, every position the work view's", true, true, 1, 1},
+      {"a drawing, positions by the view under them", true, false, 0, 2},
+      {"no drawing, every position the work view's", false, true, 0, 1},
+  };
+  for (const case_s &c : cases) {
+    kvui::reset_session();
+    MODEL__reset_for_tests();
+    load_views("view 1 0 0 500 800 work\nview 2 500 0 1000 800\n");
+    if (c.drawing) {
+      ASSERT_TRUE(DSS_VIEW__set_kind(1, VIEW_TYPE_DRAWING, false, true));
+    }
+    EXPECT_EQ(DWG_ask_current_drawing(), c.drawing ? 1u : 0u) << c.what;
+    if (c.work_view_only)
+      ACOM_ask_record()->options |= ACOM_WORK_VIEW_ONLY;
+    ASSERT_TRUE(UIPOPUP_view_menu_validate(WINDOW_SYS_ask_graphics_window(WINDOW), 700, 100)) << c.what;
+    EXPECT_EQ(DWG__ask_selection_mode_count(), c.times_on) << c.what;
+    EXPECT_FALSE(DWG_ask_selection_mode()) << c.what;
+    int vseq = 0;
+    UIPOPUP_get_menu_info(&vseq, nullptr);
+    EXPECT_EQ(vseq, c.menu_view) << c.what;
   }
 }
 

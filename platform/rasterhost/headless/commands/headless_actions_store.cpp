@@ -350,22 +350,25 @@ void destroy_list(void *widget) {
 }
 
 // What the user sees of a pop-up: its name and its visible entries, groups
-// parted by " | ".
-void print_popup(const list_s &list) {
+// parted by " | ". A group with nothing to show leaves no separator behind.
+// `runnable_only` leaves out what cannot run now too (the view pop-up shows
+// only what its gateway left sensitive).
+void print_popup(const list_s &list, bool runnable_only) {
   std::string line = "pop-up " + list.name + ":";
-  bool first = true;
+  bool group_shown = false, parted = false;
   for (const item_s *item : list.items()) {
     if (!item->visible)
       continue;
     if (item->separator) {
-      line += " |";
-      first = true;
+      parted = group_shown;
       continue;
     }
-    if (item->action == nullptr)
+    if (item->action == nullptr || (runnable_only && !item->action->sensitive))
       continue;
-    line += (first ? " " : ", ") + item->title().value_or(item->action->title());
-    first = false;
+    line += parted ? " | " : group_shown ? ", " : " ";
+    line += item->title().value_or(item->action->title());
+    group_shown = true;
+    parted = false;
   }
   HL_print(line);
 }
@@ -376,32 +379,37 @@ constexpr const char *VIEW_POPUP_LIST = "KV_VIEW_POPUP_MENU";
 using gateway_fn_t = bool (*)(void *window, int x, int y);
 using clean_up_fn_t = void (*)();
 
-void *chosen_action(list_s *list, const std::string &choice);
+void *chosen_action(list_s *list, const std::string &choice, bool runnable_only);
 
 void *popup_list(void *widget, void *window, int x, int y, int, int, int, int) {
   list_s *list = list_of(widget);
   std::string choice = std::move(g_store.next_popup_choice);
   g_store.next_popup_choice.clear();
   const bool view_popup = list != nullptr && list->name == VIEW_POPUP_LIST;
+  // As the windowing layer does, the gateway is asked before the pop-up is
+  // put together, so that it shows what the gateway left to run.
   if (view_popup)
     if (auto gateway = hl::entry<gateway_fn_t>("UIPOPUP_should_set_gateway"))
       gateway(window, x, y);
   if (list != nullptr)
-    print_popup(*list);
-  void *chosen = list != nullptr && !choice.empty() ? chosen_action(list, choice) : nullptr;
+    print_popup(*list, view_popup);
+  void *chosen = list != nullptr && !choice.empty() ? chosen_action(list, choice, view_popup) : nullptr;
   if (view_popup)
     if (auto clean_up = hl::entry<clean_up_fn_t>("UIPOPUP_post_clean_up"))
       clean_up();
   return chosen;
 }
 
-void *chosen_action(list_s *list, const std::string &choice) {
+void *chosen_action(list_s *list, const std::string &choice, bool runnable_only) {
   // The user points at an entry by what it shows, or by its command's name.
+  const auto offered = [runnable_only](const item_s *item) {
+    return item->visible && item->action != nullptr && (!runnable_only || item->action->sensitive);
+  };
   for (item_s *item : list->items())
-    if (item->visible && item->action != nullptr && item->action->name() == choice)
+    if (offered(item) && item->action->name() == choice)
       return item->action;
   for (item_s *item : list->items())
-    if (item->visible && item->action != nullptr && item->title().value_or(item->action->title()) == choice)
+    if (offered(item) && item->title().value_or(item->action->title()) == choice)
       return item->action;
   return nullptr;
 }
