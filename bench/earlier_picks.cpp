@@ -55,7 +55,7 @@ FACET_faceting_s tiled_body(int across, int down, int cells) {
 void facet_session() {
   kvui_test_reset_session();
   std::string error;
-  MODEL_load_text("part 1\nview 1 0 0 100 100\nobject 8 type=139 subtype=2\n"
+  MODEL_load_text("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n"
                   "object 9 type=139 subtype=2\n",
                   &error);
   DSS_VIEW_load_entsel(1);

@@ -25,12 +25,13 @@ constexpr int CASES = 64;
 constexpr tag_t SPLINE = 30;
 constexpr int SPLINE_POLES = 100;
 
-// One model for every case: view 1 at scale 1, view 2 zoomed (its scale
+// One model for every case (views whose translation is 0, so that pick
+// space is model space): view 1 at scale 1, view 2 zoomed (its scale
 // set per case), a spline of 100 poles and a conic.
 void load_model(double zoom) {
   std::ostringstream m;
   m.precision(17);
-  m << "part 1\nview 1 0 0 1000 800 work\nview 2 0 0 1000 800 scale=" << zoom << "\n";
+  m << "part 1\nview 1 0 0 1000 800 work trans=0,0,0\nview 2 0 0 1000 800 trans=0,0,0 scale=" << zoom << "\n";
   m << "object 31 type=6 subtype=2 conic=0,6.283185307179586,0,0,0,0.4,40,15\n";
   m << "object " << SPLINE << " type=9 spline=4:";
   const int knots = SPLINE_POLES + 4;

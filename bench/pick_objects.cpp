@@ -48,7 +48,7 @@ void add_note(std::string &text, MODEL_tag_t tag, int pieces) {
 }
 
 void load_model() {
-  std::string text = "part 1\nview 1 0 0 100 100\n";
+  std::string text = "part 1\nview 1 0 0 100 100 trans=0,0,0\n";
   add_path(text, PATH_TAGS[0], SMALL_PATH);
   add_path(text, PATH_TAGS[1], LARGE_PATH);
   add_note(text, NOTE_TAGS[0], SMALL_NOTE);

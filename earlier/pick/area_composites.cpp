@@ -1,4 +1,4 @@
-// Composite faces and edges in a rectangle or polygon.
+// Composite faces and edges, and sketches, in a rectangle or polygon.
 #include "area_composites.h"
 
 #include "kvui/base/guards.h"
@@ -7,8 +7,10 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "modelcore/objects.h"
+#include "seli/pick/area/area_internal.h"
 #include "solid_passes.h"
 #include <kvui/sel_area.h>
+#include <kvui/sel_pickmap.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -113,4 +115,17 @@ bool SEL__sketch_member_in_layer_mask(int vseq, tag_t member) {
   std::uint32_t mask[DSS_LAYER_MASK_WORDS];
   DSS_VIEW_ask_layer_mask(DISPLAY_ask_tag_of_active_vseq(vseq), mask);
   return (mask[(layer - 1) / BITS] >> ((layer - 1) % BITS) & 1u) != 0;
+}
+
+bool SEL__polygon_select_object(tag_t sketch, SEL__pick_s *pick, SEL_selected_object_s *record) {
+  if (pick == nullptr || pick->context == nullptr || record == nullptr ||
+      SEL__area_sketch_test(pick, sketch) != SEL_BOUNDS_INSIDE)
+    return false;
+  tag_t scoped = sketch;
+  SEL_adjust_for_scope(sketch, &scoped);
+  record->eid = scoped;
+  record->int_flag |= SEL_OBJ_POLYGON;
+  record->view = static_cast<std::int16_t>(pick->vseq);
+  SEL_add_to_list(&pick->context->selected_list, record);
+  return true;
 }

@@ -1,5 +1,6 @@
-// Rectangle and polygon selection of a body's composite faces and edges:
-// each is judged by its base faces or edges, and added as itself.
+// Rectangle and polygon selection of a body's composite faces and edges
+// (each judged by its base faces or edges, and added as itself) and of
+// sketches.
 #pragma once
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
@@ -17,3 +18,8 @@ bool SEL__polygon_select_composites(SEL__pick_s *pick, tag_t body);
 // Whether a sketch member lies on a layer the view shows (its layer mask);
 // members on other layers take no part in the sketch's area test.
 bool SEL__sketch_member_in_layer_mask(int vseq, tag_t member);
+// The area's step for a sketch not yet on the selected list: judged by
+// its members (those on layers the view shows), and when taken the record
+// (made for the sketch) is adjusted for the scope, marked as taken by an
+// area and added to the selected list. True when added.
+bool SEL__polygon_select_object(tag_t sketch, SEL__pick_s *pick, SEL_selected_object_s *record);

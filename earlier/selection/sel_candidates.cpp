@@ -27,6 +27,7 @@ constexpr std::uint16_t FLAG_NEAREST_CANDIDATE = 4;
 constexpr int ABSOLUTE_SPACE = 3;
 constexpr int CONTEXT_SPACE = 4;
 constexpr int VIEW_SUBTYPE_LAST = 10;
+constexpr int SOLID_TYPE = 70;
 
 struct state_s {
   int confirm_all = CONFIRM_NOT_READ;
@@ -209,4 +210,23 @@ void kvui::earlier_selection::order_candidates(SEL_list_s *list) {
   SEL__move_type60_last(list);
 }
 
-bool kvui::earlier_selection::confirm_all_objects() { return SEL__ask_confirm_all_objects(); }
+bool kvui::earlier_selection::add_nearest_candidate(KVUI_selection_s *context, tag_t object, double distance,
+                                                    const double point[3], std::uint16_t flags, void *appl_data,
+                                                    int view, bool tested, SEL_list_s *list) {
+  if (context == nullptr)
+    return false;
+  const SEL_nearest_test_s candidate_test{[](tag_t candidate, void *data) {
+                                            tag_t result = candidate;
+                                            return SEL__test_candidate(candidate, static_cast<KVUI_selection_s *>(data),
+                                                                       0, &result, nullptr) == 1;
+                                          },
+                                          context};
+  if (!SEL__add_nearest_candidate(object, context->point, distance, point, flags, appl_data, view,
+                                  tested ? &candidate_test : nullptr, list))
+    return false;
+  // A solid's candidate carries its form, as the later filter tests expect.
+  SEL_selected_object_s *added = nullptr;
+  if (SEL_find_in_list(list, object, &added) && added->type == SOLID_TYPE)
+    added->omtype = static_cast<std::int16_t>(ES_solid_read_entity_form(object));
+  return true;
+}

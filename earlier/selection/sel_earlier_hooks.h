@@ -12,8 +12,11 @@ namespace kvui::earlier_selection {
 void highlight_by_type(const SEL_selected_object_s *object, bool on);
 // Every component of the root part unhighlighted (after an undo).
 void unhighlight_components();
-// "Confirm All Objects", read once.
-bool confirm_all_objects();
+// The nearest-object search's step for an object not yet on the candidate
+// list: the nearest-candidate rule, with the candidate test when `tested`;
+// true when the object was added.
+bool add_nearest_candidate(KVUI_selection_s *context, tag_t object, double distance, const double point[3],
+                           std::uint16_t flags, void *appl_data, int view, bool tested, SEL_list_s *list);
 // The earlier order of a candidate list: components, then views, last.
 void order_candidates(SEL_list_s *list);
 // The facets of components shown as facets join a blank or unblank list.

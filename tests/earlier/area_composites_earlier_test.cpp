@@ -84,4 +84,55 @@ TEST_F(AreaCompositesEarlierTest, ASketchIsJudgedByItsMembersOnLayersTheViewShow
   }
 }
 
+
+TEST_F(AreaCompositesEarlierTest, ASketchIsAddedByItsOwnPolygonStepUnderTheMethod) {
+  // Sketch 50: line 51 inside the square (100,100)-(300,300), line 52 far
+  // outside it; the polygons are that square.
+  constexpr const char *SKETCH_MODEL = "part 1\nview 1 0 0 1000 800 work\n"
+                                       "object 50 type=134 name=sketch box=1:230,225,700,245\n"
+                                       "object 51 type=3 sketch=50 line=230,230,0,260,230,0\n"
+                                       "object 52 type=3 sketch=50 line=600,240,0,700,240,0\n";
+  const std::vector<std::array<double, 3>> square = {{100, 100, 0}, {300, 100, 0}, {300, 300, 0}, {100, 300, 0}};
+  struct case_s {
+    const char *what;
+    bool polygon;
+    int method;
+    std::vector<tag_t> expected;
+  } cases[] = {
+      {"polygon inside: a member outside keeps the sketch out", true, 0, {51}},
+      {"polygon crossing: one member inside is enough", true, 2, {50}},
+      {"rectangle inside: the members' box is not wholly in", false, 0, {51}},
+      {"rectangle crossing: the members' box crosses", false, 2, {50}},
+  };
+  for (const case_s &c : cases) {
+    begin(SKETCH_MODEL, {3, 134});
+    if (c.polygon)
+      EXPECT_EQ(polygon(c.method, square), 1) << c.what;
+    else
+      rectangle(c.method, 100, 100, 300, 300);
+    EXPECT_EQ(selected(), c.expected) << c.what;
+    SEL_selected_object_s *sketch = nullptr;
+    if (SEL_find_in_list(&context_->selected_list, 50, &sketch)) {
+      EXPECT_NE(sketch->int_flag & SEL_OBJ_POLYGON, 0) << c.what << ": taken by an area";
+      EXPECT_EQ(sketch->view, 1) << c.what;
+      EXPECT_EQ(sketch->type, 134) << c.what;
+    }
+    clear();
+    SEL__free_context_lists(context_);
+    delete context_;
+    context_ = nullptr;
+    MODEL__reset_for_tests();
+  }
+}
+
+TEST_F(AreaCompositesEarlierTest, ASketchWithoutMembersIsNeverTakenByARectangle) {
+  begin("part 1\nview 1 0 0 1000 800 work\n"
+        "object 50 type=134 name=sketch box=1:230,225,260,245\n"
+        "object 51 type=3 sketch=50 line=230,230,0,260,230,0\n"
+        "object 60 type=134 name=empty box=1:150,150,160,160\n",
+        {3, 134});
+  rectangle(3, 100, 100, 300, 300);
+  EXPECT_EQ(selected(), (std::vector<tag_t>{50, 51})) << "its box lies inside, but it has no members to judge";
+}
+
 } // namespace

@@ -20,11 +20,11 @@ namespace {
 
 class FacetPickEarlierTest : public SessionTest {
 protected:
-  // A plain view (pick space is model space) and body 8: face 0 a 10 x 10
+  // A plain view whose translation is 0 (pick space is model space) and body 8: face 0 a 10 x 10
   // square at depth 0 whose corner (10, 10) lies on a model edge, face 1 a
   // 4 x 4 square at depth 5 over its corner at the origin.
   static constexpr const char *BODY =
-      "part 1\nview 1 0 0 100 100\n"
+      "part 1\nview 1 0 0 100 100 trans=0,0,0\n"
       "object 8 type=139 subtype=2\n"
       "facets 8 vertices=0,0,0,10,0,0,10,10,0,0,10,0,0,0,5,4,0,5,4,4,5,0,4,5\n"
       "facetface 8 facet=0,1,2 facet=0,2,3 edgevertices=2\n"
@@ -158,7 +158,7 @@ TEST_F(FacetPickEarlierTest, FacesAreCulledByTheirBoxesAndEachStepReportsItsOwnH
 }
 
 TEST_F(FacetPickEarlierTest, OverlappingFacetsOfOneFaceGiveOneHitAtTheGreaterDepth) {
-  load("part 1\nview 1 0 0 100 100\nobject 8 type=139 subtype=2\n"
+  load("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n"
        "facets 8 vertices=0,0,1,10,0,1,0,10,1,0,0,3,10,0,3,0,10,3\n"
        "facetface 8 facet=0,1,2 facet=3,4,5\n");
   FACET_DISP__set_pick(0.5, nullptr);
@@ -171,7 +171,7 @@ TEST_F(FacetPickEarlierTest, OverlappingFacetsOfOneFaceGiveOneHitAtTheGreaterDep
 }
 
 TEST_F(FacetPickEarlierTest, AFacetNamingNoVertexIsPassedOverAndGeneratedFacetingsArePicked) {
-  load("part 1\nview 1 0 0 100 100\nobject 8 type=139 subtype=2\n");
+  load("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n");
   FACET_faceting_s bad;
   bad.facets_per_face = {2};
   bad.vertices_per_facet = {3, 3};
@@ -189,7 +189,7 @@ TEST_F(FacetPickEarlierTest, AFacetNamingNoVertexIsPassedOverAndGeneratedFacetin
   ASSERT_EQ(FACET_DISP__prepare_pick_data(1, 8, pick, &data), 1);
   EXPECT_EQ(data.candidates[0].facets, std::vector<int>{1});
   // Another model forgets the faceting.
-  load("part 1\nview 1 0 0 100 100\nobject 8 type=139 subtype=2\n");
+  load("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n");
   FACET_topology_data_s t{};
   EXPECT_FALSE(FACET_setup_topology_data(8, &t));
 }

@@ -23,7 +23,7 @@ namespace {
 
 class PickAdditionsEarlierTest : public SessionTest {
 protected:
-  static constexpr const char *VIEW = "part 1\nview 1 0 0 100 100\n";
+  static constexpr const char *VIEW = "part 1\nview 1 0 0 100 100 trans=0,0,0\n";
 
   void TearDown() override {
     MODEL__reset_for_tests();

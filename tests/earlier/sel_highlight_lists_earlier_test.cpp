@@ -9,8 +9,10 @@
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/registry/reg.h"
 #include "modelcore/objects.h"
+#include <kvui/git_context.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_pick.h>
 
 namespace {
 
@@ -155,6 +157,38 @@ TEST_F(SelHighlightListsEarlierTest, ConfirmAllObjectsIsReadOnceAndKeepsEveryCan
   EXPECT_EQ(first->int_flag, 2 | 4) << "the nearest-candidate flag joins the given ones";
   EXPECT_EQ(first->type, 3);
   SEL_free_list(&list, false);
+}
+
+TEST_F(SelHighlightListsEarlierTest, APickNearTwoLinesOffersOnlyTheNearerUnlessTheUserConfirmsAll) {
+  // Lines 90 and 91 pass 2 and 4 units above the pick point.
+  constexpr const char *TWO_LINES = "part 1 work root\nview 1 0 0 1000 800 work\n"
+                                    "object 90 type=3 line=100,102,0,300,102,0\n"
+                                    "object 91 type=3 line=100,104,0,300,104,0\n";
+  struct case_s {
+    int confirm_all;
+    std::vector<tag_t> offered;
+  };
+  for (const case_s &c : {case_s{0, {90}}, case_s{1, {90, 91}}}) {
+    kvui::reset_session();
+    MODEL__reset_for_tests();
+    REG_store_int(EARLIER_SELECTION_KEY, "Confirm All Objects", c.confirm_all);
+    load(TWO_LINES);
+    start();
+    KVUI_selection_s context{};
+    GIT_init_context(&context, nullptr);
+    const int types[] = {3};
+    SEL_enable_rm_types(&context.filter, 1, types);
+    context.view = 1;
+    const double at[3] = {200, 100, 0};
+    SEL__nearest(at, &context);
+    EXPECT_EQ(tags(&context.q_cand_list), c.offered) << "Confirm All Objects " << c.confirm_all;
+    SEL_selected_object_s *first = nullptr;
+    if (SEL_find_head_of_list(&context.q_cand_list, &first)) {
+      EXPECT_NE(first->int_flag & SEL_OBJ_SINGLE_PICK, 0) << "a candidate of the nearest search";
+      EXPECT_EQ(first->view, 1);
+    }
+    SEL__free_context_lists(&context);
+  }
 }
 
 TEST_F(SelHighlightListsEarlierTest, ComponentsAndViewsGoAfterTheOtherCandidates) {

@@ -2,11 +2,13 @@
 // of the points they hit.
 #include <cmath>
 
+#include "modeldoc/display/view_motion.h"
+#include "modeldoc/display/view_placement.h"
 #include "pick_fixture.h"
 
 namespace {
 
-constexpr const char *PLAIN_VIEW = "part 1\nview 1 0 0 1000 800 work scale=10\n";
+constexpr const char *PLAIN_VIEW = "part 1\nview 1 0 0 1000 800 work scale=10 trans=0,0,0\n";
 
 class BasicKernelTest : public PickTest {};
 
@@ -168,6 +170,47 @@ TEST_F(BasicKernelTest, PickSpaceGoesThereAndBackThroughARotatedPerspectiveView)
   SEL__pick_to_model_space(pick, back);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(back[i], model[i], 1e-12);
+}
+
+TEST_F(BasicKernelTest, PickSpaceIsTheViewsOwnCoordinatesAndFollowsItsTranslation) {
+  // A view of 1000 x 800 at scale 2 without a translation in the file: the
+  // model origin is drawn at the device origin, so the model point at the
+  // centre of its bounds is (250, 200) and its translation -R C.
+  load("part 1\nview 1 0 0 1000 800 work scale=2 orient=0,1,0,-1,0,0,0,0,1\n");
+  struct case_s {
+    const char *what;
+    double pan[3]; // the model shift of the view centre; none at first
+  } cases[] = {{"as loaded", {0, 0, 0}}, {"after a pan", {30, -12, 0}}};
+  for (const case_s &c : cases) {
+    if (c.pan[0] != 0 || c.pan[1] != 0)
+      ASSERT_EQ(JAX_VIEW_concatenate_translation(1, c.pan), 0) << c.what;
+    ASSERT_TRUE(DSS_VIEW_load_entsel(1));
+    double t[3], m[16];
+    ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+    DSS_VIEW_ask_4x4(1, m);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(entsel.T[i], t[i]) << c.what << ": the pick view's one translation";
+      EXPECT_DOUBLE_EQ(m[4 * i + 3], t[i]) << c.what << ": the view's 4x4 maps with it";
+    }
+    // The model point at the view's centre is the origin of pick space.
+    double centre[3], pick[3];
+    ASSERT_TRUE(dssSpace_Bounds_Center(1, DSS_SPACE_MODEL_POINT, centre));
+    SEL__model_to_pick_space(centre, pick);
+    EXPECT_NEAR(pick[0], 0, 1e-9) << c.what;
+    EXPECT_NEAR(pick[1], 0, 1e-9) << c.what;
+  }
+  // A file's translation places the view so that it reads back.
+  load("part 1\nview 1 0 0 1000 800 work scale=2 trans=1,2,3\n");
+  double t[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));
+  EXPECT_DOUBLE_EQ(t[0], 1);
+  EXPECT_DOUBLE_EQ(t[1], 2);
+  EXPECT_DOUBLE_EQ(t[2], 3);
+  const double origin[3] = {0, 0, 0};
+  double device[3];
+  ASSERT_TRUE(dssSpace_point_to_point(1, DSS_SPACE_MODEL_POINT, origin, DSS_SPACE_DEVICE, device));
+  EXPECT_DOUBLE_EQ(device[0], 500 + 2 * 1) << "the centre plus the scaled translation";
+  EXPECT_DOUBLE_EQ(device[1], 400 + 2 * 2);
 }
 
 TEST_F(BasicKernelTest, TheWeightClampKeepsPointsAtTheEyeFinite) {

@@ -53,7 +53,7 @@ TEST_F(CurveKernelTest, ArcsMatchTheExactDistanceOnRandomCases) {
   std::uniform_real_distribution<double> unit(0, 1);
   for (double scale : {1.0, 10.0, 1e3}) {
     std::ostringstream view;
-    view << "part 1\nview 1 0 0 1000 800 work scale=" << scale << "\n";
+    view << "part 1\nview 1 0 0 1000 800 work trans=0,0,0 scale=" << scale << "\n";
     load(view.str());
     for (int i = 0; i < 200; ++i) {
       const double r = 0.5 + 50 * unit(random);
@@ -79,7 +79,7 @@ TEST_F(CurveKernelTest, ArcsMatchTheExactDistanceOnRandomCases) {
 TEST_F(CurveKernelTest, ALargeArcDeepInAZoomedViewStaysExactWithinBoundedSamples) {
   for (double scale : {1e4, 1e6, 1e8}) {
     std::ostringstream view;
-    view << "part 1\nview 1 0 0 1000 800 work scale=" << scale << "\n";
+    view << "part 1\nview 1 0 0 1000 800 work trans=0,0,0 scale=" << scale << "\n";
     load(view.str());
     const SEL_arc_data_s a{0, 2 * PI, {0, 0, 0}, 1000};
     for (double angle : {0.3, 2.0, 5.9}) {
@@ -92,7 +92,7 @@ TEST_F(CurveKernelTest, ALargeArcDeepInAZoomedViewStaysExactWithinBoundedSamples
 }
 
 TEST_F(CurveKernelTest, AnArcIsPickedAtItsCentreOnlyWhenAllowedAndNearer) {
-  load("part 1\nview 1 0 0 1000 800 work\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\n");
   const SEL_arc_data_s a{0, 2 * PI, {5, 5, 0}, 3};
   const double at_centre[2] = {5.01, 5};
   double d = SEL_DIST_START, nearest[2];
@@ -113,7 +113,7 @@ TEST_F(CurveKernelTest, AnArcIsPickedAtItsCentreOnlyWhenAllowedAndNearer) {
 }
 
 TEST_F(CurveKernelTest, AnArcFarBeyondTheIncomingDistanceIsLeftAlone) {
-  load("part 1\nview 1 0 0 1000 800 work\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\n");
   const SEL_arc_data_s a{0, PI / 2, {0, 0, 0}, 1};
   const double far[2] = {10, 0};
   double d = 4, nearest[2] = {-7, -7};
@@ -132,7 +132,7 @@ TEST_F(CurveKernelTest, AnArcFarBeyondTheIncomingDistanceIsLeftAlone) {
 }
 
 TEST_F(CurveKernelTest, AFullCircleIsRefinedAcrossItsStartAngle) {
-  load("part 1\nview 1 0 0 1000 800 work\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\n");
   const SEL_arc_data_s a{0, 2 * PI + 1e-11, {0, 0, 0}, 100};
   const double pick[2] = {100 * std::cos(-0.004), 100 * std::sin(-0.004)};
   double d = SEL_DIST_START, nearest[2];
@@ -141,7 +141,7 @@ TEST_F(CurveKernelTest, AFullCircleIsRefinedAcrossItsStartAngle) {
 }
 
 TEST_F(CurveKernelTest, DegenerateArcsGiveDefinedAnswers) {
-  load("part 1\nview 1 0 0 1000 800 work\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\n");
   const double pick[2] = {3, 4};
   double d = SEL_DIST_START, nearest[2];
   const SEL_arc_data_s point_arc{0, PI, {0, 0, 0}, 0};
@@ -155,7 +155,7 @@ TEST_F(CurveKernelTest, DegenerateArcsGiveDefinedAnswers) {
 
 TEST_F(CurveKernelTest, ArcsOfAFramedObjectAreMeasuredInTheirFrame) {
   // The arc lies in the model's x-z plane: its frame's Y axis is model z.
-  load("part 1\nview 1 0 0 1000 800 work\nobject 10 type=5 frame=1,0,0,0,0,1,0,-1,0 arc=0,3.14159265358979,0,0,0,2\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\nobject 10 type=5 frame=1,0,0,0,0,1,0,-1,0 arc=0,3.14159265358979,0,0,0,2\n");
   const entsel_s saved = entsel;
   ASSERT_TRUE(b703(10));
   const SEL_arc_data_s a{0, PI, {0, 0, 0}, 2};
@@ -192,7 +192,7 @@ TEST_F(CurveKernelTest, ConicsMatchDenseSamplingAndAlwaysWriteTheirDistance) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> unit(0, 1);
   std::ostringstream model;
-  model << "part 1\nview 1 0 0 1000 800 work scale=4\n";
+  model << "part 1\nview 1 0 0 1000 800 work scale=4 trans=0,0,0\n";
   for (int i = 0; i < 60; ++i) {
     const int subtype = 2 + i % 3;
     const double a = 1 + 9 * unit(random), b = 0.5 + 4 * unit(random);
@@ -224,7 +224,7 @@ TEST_F(CurveKernelTest, SplinesMatchDenseSamplingWithinTheirChordsSagitta) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> unit(0, 1);
   std::ostringstream model;
-  model << "part 1\nview 1 0 0 1000 800 work\n";
+  model << "part 1\nview 1 0 0 1000 800 work trans=0,0,0\n";
   for (int i = 0; i < 30; ++i) {
     const int order = 2 + i % 3, poles = order + 1 + i % 5;
     model << "object " << 200 + i << " type=9 spline=" << order << ":";
@@ -284,7 +284,7 @@ TEST_F(CurveKernelTest, SplinesMatchDenseSamplingWithinTheirChordsSagitta) {
 }
 
 TEST_F(CurveKernelTest, ASplineEndsAtItsEndPointsAndAnUnknownCurveIsNoHit) {
-  load("part 1\nview 1 0 0 1000 800 work\nobject 10 type=9 spline=4:0,0,0,0,1,1,1,1:0,0,0,1,1,2,0,1,2,2,0,1,3,0,0,1\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\nobject 10 type=9 spline=4:0,0,0,0,1,1,1,1:0,0,0,1,1,2,0,1,2,2,0,1,3,0,0,1\n");
   const double past_end[2] = {5, 0}, before_start[2] = {-1, -1};
   double d = 0, nearest[2];
   ASSERT_TRUE(SEL_dist_sq_to_spline(10, past_end, &zc_, &d, nearest));
@@ -299,7 +299,7 @@ TEST_F(CurveKernelTest, ASplineEndsAtItsEndPointsAndAnUnknownCurveIsNoHit) {
 
 TEST_F(CurveKernelTest, AShownControlPolygonCompetesWithTheCurve) {
   // A spline hugging the x axis with its middle pole far above it.
-  load("part 1\nview 1 0 0 1000 800 work\nobject 10 type=9 polesshown spline=3:0,0,0,1,1,1:0,0,0,1,5,10,0,1,10,0,0,1\n");
+  load("part 1\nview 1 0 0 1000 800 work trans=0,0,0\nobject 10 type=9 polesshown spline=3:0,0,0,1,1,1:0,0,0,1,5,10,0,1,10,0,0,1\n");
   const double near_pole[2] = {5, 10.5};
   double d = 0, nearest[2];
   ASSERT_TRUE(SEL_dist_sq_to_spline(10, near_pole, &zc_, &d, nearest));

@@ -417,8 +417,10 @@ TEST_F(DispatcherTest, TheServicesAnswerWithTheRequestsPickAndContext) {
   r.object = 11;
   r.pick = &pick_;
   r.candidate = &context_->candidate;
-  r.pick_point[0] = 5;
-  r.pick_point[1] = 3;
+  // Pick space is the view's coordinates: model x and y plus the view's
+  // translation.
+  r.pick_point[0] = 5 + entsel.T[0];
+  r.pick_point[1] = 3 + entsel.T[1];
   r.z_check = &pick_.z_check;
   r.services = s;
   const double a[3] = {0, 0, 0}, b[3] = {20, 0, 0};
@@ -431,7 +433,7 @@ TEST_F(DispatcherTest, TheServicesAnswerWithTheRequestsPickAndContext) {
   double mapped[2];
   const double p[3] = {7, 8, 9};
   s->map_to_pick_space(&r, p, mapped);
-  EXPECT_EQ(mapped[0], 7);
+  EXPECT_EQ(mapped[0], 7 + entsel.T[0]);
   double origin[3], direction[3];
   s->ask_pick_ray(&r, origin, direction);
   EXPECT_EQ(origin[0], 5);

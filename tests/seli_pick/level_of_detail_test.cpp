@@ -7,6 +7,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/pick_records.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_pick.h>
 
@@ -161,19 +162,21 @@ TEST_F(LevelOfDetailTest, TheDisplayLibraryAsksThroughTheOperationsItWasHanded) 
 
 TEST_F(LevelOfDetailTest, ABoxIsHitInsideItsFrontFaceAndMeasuredToItsOutlineOutside) {
   ASSERT_TRUE(DSS_VIEW_load_entsel(1));
-  DSS_LOD_pick_request_s request{{150, 150}, 1, nullptr, 10, 1, 0};
+  // Positions in pick space: model x and y plus the view's translation.
+  const double tx = entsel.T[0], ty = entsel.T[1];
+  DSS_LOD_pick_request_s request{{150 + tx, 150 + ty}, 1, nullptr, 10, 1, 0};
   double d = -1, at[2] = {0, 0};
   ASSERT_TRUE(DSS_LOD_ask_distance_squared(70, &request, &d, at));
   EXPECT_EQ(d, 0.0);
   EXPECT_DOUBLE_EQ(request.depth, 50) << "the face nearest the eye";
-  request.position[0] = 100; // on the outline
+  request.position[0] = 100 + tx; // on the outline
   EXPECT_TRUE(DSS_LOD_ask_distance_squared(70, &request, &d, at));
   EXPECT_EQ(d, 0.0);
-  request.position[0] = 97;
+  request.position[0] = 97 + tx;
   ASSERT_TRUE(DSS_LOD_ask_distance_squared(70, &request, &d, at));
   EXPECT_NEAR(d, 9, 1e-9);
-  EXPECT_NEAR(at[0], 100, 1e-9);
-  request.position[0] = 50; // beyond the radius
+  EXPECT_NEAR(at[0], 100 + tx, 1e-9);
+  request.position[0] = 50 + tx; // beyond the radius
   EXPECT_FALSE(DSS_LOD_ask_distance_squared(70, &request, &d, at));
   EXPECT_FALSE(DSS_LOD_ask_distance_squared(74, &request, &d, at)) << "no box";
 }

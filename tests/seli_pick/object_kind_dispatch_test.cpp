@@ -84,8 +84,9 @@ TEST_F(ObjectKindDispatchTest, TheExampleObjectsAreMeasuredByWhatIsDrawn) {
     for (const bool on : {true, false}) {
       SEL__pick_s pick{};
       pick.view = 1;
-      pick.offset_point[0] = on ? c.on[0] : c.off[0];
-      pick.offset_point[1] = on ? c.on[1] : c.off[1];
+      // In pick space: the model position plus the view's translation.
+      pick.offset_point[0] = (on ? c.on[0] : c.off[0]) + entsel.T[0];
+      pick.offset_point[1] = (on ? c.on[1] : c.off[1]) + entsel.T[1];
       SEL_selected_object_s object{};
       SEL_initialize_selected_object(&object, c.object, c.type, c.subtype);
       double d = 1e20, near[2] = {0, 0};

@@ -17,7 +17,7 @@
 
 class PickObjectsTest : public SessionTest {
 protected:
-  static constexpr const char *PLAIN_VIEW = "part 1\nview 1 0 0 100 100\n";
+  static constexpr const char *PLAIN_VIEW = "part 1\nview 1 0 0 100 100 trans=0,0,0\n";
 
   void TearDown() override {
     SM_free_selection_area();

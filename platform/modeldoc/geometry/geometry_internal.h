@@ -14,6 +14,9 @@ struct MODEL_view_geometry_s {
   double perspective_factor = 0;
   bool perspective = false;
   double look_to[3] = {0, 0, 0};
+  // The view's translation t: pick space is R p + t. The model keeps it up
+  // to date as the view moves (t = -R C for the model point C shown at the
+  // centre of the view's bounds); a file's `trans` word places the view.
   double translation[3] = {0, 0, 0};
   double rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   int front_status = 0;

@@ -249,6 +249,26 @@ struct view_s {
   MODEL_view_geometry_s saved; // as the file gave it
 };
 
+// The view's translation t = -R C, C the model point shown at the centre
+// of its bounds, kept with its geometry: pick space is R p + t, the view's
+// own coordinates, so every move or change of bounds brings it up to date.
+void update_translation(view_s &v) {
+  MODEL_view_geometry_s &g = v.geometry;
+  const double s = g.scale != 0 ? g.scale : 1;
+  const double centre[2] = {(v.bounds.v[0] + v.bounds.v[2]) / 2, (v.bounds.v[1] + v.bounds.v[3]) / 2};
+  g.translation[0] = -(centre[0] - g.pan[0]) / s + 0.0;
+  g.translation[1] = -(centre[1] - g.pan[1]) / s + 0.0;
+  g.translation[2] = -g.depth + 0.0;
+}
+
+// A view the file gives a translation is placed so that it has it.
+void place_at_translation(view_s &v, const double t[3]) {
+  MODEL_view_geometry_s &g = v.geometry;
+  g.pan[0] = (v.bounds.v[0] + v.bounds.v[2]) / 2 + g.scale * t[0];
+  g.pan[1] = (v.bounds.v[1] + v.bounds.v[3]) / 2 + g.scale * t[1];
+  g.depth = -t[2];
+}
+
 // The model's objects in tag order. A tag finds its object's place
 // through a plain array while the tags are dense (objects are numbered
 // from 1 as they are made: four bytes a tag, small enough to stay in the
@@ -987,12 +1007,14 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
       return "a view's bounds must be xmin ymin xmax ymax";
     if (!m.views.emplace(seq, view).second)
       return "view " + std::to_string(seq) + " is given twice";
+    bool translated = false;
     for (std::size_t i = 6; i < w.size(); ++i) {
       if (w[i] == "work") {
         m.work_view = seq;
         continue;
       }
       const auto eq = w[i].find('=');
+      translated = translated || (eq != std::string_view::npos && w[i].substr(0, eq) == "trans");
       bool view_word = false;
       std::string why = eq == std::string_view::npos
                             ? std::string{}
@@ -1003,7 +1025,13 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
       if (!why.empty())
         return why;
     }
-    m.views[seq].saved = m.views[seq].geometry;
+    view_s &read = m.views[seq];
+    if (translated) {
+      const double t[3] = {read.geometry.translation[0], read.geometry.translation[1], read.geometry.translation[2]};
+      place_at_translation(read, t);
+    }
+    update_translation(read);
+    read.saved = read.geometry;
     return {};
   }
   if (w[0] == "layer" || w[0] == "category")
@@ -2355,6 +2383,7 @@ bool MODEL__shift_view_bounds(int view, double dx, double dy) {
   b[2] += dx;
   b[1] += dy;
   b[3] += dy;
+  update_translation(it->second);
   return true;
 }
 
@@ -2363,6 +2392,7 @@ bool MODEL__set_view_bounds(int view, const double bounds[4]) {
   if (it == g_model.views.end() || bounds == nullptr)
     return false;
   std::copy(bounds, bounds + 4, it->second.bounds.v);
+  update_translation(it->second);
   return true;
 }
 
@@ -2843,6 +2873,7 @@ void MODEL__view_moved(int view, const MODEL_view_geometry_s &before) {
   const auto v = g_model.views.find(view);
   if (v == g_model.views.end())
     return;
+  update_translation(v->second);
   if (!v->second.boxes_stale) {
     v->second.boxes_stale = true;
     v->second.boxes_made_for = before;

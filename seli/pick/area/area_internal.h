@@ -26,3 +26,11 @@ bool SEL__area_release_body_additions(SEL__pick_s *pick, tag_t body);
 // judges it (the earlier release leaves out members on layers the view
 // does not show).
 bool SEL__area_release_sketch_member(SEL__pick_s *pick, tag_t member);
+
+// A sketch's bounds verdict (SEL_BOUNDS_*) under the pick's method, judged
+// by its shown members (those the release lets take part).
+int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch);
+// The shared add step of a sketch: added when the verdict takes it whole.
+bool SEL__area_select_sketch(SEL__pick_s *pick, tag_t sketch);
+// How a release adds a sketch not yet on the selected list; true when added.
+bool SEL__area_release_select_sketch(SEL__pick_s *pick, tag_t sketch);

@@ -125,51 +125,6 @@ bool shown(tag_t member) {
   return ES_ask_display_attributes(member, &a) && !a.blanked;
 }
 
-int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch) {
-  if (is_polygon(pick)) {
-    if (!box_test(pick, sketch, TYPE_SKETCH))
-      return SEL_BOUNDS_OUTSIDE;
-    const int kind = kind_of(pick);
-    if (kind == CROSSING || kind == INSIDE_OR_CROSSING || kind == OUTSIDE_OR_CROSSING)
-      return depth_ok(pick, sketch) ? SEL_BOUNDS_INSIDE : SEL_BOUNDS_OUTSIDE;
-  }
-  bool any = false;
-  double box[4] = {0, 0, 0, 0};
-  for (tag_t member : members_of(sketch, true)) {
-    if (type_of_is(member, TYPE_GROUP) || !shown(member) || !SEL__area_release_sketch_member(pick, member) ||
-        !depth_ok(pick, member))
-      continue;
-    if (is_polygon(pick)) {
-      int type = 0, subtype = 0;
-      type_of(member, &type, &subtype);
-      if (!box_test(pick, member, type))
-        return SEL_BOUNDS_OUTSIDE;
-      continue;
-    }
-    DSS_IIF_record_s record{};
-    if (!DSS_IIF_lookup_in_iif(pick->vseq, member, &record) || record.bounds[2] < record.bounds[0])
-      continue;
-    if (!any) {
-      for (int i = 0; i < 4; ++i)
-        box[i] = record.bounds[i];
-      any = true;
-    } else {
-      box[0] = std::min<double>(box[0], record.bounds[0]);
-      box[1] = std::min<double>(box[1], record.bounds[1]);
-      box[2] = std::max<double>(box[2], record.bounds[2]);
-      box[3] = std::max<double>(box[3], record.bounds[3]);
-    }
-  }
-  if (is_polygon(pick))
-    return SEL_BOUNDS_INSIDE;
-  if (!any)
-    return SEL_BOUNDS_OUTSIDE;
-  const int result = pick->cell_fn(pick, pick->search_box, box);
-  if (result != SEL_BOUNDS_PARTLY)
-    return result;
-  return kind_of(pick) == INSIDE || kind_of(pick) == OUTSIDE ? SEL_BOUNDS_OUTSIDE : SEL_BOUNDS_INSIDE;
-}
-
 // Whether every member of the group that counts passes the area.
 bool group_passes(SEL__pick_s *pick, tag_t group) {
   for (tag_t member : members_of(group, false)) {
@@ -318,6 +273,55 @@ tag_t promoted_component(tag_t object, tag_t true_object) {
 
 } // namespace
 
+int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch) {
+  if (is_polygon(pick)) {
+    if (!box_test(pick, sketch, TYPE_SKETCH))
+      return SEL_BOUNDS_OUTSIDE;
+    const int kind = kind_of(pick);
+    if (kind == CROSSING || kind == INSIDE_OR_CROSSING || kind == OUTSIDE_OR_CROSSING)
+      return depth_ok(pick, sketch) ? SEL_BOUNDS_INSIDE : SEL_BOUNDS_OUTSIDE;
+  }
+  bool any = false;
+  double box[4] = {0, 0, 0, 0};
+  for (tag_t member : members_of(sketch, true)) {
+    if (type_of_is(member, TYPE_GROUP) || !shown(member) || !SEL__area_release_sketch_member(pick, member) ||
+        !depth_ok(pick, member))
+      continue;
+    if (is_polygon(pick)) {
+      int type = 0, subtype = 0;
+      type_of(member, &type, &subtype);
+      if (!box_test(pick, member, type))
+        return SEL_BOUNDS_OUTSIDE;
+      continue;
+    }
+    DSS_IIF_record_s record{};
+    if (!DSS_IIF_lookup_in_iif(pick->vseq, member, &record) || record.bounds[2] < record.bounds[0])
+      continue;
+    if (!any) {
+      for (int i = 0; i < 4; ++i)
+        box[i] = record.bounds[i];
+      any = true;
+    } else {
+      box[0] = std::min<double>(box[0], record.bounds[0]);
+      box[1] = std::min<double>(box[1], record.bounds[1]);
+      box[2] = std::max<double>(box[2], record.bounds[2]);
+      box[3] = std::max<double>(box[3], record.bounds[3]);
+    }
+  }
+  if (is_polygon(pick))
+    return SEL_BOUNDS_INSIDE;
+  if (!any)
+    return SEL_BOUNDS_OUTSIDE;
+  const int result = pick->cell_fn(pick, pick->search_box, box);
+  if (result != SEL_BOUNDS_PARTLY)
+    return result;
+  return kind_of(pick) == INSIDE || kind_of(pick) == OUTSIDE ? SEL_BOUNDS_OUTSIDE : SEL_BOUNDS_INSIDE;
+}
+
+bool SEL__area_select_sketch(SEL__pick_s *pick, tag_t sketch) {
+  return SEL__area_sketch_test(pick, sketch) == SEL_BOUNDS_INSIDE && add(pick, sketch);
+}
+
 namespace kvui::area {
 
 bool type_of_is(tag_t object, int wanted) {
@@ -370,8 +374,7 @@ bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   case TYPE_COMPONENT:
     return listed(pick, object) == nullptr && SEL__area_object_test(pick, object) && add(pick, object);
   case TYPE_SKETCH:
-    return listed(pick, object) == nullptr && SEL__area_sketch_test(pick,
-                  object) == SEL_BOUNDS_INSIDE && add(pick, object);
+    return listed(pick, object) == nullptr && SEL__area_release_select_sketch(pick, object);
   case TYPE_SOLID:
     if (subtype == SUBTYPE_EDGE) {
       kvui::note_checking("SEL__poly_add_to_list:  ignoring an edge");

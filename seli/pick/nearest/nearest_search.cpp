@@ -91,13 +91,14 @@ bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double d
                           int add_option, SEL_list_s *list) {
   SEL_selected_object_s *listed = nullptr;
   const bool absent = !SEL_find_in_list(list, object, &listed);
-  bool to_add = absent;
-  // The earlier release keeps every candidate while "Confirm All Objects" is on.
-  bool collect_all = false;
+  // The earlier release adds by its nearest-candidate rule, which keeps
+  // every candidate while "Confirm All Objects" is on.
   if constexpr (kvui::earlier_release)
-    collect_all = kvui::earlier_selection::confirm_all_objects();
-  else
-    collect_all = SEL_ask_collect_all_candidates();
+    if (absent)
+      return kvui::earlier_selection::add_nearest_candidate(context, object, distance, point, int_flag, appl_data,
+                                                            view, add_option != 0, list);
+  bool to_add = absent;
+  const bool collect_all = SEL_ask_collect_all_candidates();
   if (absent && add_option == 0 && !collect_all) {
     SEL_selected_object_s *first = nullptr;
     if (SEL_find_head_of_list(list, &first)) {

@@ -110,8 +110,8 @@ void SEL__setup_selection_ray(int view, const double point[3], double ray[3], do
   auto to_model = [&](double z, double out[3]) {
     double v[3] = {point[0], point[1], z};
     if (DSS_VIEW_load_entsel(view) && entsel.perspective == 1) {
-      // The weight and the look-to point are of pick space, which is the
-      // view's coordinates offset by the pick translation.
+      // The weight and the look-to point are of pick space: the view point
+      // (translation removed) plus the view's translation.
       const double *translation = entsel.T;
       double look[3];
       DSS_VIEW_ask_perspective_look_to_pt(static_cast<std::uint32_t>(view), 0, look);

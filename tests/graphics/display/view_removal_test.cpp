@@ -14,6 +14,7 @@
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/view_table.h"
@@ -212,6 +213,35 @@ TEST_F(ViewRemovalTest, TheUndoFilterKeepsTheViewsThatAreStillThere) {
   EXPECT_EQ(DSS_VIEW_ask_scale(3), scale_3 * 2) << "types 0 to 6 are left alone";
   EXPECT_EQ(DSS_ask_xform_invalidation_suppressed(), 0);
   EXPECT_FALSE(PART_ask_transient_retainable_mod_in_progress(PART_ask_root_part()));
+}
+
+// An undo after the user panned a view: the undo takes the model back and
+// leaves the view where the pan put it. The views are put back through the
+// display's plain setters, which add no undo entry of their own, so the
+// next undo does not move the view either.
+bool g_model_change_undone = false;
+
+TEST_F(ViewRemovalTest, AnUndoAfterAPanLeavesTheViewWhereThePanPutIt) {
+  DSS_VIEW__set_kind(1, 8, false, true);
+  mark();
+  g_model_change_undone = false;
+  UNDO_set_handler([] { g_model_change_undone = true; });
+  const double pan[3] = {30, -12, 0};
+  ASSERT_EQ(JAX_VIEW_concatenate_translation(1, pan), 0) << "as the pan service moves the view";
+  double panned[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, panned));
+  const int entries = DSS_UNDO_ask_entry_count(DSS_UNDO_VIEW_CHANGED);
+  ASSERT_TRUE(UNDO_KV_user_undo());
+  EXPECT_TRUE(g_model_change_undone);
+  double after[3];
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, after));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_DOUBLE_EQ(after[i], panned[i]) << "axis " << i;
+  EXPECT_EQ(DSS_UNDO_ask_entry_count(DSS_UNDO_VIEW_CHANGED), entries) << "putting the view back journals nothing";
+  mark();
+  ASSERT_TRUE(UNDO_KV_user_undo());
+  ASSERT_TRUE(DSS_VIEW_ask_translation(1, after));
+  EXPECT_DOUBLE_EQ(after[0], panned[0]) << "a later undo finds nothing of the view to take back";
 }
 
 TEST_F(ViewRemovalTest, DetachedViewsWithoutAViewInThePipelineGoAfterAnUndo) {
