@@ -73,6 +73,8 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
 // ---- Trees shown in dialogs, by name ----
 // Whether the engine still has the tree.
 bool HL_arbor_tree_is_live(TL_tree_list_s *tree);
+// A live tree's number, never given to another tree; 0 for none.
+int HL_arbor_tree_serial(TL_tree_list_s *tree);
 // The user reaches a tree of a dialog by a name, as a navigator window's
 // by its title: the name of a tree the engine no longer has is forgotten.
 void HL_arbor_name_tree(TL_tree_list_s *tree, const std::string &name);

@@ -1432,3 +1432,8 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
 }
 
 bool HL_arbor_tree_is_live(TL_tree_list_s *tree) { return tree != nullptr && tree_of(tree) != nullptr; }
+
+int HL_arbor_tree_serial(TL_tree_list_s *tree) {
+  const tree_s *t = tree != nullptr ? tree_of(tree) : nullptr;
+  return t != nullptr ? t->serial : 0;
+}

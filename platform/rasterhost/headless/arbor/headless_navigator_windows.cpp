@@ -28,9 +28,15 @@ struct window_s : KVTL_tree_list_manager_s {
   // The trees of the other applications the window shows in turn.
   std::vector<std::pair<TL_object_t, TL_tree_list_s *>> other_trees;
   TL_tree_list_s *own_tree = nullptr; // made with the window
-  // Every tree the window has shown, in the order first shown.
-  std::vector<TL_tree_list_s *> shown_trees;
+  // Every tree the window has shown, in the order first shown, with its
+  // number: a tree its client deleted is known gone even when another
+  // takes its place in memory.
+  std::vector<std::pair<TL_tree_list_s *, int>> shown_trees;
 };
+
+bool still_there(const std::pair<TL_tree_list_s *, int> &shown) {
+  return HL_arbor_tree_serial(shown.first) == shown.second;
+}
 
 std::vector<std::unique_ptr<window_s>> g_windows;
 
@@ -50,11 +56,25 @@ TL_tree_list_s *get_tree(KVTL_tree_list_manager_s *manager) {
   return w != nullptr ? w->own_tree : nullptr;
 }
 
-void release_tree(KVTL_tree_list_manager_s *, TL_tree_list_s *) {}
-
 void note_shown(window_s *w, TL_tree_list_s *tree) {
-  if (tree != nullptr && std::find(w->shown_trees.begin(), w->shown_trees.end(), tree) == w->shown_trees.end())
-    w->shown_trees.push_back(tree);
+  std::erase_if(w->shown_trees, [](const auto &shown) { return !still_there(shown); });
+  const int serial = HL_arbor_tree_serial(tree);
+  if (serial != 0 && std::find(w->shown_trees.begin(), w->shown_trees.end(), std::pair{tree, serial}) ==
+                         w->shown_trees.end())
+    w->shown_trees.emplace_back(tree, serial);
+}
+
+// A tree handed back by its client is no longer the window's to show; its
+// own tree is only lent.
+void release_tree(KVTL_tree_list_manager_s *manager, TL_tree_list_s *tree) {
+  window_s *w = window_of(manager);
+  if (w == nullptr || tree == nullptr || tree == w->own_tree)
+    return;
+  std::erase_if(w->shown_trees, [tree](const auto &shown) { return shown.first == tree; });
+  if (w->tree == tree) {
+    w->tree = w->own_tree;
+    note_shown(w, w->tree);
+  }
 }
 
 void set_current_tree(KVTL_tree_list_manager_s *manager, TL_tree_list_s *tree) {
@@ -110,7 +130,6 @@ void rebuild(KVTL_tree_list_manager_s *manager) {
   if (w == nullptr)
     return;
   const bool own_shown = w->tree == w->own_tree;
-  std::erase(w->shown_trees, w->own_tree);
   HL_arbor_delete_tree(w->own_tree);
   w->own_tree = HL_arbor_create_tree(w->application);
   if (own_shown) {
@@ -176,10 +195,13 @@ void HL_reset_navigator_windows() { g_windows.clear(); }
 std::vector<HL_navigator_window_s> HL_navigator_windows() {
   std::vector<HL_navigator_window_s> out;
   for (const auto &w : g_windows) {
-    HL_navigator_window_s shown{w->title, w->visible, HL_arbor_tree_is_live(w->tree) ? w->tree : nullptr, w.get(), {}};
-    for (TL_tree_list_s *tree : w->shown_trees)
-      if (HL_arbor_tree_is_live(tree))
-        shown.trees.push_back(tree);
+    HL_navigator_window_s shown{w->title, w->visible, nullptr, w.get(), {}};
+    for (const auto &held : w->shown_trees)
+      if (still_there(held)) {
+        shown.trees.push_back(held.first);
+        if (held.first == w->tree)
+          shown.tree = w->tree;
+      }
     out.push_back(std::move(shown));
   }
   return out;
