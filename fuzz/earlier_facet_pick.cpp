@@ -52,7 +52,7 @@ void set_up_once() {
   static const bool done = [] {
     kvui_test_reset_session();
     std::string error;
-    if (MODEL_load_text("part 1\nview 1 0 0 100 100\nobject 8 type=139 subtype=2\n", &error) != 0 ||
+    if (MODEL_load_text("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n", &error) != 0 ||
         !DSS_VIEW_load_entsel(1))
       __builtin_trap();
     return true;

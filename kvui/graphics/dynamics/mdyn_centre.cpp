@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int MARKER_KIND = 97;
-constexpr int MARKER_COLOUR = 6; // the handle colour
 constexpr int MARKER_SIZE = 0;
 constexpr unsigned MARKER_SHOWN_MS = 750;
 constexpr unsigned MARKER_DELAY_MS = 150;
@@ -127,7 +126,7 @@ int draw_marker(std::uint32_t view) {
   double at[3];
   MAP_model_to_view(vseq, centre, at);
   const int label = DSS_TEMP_new_label();
-  DSS_TEMP_display_markers(vseq, 1, at, MARKER_KIND, MARKER_COLOUR, MARKER_SIZE);
+  DSS_TEMP_display_markers(vseq, 1, at, MARKER_KIND, DISP_OBJ_ask_handle_color(), MARKER_SIZE);
   DSS_TEMP_end_label();
   return label;
 }

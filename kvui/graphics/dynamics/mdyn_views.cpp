@@ -23,12 +23,9 @@ bool is_unexpanded_drawing(std::uint32_t view_tag, int *drawing_vseq) {
   return true;
 }
 
-bool can_be_rotated(std::uint32_t view_tag) {
-  return view_tag != 0 && VIEW_ask_type(view_tag) != VIEW_TYPE_DRAWING &&
-         !VIEW_is_drafting_member(view_tag);
-}
+bool can_be_rotated(std::uint32_t view_tag) { return DSS_VIEW_can_be_rotated(view_tag); }
 
-bool can_apply_dynamics(std::uint32_t view_tag) { return view_tag != 0; }
+bool can_apply_dynamics(std::uint32_t view_tag) { return DSS_VIEW_can_apply_dynamics(view_tag); }
 
 bool no_part() { return smUIinState(nullptr, KVSTATE_NO_PART); }
 

@@ -115,7 +115,7 @@ bool MC_VIEW_ask_xy_clipping(int vsn, double clipping[4]) {
 }
 
 bool DSS_VIEW_can_apply_dynamics(std::uint32_t view, int vsn) {
-  return view != 0 && DISPLAY_ask_tag_of_vseq(vsn) == view;
+  return DSS_VIEW_can_apply_dynamics(view) && DISPLAY_ask_tag_of_vseq(vsn) == view;
 }
 
 bool DSSV2__get_saved_state(int vsn, DSSV2_saved_state_s *state) {

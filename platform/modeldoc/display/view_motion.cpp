@@ -312,6 +312,16 @@ bool DSS_VIEW_is_unexpanded_member_view(std::uint32_t view) {
   return DMV_ask_drawing_of_view(view) != 0 && !DISPLAY_is_view_expanded(view);
 }
 
+bool DSS_VIEW_can_be_rotated(std::uint32_t view) {
+  if (!DSS_VIEW_can_apply_dynamics(view) || VIEW_ask_type(view) == VIEW_TYPE_DRAWING)
+    return false;
+  return !VIEW_is_drafting_member(view) || DISPLAY_is_view_expanded(view);
+}
+
+bool DSS_VIEW_can_apply_dynamics(std::uint32_t view) {
+  return view != 0 && DSS_VIEW_is_active(static_cast<int>(view));
+}
+
 int *base_Display_GetSeqNum() {
   static int current = 0;
   current = DSS_VIEW_ask_work_vseq();

@@ -2292,6 +2292,11 @@ bool DISP_OBJ_is_handle(MODEL_tag_t tag) {
   return o != nullptr && o->type == 149 && o->more->handle;
 }
 
+int DISP_OBJ_ask_handle_color() {
+  constexpr int HANDLE_COLOUR = 6;
+  return HANDLE_COLOUR;
+}
+
 bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->type == 149 && o->more->high_priority;

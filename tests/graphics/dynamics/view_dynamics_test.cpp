@@ -54,6 +54,25 @@ TEST_F(ViewDynamicsTest, AnMb2DragRunsTheHostServiceOfItsKindFromPressToRelease)
   }
 }
 
+TEST_F(ViewDynamicsTest, AMemberViewTurnsOnlyWhileExpandedAndPansOtherwise) {
+  // View 1 made a member view of a drawing: the display lets it turn only
+  // while it is expanded; unexpanded it still accepts dynamics, and pans.
+  ASSERT_TRUE(DSS_VIEW__set_kind(1, 0, true, true));
+  const struct {
+    bool expanded;
+    std::vector<std::string> calls;
+  } cases[] = {{true, {"rotate 3 32 1", "rotate 0"}}, {false, {"pan 1", "pan 0"}}};
+  for (const auto &c : cases) {
+    DISPLAY__set_work_view_expanded(1, c.expanded);
+    services().clear();
+    mb2_drag(0);
+    run();
+    EXPECT_EQ(services(), c.calls) << (c.expanded ? "expanded" : "not expanded");
+  }
+  EXPECT_FALSE(DSS_VIEW_can_be_rotated(99)) << "a view the display does not show";
+  EXPECT_FALSE(DSS_VIEW_can_apply_dynamics(99));
+}
+
 TEST_F(ViewDynamicsTest, AKeyPressedMidDragEndsTheRotationAndPans) {
   HL_queue_move_graphics(WINDOW, 400, 300);
   HL_queue_press_graphics(WINDOW, 400, 300, HL_MB2, 0);

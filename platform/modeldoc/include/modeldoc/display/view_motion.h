@@ -42,6 +42,11 @@ bool DISPLAY_is_view_expanded(std::uint32_t view);
 // is such a member shown within its drawing.
 std::uint32_t DMV_ask_drawing_of_view(std::uint32_t view);
 bool DSS_VIEW_is_unexpanded_member_view(std::uint32_t view);
+// Whether the display lets a view turn: a drawing sheet is flat, and a
+// member view turns only while it is expanded; every other shown view may.
+bool DSS_VIEW_can_be_rotated(std::uint32_t view);
+// Whether the display can move a view dynamically: a view it shows.
+bool DSS_VIEW_can_apply_dynamics(std::uint32_t view);
 // The display's current view sequence, kept where the caller may read it.
 int *base_Display_GetSeqNum();
 // The centre (model point), orientation (rows) and scale of a view.

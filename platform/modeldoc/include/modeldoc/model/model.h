@@ -344,6 +344,8 @@ void DSS_clear_visibility_changed();
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
 // A display object given "handle": a handle the user drags to edit.
 bool DISP_OBJ_is_handle(MODEL_tag_t tag);
+// The colour the display draws handles in.
+int DISP_OBJ_ask_handle_color();
 // A display object given "highpriority": a point that a pick prefers.
 bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag);
 // Whether the object a display object is applied to has an attribute bit
