@@ -105,6 +105,8 @@ void host_register_object_popup_commands();
 void host_register_radial_popup_commands();
 // The view pop-up's layout and navigation buttons.
 void host_register_view_popup_buttons();
+// "Fit": fits the menu's view and says how it went.
+void host_fit_menu_view();
 // select-name, select-all, up-one-level and "wcs on".
 void host_register_programmatic_commands();
 // "tabnote <operation>": table-element commands on the selection.

@@ -64,6 +64,11 @@ MB_cb_status_t run_command_action(int, void *client_data, void *) {
   return MB_CB_CONTINUE;
 }
 
+MB_cb_status_t fit_menu_view(int, void *, void *) {
+  host_fit_menu_view();
+  return MB_CB_CONTINUE;
+}
+
 MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
   say("a drawing sheet is added");
   return MB_CB_CONTINUE;
@@ -79,7 +84,7 @@ void start_menus() {
       {"host_new", say_action, const_cast<char *>("a new part is made"), {}},
       {"host_open", say_action, const_cast<char *>("the Open dialog would come up"), {}},
       {"host_save", say_action, const_cast<char *>("the part is saved"), {}},
-      {"host_fit", say_action, const_cast<char *>("the view is fitted"), {}},
+      {"host_fit", fit_menu_view, nullptr, {}},
       {"host_refresh", say_action, const_cast<char *>("the view is refreshed"), {}},
       {"host_measure", say_action, const_cast<char *>("the Measure tool starts"), {}},
       {"host_about", say_action, const_cast<char *>("the About box would come up"), {}},

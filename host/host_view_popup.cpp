@@ -7,7 +7,8 @@
 // third fits every view of that layout (an expanded work view is shown
 // among the others again first) at the display's fit percentage.
 // "Select from List...", which MB3 puts at the head of an ambiguous pick's
-// menu, starts QuickPick through the library's own callback.
+// menu, starts QuickPick through the library's own callback. "Fit" fits the
+// menu's view alone: the view the pop-up was asked over, else the work view.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "host_commands.h"
 #include "modeldoc/display/display_space.h"
 #include "modeldoc/display/view_fit.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "modelview/fit.h"
 #include <kvui/git.h>
@@ -91,19 +93,45 @@ std::string change_layout(int id, int vseq, const MB_callback_info_t *info) {
   return "";
 }
 
+// What a button says it does and where the pop-up was asked for; the
+// menu's view.
+std::string said_at(const char *says, int *vseq) {
+  double point[3] = {0, 0, 0};
+  UIPOPUP_get_menu_info(vseq, point);
+  char line[256];
+  std::snprintf(line, sizeof line, "host: %s (view %d at %g, %g)", says, *vseq, point[0] + 0.0, point[1] + 0.0);
+  return line;
+}
+
 MB_cb_status_t pressed(int id, void *client_data, MB_callback_info_t *info) {
   const auto *button = static_cast<const popup_button_s *>(client_data);
   int vseq = 0;
-  double point[3] = {0, 0, 0};
-  UIPOPUP_get_menu_info(&vseq, point);
-  char line[256];
-  std::snprintf(line, sizeof line, "host: %s (view %d at %g, %g)", button->says, vseq, point[0] + 0.0,
-                point[1] + 0.0);
+  const std::string line = said_at(button->says, &vseq);
   HL_print(line + change_layout(id, vseq, info));
   return MB_CB_CONTINUE;
 }
 
 } // namespace
+
+void host_fit_menu_view() {
+  int vseq = 0;
+  const std::string line = said_at("fit the view", &vseq);
+  const std::string view = std::to_string(vseq);
+  switch (JA_VIEW_fit(static_cast<std::uint32_t>(vseq), base_Display_GetFitPercent())) {
+  case 0:
+    HL_print(line + ": view " + view + " fitted");
+    break;
+  case JA_VIEW_ERR_EMPTY:
+    HL_print(line + ": nothing to fit in view " + view);
+    break;
+  case JA_VIEW_ERR_NO_VIEW:
+    HL_print(line + ": no view to fit");
+    break;
+  default:
+    HL_print(line + ": view " + view + " cannot be fitted");
+    break;
+  }
+}
 
 void host_register_view_popup_buttons() {
   constexpr unsigned VIEW_POPUP_MENUBAR = 1u << MB_VIEW_POPUP;

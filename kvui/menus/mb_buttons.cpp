@@ -206,6 +206,7 @@ MB_result_t MB__set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on,
     object->attributes.flags &= ~bit;
   tell_main_window(menubar, id, on);
   MB__set_action_sensitivity(*object);
+  popup_sensitivity_changed();
   return MB_RESULT_OK;
 }
 

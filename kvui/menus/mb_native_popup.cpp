@@ -25,6 +25,7 @@ constexpr const char *ORPHANS = "Orphans";
 
 struct state_s {
   bool showing = false;
+  MB_menubar_data_s *menubar = nullptr; // the menubar being shown
   MB_button_instance_s *chosen = nullptr;
 };
 state_s s;
@@ -132,6 +133,15 @@ bool holds_a_button(const MB_button_instance_s *first) {
 
 } // namespace
 
+// The windowing layer asks the view pop-up's gateway only once the items
+// are up to date, and the gateway changes what may run there: each change
+// brings the items up to date again, so that the pop-up shows what this
+// gateway left to run, not what the last one did.
+void kvui::menus::popup_sensitivity_changed() {
+  if (s.showing && s.menubar != nullptr)
+    MB__update_popup_items(s.menubar->first, current_application());
+}
+
 bool kvui::menus::popup_choice_pending(MB_button_instance_s *instance, bool in_menu) {
   if (!s.showing)
     return false;
@@ -153,6 +163,7 @@ int MB_show_popup(void *window, int x, int y, MB_menubar_data_s *menubar) {
     return MB_POPUP_NO_MENU;
   s.chosen = nullptr;
   s.showing = true;
+  s.menubar = menubar;
   AMX__action_s *action = nullptr;
   try {
     MB__update_popup_items(menubar->first, current_application());
@@ -160,9 +171,11 @@ int MB_show_popup(void *window, int x, int y, MB_menubar_data_s *menubar) {
                                     POPUP_RETURN_CHOICE);
   } catch (...) {
     s.showing = false;
+    s.menubar = nullptr;
     throw;
   }
   s.showing = false;
+  s.menubar = nullptr;
   // A windowing layer that only answers the command chosen, without
   // calling it back, has its choice found here.
   if (s.chosen == nullptr && action != nullptr)

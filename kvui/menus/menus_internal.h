@@ -397,6 +397,8 @@ void record_command_use(MB_button_instance_s *instance);
 // While the view pop-up is up, a choice is only remembered (its use noted
 // when made in a menu) and run once the pop-up is down: true then.
 bool popup_choice_pending(MB_button_instance_s *instance, bool in_menu);
+// A button's sensitivity changed: a view pop-up being shown follows it.
+void popup_sensitivity_changed();
 
 // ---- Menu files read at start-up ----
 // The reads of the base menu files and of the start-up menu files, which

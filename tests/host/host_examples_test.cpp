@@ -317,7 +317,8 @@ TEST(HostExamples, StartupBuildsTheMenusFromTheDefaultAndStartupDirectories) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: the menus are built", "host:   &Tools", "host:     Say &Hello",
                                "host:     ----", "host:     &Measure", "host:   &Help",
-                               "the Measure tool starts", "the view is fitted"}));
+                               // No part is open: Fit finds no view to fit.
+                               "the Measure tool starts", "fit the view (view 0 at 0, 0): no view to fit"}));
 }
 
 // A command that takes double clicks hears a pick and then a double click

@@ -148,7 +148,8 @@ END_OF_MENU
                                     // Gateway's whole tree went once, Modeling's once; the
                                     // second Gateway export is its root alone.
                                     "device maker's library: 3 menu exports, 2 with the whole tree",
-                                    "host: the view is fitted"}));
+                                    // No part is open: Fit finds no view to fit.
+                                    "host: fit the view (view 0 at 0, 0): no view to fit"}));
 }
 
 TEST_F(HostInput3d, LibraryNamesOutsideTheCompanionDirectoryAreNotLoaded) {

@@ -32,4 +32,18 @@ TEST(HostObjectPopup, CtrlWithMb3BringsUpTheViewPopup) {
   EXPECT_TRUE(in_order(run.output, {gated, gated, "host: the view is refreshed", "session ended"})) << run.output;
 }
 
+// What the pop-up offers follows the gateway that runs as it comes up, not
+// the one before: "Clear Rotation Point", which the first pop-up left out
+// (no centre of rotation), comes back once a centre is set.
+TEST(HostObjectPopup, AnEntryTheLastPopUpLeftOutComesBackOnceItCanRun) {
+  host_run_s run = run_host(example("view-popup-rotation-point.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string without = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | Set &Rotation Point\n";
+  EXPECT_TRUE(in_order(run.output,
+                       {without, "centre of rotation in view 1 at (400, 300)",
+                        "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | Set &Rotation Point, Clear Rotation Poin&t\n",
+                        without, "session ended"}))
+      << run.output;
+}
+
 } // namespace

@@ -82,6 +82,17 @@ TEST(HostPopupExamples, FitAllViewsFitsEveryViewOfTheLayout) {
       << run.output;
 }
 
+// "Fit" fits the view the pop-up was asked over and leaves the others.
+TEST(HostPopupExamples, FitFitsTheViewUnderThePopUpAlone) {
+  host_run_s run = run_host(example("view-popup-fit.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: view 2 scale 1 centre 750 400 0",
+                                    "host: fit the view (view 2 at 750, 400): view 2 fitted",
+                                    "host: view 1 scale 1 centre 250 400 0",
+                                    "host: view 2 scale 0.714286 centre 450 105 0", "session ended"}))
+      << run.output;
+}
+
 TEST(HostPopupExamples, BadRadialLinesRejectTheScript) {
   const std::string dir = std::filesystem::temp_directory_path() / ("radial-host-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

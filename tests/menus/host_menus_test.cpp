@@ -28,7 +28,8 @@ TEST(HostMenus, APersonChoosesEntriesOfTheMenusReadFromTheExampleFiles) {
       "host: measure_app.men read",
       "host:     &Measure",
       "host: the Measure tool starts",
-      "host: the view is fitted",
+      // No part is open: Fit finds no view to fit.
+      "host: fit the view (view 0 at 0, 0): no view to fit",
       "host: chooses Reports > Custom Items",
       "listing: ************** Custom Menu Items ****************",
       "listing: Item     HOST_TOOLS_MEASURE",
