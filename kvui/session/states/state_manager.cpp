@@ -59,10 +59,13 @@ const MB_menubar_data_s *family_of(const MB_menubar_data_s *menubar) {
 
 // The manager a call about `menubar` reaches (none given: the hooked one).
 // In the earlier release a menubar of another family than the hooked
-// manager's reaches its own manager, or none before it is managed.
+// manager's reaches its own manager, or none before it is managed; none
+// given is the main menubar, whichever menubar was managed first.
 SM_state_manager_s *manager_for(const MB_menubar_data_s *menubar) {
   SM_state_manager_s *main = hooked();
   if constexpr (kvui::earlier_release) {
+    if (menubar == nullptr)
+      menubar = MB_ask_main_menubar();
     if (menubar == nullptr || main == nullptr || family_of(menubar) == family_of(main->menubar))
       return main;
     for (const std::unique_ptr<SM_state_manager_s> &other : g_session.others)
