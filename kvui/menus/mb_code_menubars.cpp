@@ -65,7 +65,14 @@ void MB__build_menubar_instances(MB_menubar_data_s *menubar, MB_button_instance_
                                  const MB_button_definition_s *definitions) {
   if (menubar == nullptr || menubar->customizable || definitions == nullptr)
     return;
+  // A further table joins the end of what the menubar or menu holds already.
   MB_button_instance_s *previous = nullptr;
+  if (parent != nullptr) {
+    previous = MB__last_child(parent);
+  } else {
+    for (previous = menubar->first; previous != nullptr && previous->next != nullptr;)
+      previous = previous->next;
+  }
   for (const MB_button_definition_s *definition = definitions; definition->type != 0; ++definition) {
     MB_button_instance_s *instance = new_instance(menubar, APPLICATION_ALL);
     instance->attributes = definition_attributes(*definition, menubar);

@@ -13,6 +13,7 @@
 #include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
 #include <kvui/mb.h>
+#include <kvui/sm_ui.h>
 
 namespace {
 
@@ -212,6 +213,96 @@ TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFa
 
   for (MB_menubar_data_s *menubar : {child, root, other, fresh})
     MB_free_custom_data(menubar);
+}
+
+
+TEST_F(EarlierFamiliesTest, ASecondTableJoinsTheEndOfTheMenubarOrMenu) {
+  static const MB_button_definition_s inner_table[] = {
+      {3, MB_TYPE_BUTTON, "FAM_JOIN_INNER", "Inner", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  static const MB_button_definition_s first_table[] = {
+      {1, MB_TYPE_BUTTON, "FAM_JOIN_ONE", "One", nullptr, nullptr, nullptr, nullptr, 0},
+      {2, MB_TYPE_CASCADE, "FAM_JOIN_MENU", "Menu", nullptr, nullptr, inner_table, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  static const MB_button_definition_s second_table[] = {
+      {4, MB_TYPE_BUTTON, "FAM_JOIN_TWO", "Two", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  static const MB_button_definition_s more_inner_table[] = {
+      {5, MB_TYPE_BUTTON, "FAM_JOIN_MORE", "More", nullptr, nullptr, nullptr, nullptr, 0},
+      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  MB_menubar_data_s *menubar = code_menubar(nullptr, first_table);
+  MB__build_menubar_instances(menubar, nullptr, second_table);
+  MB_button_instance_s *cascade = MB__find_button_in_menubar(menubar, 2);
+  ASSERT_NE(cascade, nullptr);
+  MB__build_menubar_instances(menubar, cascade, more_inner_table);
+
+  auto labels = [](const MB_button_instance_s *first) {
+    std::vector<std::string> seen;
+    for (const MB_button_instance_s *at = first; at != nullptr; at = at->next) {
+      seen.emplace_back(at->label);
+      if (at->next != nullptr)
+        EXPECT_EQ(at->next->previous, at) << at->label;
+    }
+    return seen;
+  };
+  ASSERT_EQ(labels(menubar->first), (std::vector<std::string>{"One", "Menu", "Two"}))
+      << "the first table's chain stays in the menubar";
+  ASSERT_EQ(labels(cascade->first_child), (std::vector<std::string>{"Inner", "More"}));
+
+  // Only the new instances join the index.
+  ASSERT_TRUE(MB__register_button_instances(menubar, menubar->first->next->next));
+  ASSERT_TRUE(MB__register_button_instances(menubar, cascade->first_child->next));
+  MB__rebuild_name_hash(menubar);
+  for (int id = 1; id <= 5; ++id)
+    EXPECT_NE(MB__find_button_in_menubar(menubar, id), nullptr) << id;
+  MB_free_custom_data(menubar);
+}
+
+
+// Each family has its own state manager: a state entered on the view
+// pop-up makes its buttons that name the state insensitive and back, and
+// the main menubar's states are its own.
+TEST_F(EarlierFamiliesTest, APopupsButtonsFollowThePopupsOwnStates) {
+  static const int blocked_by[] = {KVSTATE_UNDO_OFF, 0};
+  MB_standard_buttons_t record{};
+  record.button_id = 7001;
+  record.type = 'b';
+  record.name = "FAM_STATE_BUTTON";
+  record.source = __FILE__;
+  record.required_states = blocked_by;
+  record.owning_menubars = 2; // the view pop-up
+  MB_register_standard_buttons(&record, 1);
+  main_ = read(MB_MAIN_MENUBAR_NAME, MB_MAIN_MENUBAR, "Main", "");
+  ASSERT_NE(main_, nullptr);
+  MB_set_main_menubar(main_);
+  const std::string text = std::string("VERSION 139\nCREATE ") + MB_VIEW_POPUP_NAME +
+                           "\nTITLE T\nTOP_MENU\n  BUTTON FAM_STATE_BUTTON\n  LABEL Stated\nEND_OF_TOP_MENU\n";
+  MB_menubar_data_s *popup = nullptr;
+  ASSERT_EQ(kvui::menus::file::create_menubar_from_text("fam_state.men", text.c_str(), MB_VIEW_POPUP, &popup), 0)
+      << log();
+  ASSERT_NE(popup, nullptr);
+  smUImanage(popup);
+  const int id = defined_id("FAM_STATE_BUTTON");
+  const auto sensitive = [&] {
+    bool value = false;
+    EXPECT_EQ(MB_ask_sensitivity(popup, id, &value), MB_RESULT_OK);
+    return value;
+  };
+  ASSERT_NE(MB_ask_button_state_data(popup, id), nullptr);
+  EXPECT_EQ(*MB_ask_button_state_data(popup, id), SM_BUTTON_SENSITIVE) << "registered with the pop-up";
+  EXPECT_TRUE(sensitive());
+
+  smUIenterState(popup, KVSTATE_UNDO_OFF);
+  EXPECT_FALSE(sensitive());
+  EXPECT_TRUE(smUIinState(popup, KVSTATE_UNDO_OFF));
+  EXPECT_FALSE(smUIinState(main_, KVSTATE_UNDO_OFF)) << "the main menubar's states are its own";
+  smUIexitState(popup, KVSTATE_UNDO_OFF);
+  EXPECT_TRUE(sensitive());
+
+  smUIenterState(main_, KVSTATE_UNDO_OFF);
+  EXPECT_TRUE(sensitive()) << "a main menubar's state does not reach another family";
+  EXPECT_FALSE(smUIinState(popup, KVSTATE_UNDO_OFF));
+  smUIexitState(main_, KVSTATE_UNDO_OFF);
 }
 
 } // namespace

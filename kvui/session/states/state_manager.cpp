@@ -11,7 +11,10 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
+#include "kvui/menus/menubar_lifetime.h"
+#include "kvui/menus/menus_internal.h"
 #include "kvui/session/states/state_manager_internal.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
@@ -35,6 +38,9 @@ constexpr char LISTING_RULE[] = "--------------------------\n";
 
 struct session_s {
   std::unique_ptr<SM_state_manager_s> manager;
+  // The earlier release: every other menubar family managed has a manager
+  // of its own, with its own state values, over its own buttons.
+  std::vector<std::unique_ptr<SM_state_manager_s>> others;
   // Requests to switch quick access off that are not matched yet.
   int quick_access_off_requests = 0;
   long button_updates = 0;
@@ -42,6 +48,40 @@ struct session_s {
 session_s g_session;
 
 SM_state_manager_s *hooked() { return MB_ask_state_manager(); }
+
+// A menubar made under another shares its buttons: the first menubar of the
+// chain stands for the family.
+const MB_menubar_data_s *family_of(const MB_menubar_data_s *menubar) {
+  while (menubar != nullptr && menubar->parent != nullptr)
+    menubar = menubar->parent;
+  return menubar;
+}
+
+// The manager a call about `menubar` reaches (none given: the hooked one).
+// In the earlier release a menubar of another family than the hooked
+// manager's reaches its own manager, or none before it is managed; none
+// given is the main menubar, whichever menubar was managed first.
+SM_state_manager_s *manager_for(const MB_menubar_data_s *menubar) {
+  SM_state_manager_s *main = hooked();
+  if constexpr (kvui::earlier_release) {
+    if (menubar == nullptr)
+      menubar = MB_ask_main_menubar();
+    if (menubar == nullptr || main == nullptr || family_of(menubar) == family_of(main->menubar))
+      return main;
+    for (const std::unique_ptr<SM_state_manager_s> &other : g_session.others)
+      if (family_of(other->menubar) == family_of(menubar))
+        return other.get();
+    return nullptr;
+  }
+  return main;
+}
+
+void forget_family_manager(const MB_menubar_data_s *menubar) {
+  std::erase_if(g_session.others, [menubar](const std::unique_ptr<SM_state_manager_s> &other) {
+    return other->menubar == menubar;
+  });
+}
+const kvui::menus::menubar_freed_listener freed_listener{forget_family_manager};
 
 SM_button_ref_s button_ref(SM_state_manager_s &manager, int button_id) {
   return SM_button_ref_s{button_id, MB_ask_button_attributes(manager.menubar, button_id),
@@ -194,7 +234,14 @@ void smUImanage(MB_menubar_data_s *menubar) {
     if (kvui::checking())
       ERROR_check(kvui::sm::state_name_order_check(), "state_name_order_check()");
   }
-  MB_do_cycle_buttons(menubar, register_if_new, hooked());
+  SM_state_manager_s *manager = manager_for(menubar);
+  if (manager == nullptr) {
+    // The earlier release: the first menubar of a family the hooked manager
+    // does not reach; its buttons' state words are its family's own.
+    auto *family = const_cast<MB_menubar_data_s *>(family_of(menubar));
+    manager = g_session.others.emplace_back(std::make_unique<SM_state_manager_s>(family, KVSTATE_NUM_STATES)).get();
+  }
+  MB_do_cycle_buttons(menubar, register_if_new, manager);
 }
 
 void smUIunmanage() {
@@ -208,18 +255,25 @@ void smUIunmanage() {
       *word = UNINITIALIZED;
   MB_set_state_manager(manager->menubar, nullptr);
   g_session.manager.reset();
+  for (const std::unique_ptr<SM_state_manager_s> &other : g_session.others) {
+    const SM_button_list_s &listed = other->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
+    for (std::size_t i = 0; i < listed.slots(); ++i)
+      if (int *word = listed.at(i).word)
+        *word = UNINITIALIZED;
+  }
+  g_session.others.clear();
 }
 
-bool smUIinState(MB_menubar_data_s *, int state) {
-  const SM_state_manager_s *manager = hooked();
+bool smUIinState(MB_menubar_data_s *menubar, int state) {
+  const SM_state_manager_s *manager = manager_for(menubar);
   return manager != nullptr &&
          ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES") &&
          manager->state(state).on;
 }
 
-bool smUIsetState(MB_menubar_data_s *, int state, bool on) {
+bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on) {
   USRT_notify_change_state();
-  SM_state_manager_s *manager = hooked();
+  SM_state_manager_s *manager = manager_for(menubar);
   if (manager == nullptr ||
       !ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
     return false;
@@ -266,7 +320,7 @@ bool smUIexitState(MB_menubar_data_s *menubar, int state) {
 }
 
 void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
-  SM_state_manager_s *manager = hooked();
+  SM_state_manager_s *manager = attributes != nullptr ? manager_for(attributes->menubar) : nullptr;
   if (manager == nullptr || attributes == nullptr)
     return;
   int *word = MB_ask_button_state_data(manager->menubar, attributes->button_id);
@@ -281,8 +335,8 @@ void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
 // Every entry of the button's registration becomes a gap; the lists the
 // expression and the visibility states name are told, so they close up in
 // time.
-void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expression) {
-  SM_state_manager_s *manager = hooked();
+void STATE_unregister_button(MB_menubar_data_s *menubar, int button_id, const int *expression) {
+  SM_state_manager_s *manager = manager_for(menubar);
   if (manager == nullptr)
     return;
   const SM_button_ref_s button = manager->registrations.button_of(button_id);
@@ -305,8 +359,8 @@ void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expr
     *word = UNINITIALIZED;
 }
 
-void smUInotifyAvailable(MB_menubar_data_s *, int button_id, bool available) {
-  SM_state_manager_s *manager = hooked();
+void smUInotifyAvailable(MB_menubar_data_s *menubar, int button_id, bool available) {
+  SM_state_manager_s *manager = manager_for(menubar);
   if (manager == nullptr)
     return;
   const int *word = MB_ask_button_state_data(manager->menubar, button_id);
@@ -319,13 +373,13 @@ void smUInotifyAvailable(MB_menubar_data_s *, int button_id, bool available) {
 }
 
 void STATE_update_button_vis_state(const MB_button_attributes_s *attributes) {
-  SM_state_manager_s *manager = hooked();
+  SM_state_manager_s *manager = attributes != nullptr ? manager_for(attributes->menubar) : nullptr;
   if (manager != nullptr && attributes != nullptr)
     update_visibility(*manager, *attributes);
 }
 
-void smUIreset(MB_menubar_data_s *) {
-  SM_state_manager_s *manager = hooked();
+void smUIreset(MB_menubar_data_s *menubar) {
+  SM_state_manager_s *manager = manager_for(menubar);
   if (manager == nullptr)
     return;
   for (int number = 1; number <= manager->num_states; ++number) {
@@ -336,8 +390,8 @@ void smUIreset(MB_menubar_data_s *) {
   update_all(*manager);
 }
 
-void smUIupdate(MB_menubar_data_s *) {
-  if (SM_state_manager_s *manager = hooked())
+void smUIupdate(MB_menubar_data_s *menubar) {
+  if (SM_state_manager_s *manager = manager_for(menubar))
     update_all(*manager);
 }
 
