@@ -517,7 +517,7 @@ int UI_SC_discover_intersections(int count, const tag_t *members, const std::uin
   std::fill_n(start_point, 3, 0.0);
   std::fill_n(end_point, 3, 0.0);
   seed = prototype_of(seed);
-  if (DEBUG_is_set(TRACE_TOKEN))
+  if (RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON))
     ERROR_lprintf("UI_SC_discover_intersections(seed[%d], distance_tolerance[%g])\n", static_cast<int>(seed),
                   distance_tolerance);
   if (is_edge(seed)) {
@@ -534,7 +534,7 @@ int UI_SC_discover_intersections(int count, const tag_t *members, const std::uin
   *end_connector = *end_connector_again = end.connector;
   std::copy_n(start.point, 3, start_point);
   std::copy_n(end.point, 3, end_point);
-  if (DEBUG_is_set(TRACE_TOKEN))
+  if (RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON))
     ERROR_lprintf("UI_SC_discover_intersections(%d) start_connector [%d] end_connector [%d]\n",
                   static_cast<int>(seed), static_cast<int>(*start_connector), static_cast<int>(*end_connector));
   return 0;

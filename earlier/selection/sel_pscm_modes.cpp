@@ -134,7 +134,7 @@ void SEL_PSCM_report_visib_change() { s.visibility_changed = true; }
 bool SEL_PSCM_ask_visib_changed() { return s.visibility_changed; }
 
 bool pers_ctx_snap_cand_cb(KVUI_selection_s *, INFER_PT_data_s *snap) {
-  if (!DEBUG_is_set(SNAP_TOKEN))
+  if (!RDEBUG_ask_flag(SNAP_TOKEN, RDEBUG_FLAG_ON))
     return false;
   SEL_selected_object_s first{}, second{};
   if (snap != nullptr)

@@ -105,7 +105,7 @@ bool typed_layer(const char *text, int *layer, std::string *error) {
 std::vector<int> offered_layers(MODEL_tag_t root) {
   int states[LAYER_LAST];
   base_Layer_AskStates(states);
-  const bool tracing = DEBUG_is_set(TOOLBAR_TOKEN);
+  const bool tracing = RDEBUG_ask_flag(TOOLBAR_TOKEN, RDEBUG_FLAG_ON);
   std::vector<int> offered;
   for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n) {
     const int state = states[n - 1];

@@ -133,7 +133,7 @@ void set_toolbar_sensitivity(KVUI_selection_s *context, const char *text, int st
   }
   if (state == s.last_state)
     return;
-  if (DEBUG_is_set(TOOLBAR_TOKEN)) {
+  if (RDEBUG_ask_flag(TOOLBAR_TOKEN, RDEBUG_FLAG_ON)) {
     if (text != nullptr && *text != '\0')
       ERROR_trace("%s", text);
     ERROR_trace("set_toolbar_sensitivity.  Changing state to %s", STATES[static_cast<std::size_t>(state)].name);

@@ -164,7 +164,7 @@ void log_registry_error(int code, const char *tag) {
   }
 }
 
-bool debug_dump_on() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(DEBUG_TOKEN); }
+bool debug_dump_on() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 
 void dump_entry(const char *caption, const TBR_layout_entry_s *e) {
   std::printf("%s::------------------------------------\n", caption);

@@ -47,7 +47,7 @@ struct state_s {
 state_s s;
 const kvui::session_registration reg{"earlier blanking", [] { s.trace_depth = 0; }};
 
-bool tracing() { return DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 std::vector<std::uint32_t> object_list(int list_type, int count, const std::uint32_t *array) {
   switch (list_type) {
@@ -224,7 +224,7 @@ void DSS_ATTR__unblank_all_stub(int *out) {
 }
 
 void DSS_ATTR_register_blank_stubs() {
-  DEBUG_register_token(TRACE_TOKEN);
+  RDEBUG_register_token(TRACE_TOKEN);
   STUB_register_gt314l_fp(blank_list_stub);
   STUB_register_gt315_fp(unblank_all_stub);
 }

@@ -40,12 +40,12 @@ const kvui::session_registration reg{"wireframe erasure repair", [] {
                                        s = state_s{};
                                      }};
 
-bool tracing(const char *token) { return DEBUG_is_set(token); }
+bool tracing(const char *token) { return RDEBUG_ask_flag(token, RDEBUG_FLAG_ON); }
 
 int idle_delay() {
   if (s.idle_delay_ms == 0) {
-    DEBUG_register_token(WFE_TOKEN);
-    DEBUG_register_token(REFRESH_TOKEN);
+    RDEBUG_register_token(WFE_TOKEN);
+    RDEBUG_register_token(REFRESH_TOKEN);
     s.idle_delay_ms = std::max(VISOPT_ask_int_option(IDLE_DELAY_OPTION, IDLE_DELAY_DEFAULT_MS), IDLE_DELAY_LEAST_MS);
   }
   return s.idle_delay_ms;

@@ -71,18 +71,25 @@ KVUI_EXPORT int UI_SC_collector_ask_suggested_type(SC_collector_s *collector, in
 KVUI_EXPORT int UI_SC_section_ask_suggested_type(SC_section_s *section, bool *first, bool *second);
 
 // ---- Fillet chains and intersections ----
-// The filter of a fillet chain and of intersection search: (chain member,
-// candidate, point, data); true accepts. Its data is a
+// The filter of a fillet chain and of intersection search: (candidate, its
+// curve, point, data); true accepts. Its data is a
 // UI_SC_intersection_filter_data_s.
-using UI_SC_fillet_filter_fn_t = bool (*)(tag_t member, tag_t candidate, const double point[3], void *data);
+using UI_SC_fillet_filter_fn_t = bool (*)(tag_t candidate, tag_t curve, const double point[3], void *data);
 using UI_SC_intersection_filter_fn_t = UI_SC_fillet_filter_fn_t;
 // What the filter of a fillet chain or intersection search is handed: the
 // toolbar record and a tag set of points that mark a self-crossing chain
 // (0: none).
 struct UI_SC_intersection_filter_data_s {
   UI_SC_tbr_data_s *record;
-  tag_t accepted;
+  tag_t tag_set;
 };
+// The filter of a fillet chain and of intersection search: (candidate, its
+// curve, crossing point (not looked at), UI_SC_intersection_filter_data_s).
+// A candidate in the tag set is taken; otherwise its type must pass the
+// context filter, and its curve must be no symbolic thread, a solid entity
+// or a curve fit for sweeping, and not yet in the attached section, before
+// the single curve filter decides.
+KVUI_EXPORT bool discover_intersection_filter_cb(tag_t candidate, tag_t curve, const double point[3], void *data);
 // The chain followed across fillets from the seed (the caller frees
 // `*entities` with SM_free and the rule with UI_SC_free_chain_rules (1,
 // rule)); closed is set. Returns 0.

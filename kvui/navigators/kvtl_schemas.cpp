@@ -224,7 +224,7 @@ TL_class_id_t boot(const schema_def_s &def) {
     OM_set_class_property(made, c.properties);
   }
   for (const class_row_s &c : def.classes)
-    OM_force_class_id(OM_special_lookup_class(c.name), c.fixed);
+    OM_force_set_object_id(OM_special_lookup_class(c.name), c.fixed);
   for (const class_row_s &c : def.classes)
     *c.id = OM_special_lookup_class(c.name);
   return schema;
@@ -259,7 +259,7 @@ TL_class_id_t init_schema(const schema_def_s &def, void (*own_methods)(int)) {
     const OM_id_t made = OM_create_attribute(owner, a.name, a.type, a.dimensions > 0 ? a.size : 0,
                                              target, 0, a.flags);
     if (made != OM_NULL_ID)
-      OM_force_attribute_id(made, a.fixed);
+      OM_force_set_object_id(made, a.fixed);
   }
   init_ids(def);
   KVTL_init_methods(0);

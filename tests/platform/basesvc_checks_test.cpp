@@ -99,22 +99,24 @@ TEST_F(ChecksTest, ReportsNameTheirPlace) {
 TEST_F(ChecksTest, DebugTokensComeFromTheEnvironmentAndTheProgram) {
   ScopedEnv env("KVUI_DEBUG_TOKENS", "evt_procs, tile_manager,,MT_STEPS__debug ");
   DEBUG__reset_for_tests();
-  EXPECT_TRUE(DEBUG_is_set("evt_procs"));
-  EXPECT_TRUE(DEBUG_is_set("tile_manager"));
-  EXPECT_TRUE(DEBUG_is_set("MT_STEPS__debug"));
-  EXPECT_FALSE(DEBUG_is_set("mt_steps__debug"));
-  EXPECT_FALSE(DEBUG_is_set("tile_info"));
-  EXPECT_FALSE(DEBUG_is_set(""));
-  EXPECT_FALSE(DEBUG_is_set(nullptr));
+  EXPECT_TRUE(RDEBUG_ask_flag("evt_procs", RDEBUG_FLAG_ON));
+  EXPECT_TRUE(RDEBUG_ask_flag("tile_manager", RDEBUG_FLAG_ON));
+  EXPECT_TRUE(RDEBUG_ask_flag("MT_STEPS__debug", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag("mt_steps__debug", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag("tile_info", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag("", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag(nullptr, RDEBUG_FLAG_ON));
 
   DEBUG_set_enabled("tile_info", true);
   DEBUG_set_enabled("evt_procs", false);
-  EXPECT_TRUE(DEBUG_is_set("tile_info"));
-  EXPECT_FALSE(DEBUG_is_set("evt_procs"));
+  EXPECT_TRUE(RDEBUG_ask_flag("tile_info", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag("evt_procs", RDEBUG_FLAG_ON));
+  // A token has no flag but its on switch.
+  EXPECT_EQ(RDEBUG_ask_flag("tile_info", 2), 0);
 
   DEBUG__reset_for_tests();
-  EXPECT_TRUE(DEBUG_is_set("evt_procs"));
-  EXPECT_FALSE(DEBUG_is_set("tile_info"));
+  EXPECT_TRUE(RDEBUG_ask_flag("evt_procs", RDEBUG_FLAG_ON));
+  EXPECT_FALSE(RDEBUG_ask_flag("tile_info", RDEBUG_FLAG_ON));
 }
 
 TEST_F(ChecksTest, EnvironmentVariables) {

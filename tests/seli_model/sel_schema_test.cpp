@@ -48,7 +48,7 @@ TEST_F(SelSchemaTest, TheModuleStartMakesTheSchemaAtItsFixedIds) {
   };
   for (const attribute_case_s &c : cases) {
     OM_attribute_info_s info{};
-    ASSERT_TRUE(OM_ask_attribute_info(c.id, &info)) << std::hex << c.fixed;
+    ASSERT_TRUE(OM_ask_attribute_p(c.id, &info)) << std::hex << c.fixed;
     EXPECT_EQ(c.id, c.fixed);
     EXPECT_EQ(info.kind, c.kind) << std::hex << c.fixed;
     EXPECT_EQ(info.array_size, c.array_size) << std::hex << c.fixed;
@@ -56,7 +56,7 @@ TEST_F(SelSchemaTest, TheModuleStartMakesTheSchemaAtItsFixedIds) {
     EXPECT_EQ(info.flags, c.flags) << std::hex << c.fixed;
   }
   OM_attribute_info_s disp{};
-  OM_ask_attribute_info(ATT_disp_obj__SEL5010, &disp);
+  OM_ask_attribute_p(ATT_disp_obj__SEL5010, &disp);
   EXPECT_EQ(disp.properties, 0x404001u);
   EXPECT_NE(ATT_tag__SEL7286, OM_NULL_ID) << "the tagged object's own attributes are bound";
   EXPECT_EQ(ATT_tag__SEL7286, OM_special_lookup_attribute(SEL_module_root_c, "tag"));

@@ -74,7 +74,7 @@ bool cursor_record_shape(int window, int *identifier) {
 
 void csr_start_module() {
   for (const char *token : TOKENS)
-    DEBUG_register_token(token);
+    RDEBUG_register_token(token);
   kvui::call_slot_void(csr_table(), &T::start_module);
 }
 

@@ -100,11 +100,11 @@ void remove_timer() {
 unsigned csr_timeout(void *);
 
 bool start_csr_timer() {
-  const bool enabled = !(kvui::checking() && DEBUG_is_set("GIT_CSR_disable_timer"));
+  const bool enabled = !(kvui::checking() && RDEBUG_ask_flag("GIT_CSR_disable_timer", RDEBUG_FLAG_ON));
   remove_timer();
   if (!enabled)
     return false;
-  const bool slow = kvui::checking() && DEBUG_is_set("GIT_CSR_100ms");
+  const bool slow = kvui::checking() && RDEBUG_ask_flag("GIT_CSR_100ms", RDEBUG_FLAG_ON);
   s.timer = EVT_add_timeout(csr_timeout, nullptr, slow ? SLOW_TIMER_MS : TIMER_MS);
   return s.timer != nullptr;
 }

@@ -38,7 +38,7 @@ constexpr int SWITCH_SHOWS = 2;
 
 int g_indent = 0;
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void trace(const char *format, ...) {
@@ -164,7 +164,7 @@ bool switched_type(int type) {
 } // namespace
 
 void GT_register_gt314l_stub() {
-  DEBUG_register_token(TRACE_TOKEN);
+  RDEBUG_register_token(TRACE_TOKEN);
   STUB_register_gt314l_fp(gt314l);
 }
 void GT_register_gt315_stub() { STUB_register_gt315_fp(stub_gt315); }

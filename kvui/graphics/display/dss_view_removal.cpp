@@ -37,7 +37,7 @@ constexpr int NOTE_CHECKING_LEVEL = 1;
 
 int g_indent = 0;
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void trace(const char *format, ...) {
@@ -215,7 +215,7 @@ void stub_gt673(int sequence, int flag) {
 }
 
 void dss_view::fill_removal_slots(DSS_VIEW__registrations_s *table) {
-  DEBUG_register_token(TRACE_TOKEN);
+  RDEBUG_register_token(TRACE_TOKEN);
   table->remove_detached_view = remove_detached_view;
   table->member_view_changed_state = member_view_changed_state;
   table->remove_member_view = remove_member_view;

@@ -42,7 +42,7 @@ const kvui::session_registration reg{"mouse view dynamics", [] { s = state_s{}; 
                                      kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-bool swapped() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(SWAP_TOKEN); }
+bool swapped() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(SWAP_TOKEN, RDEBUG_FLAG_ON); }
 
 // A drag that moves nothing: the state machine treats the rest of it as bogus.
 int not_applicable() {

@@ -85,7 +85,7 @@ unsigned grot_timeout(void *) {
   if (GIT_STATE_ask_drag_button(true) != 0 || GIT_is_cursor_inside_gw())
     return 0;
   git::trace(TOKEN, "\n<<<< grot_timeout(): GIT_is_cursor_inside_gw() returned FALSE!!!!!\n");
-  if (kvui::checking() && DEBUG_is_set(KILL_GROT_TOKEN))
+  if (kvui::checking() && RDEBUG_ask_flag(KILL_GROT_TOKEN, RDEBUG_FLAG_ON))
     return 0;
   GIT_arm_stop_motion_timeout(nullptr);
   git::kill_timers();

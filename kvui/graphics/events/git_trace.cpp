@@ -36,7 +36,7 @@ void print(const std::string &line, bool to_standard_output) {
 namespace git {
 
 bool vtrace_line(trace_budget_use use, const char *token, const char *format, std::va_list args) {
-  if (kvui::checking() && DEBUG_is_set(token)) {
+  if (kvui::checking() && RDEBUG_ask_flag(token, RDEBUG_FLAG_ON)) {
     print(kvui::vformat(format, args), true);
     return true;
   }

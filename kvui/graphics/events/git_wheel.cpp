@@ -32,7 +32,7 @@ bool inside_device(int device, const double position[3]) {
 
 double factor_for(long long ticks) {
   double f = SCALE_PER_NOTCH;
-  if (kvui::checking() && DEBUG_is_set("GIT wheel"))
+  if (kvui::checking() && RDEBUG_ask_flag("GIT wheel", RDEBUG_FLAG_ON))
     f = 1 + GIT_ask_confirmation_delay() / PERCENT;
   return ticks > 0 ? 1 / f : f;
 }

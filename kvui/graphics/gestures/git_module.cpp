@@ -106,7 +106,7 @@ using git::s;
 
 void GIT_init_module() {
   for (const char *token : git::DEBUG_TOKENS)
-    DEBUG_register_token(token);
+    RDEBUG_register_token(token);
   GIT_STATE_init();
   git::csr_start_module();
   GIT_TIP_init();

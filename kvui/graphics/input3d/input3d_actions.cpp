@@ -67,7 +67,7 @@ void reset() {
 }
 const kvui::session_registration reg{"3-D device action library", reset};
 
-bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 void print_failure(const char *first, const char *name) {
   ERROR_lprintf("%s", first);
@@ -348,7 +348,7 @@ void input3d_load_action_library() {
   }
   s.library = library;
   s.record = record;
-  DEBUG_register_token(TRACE_TOKEN);
+  RDEBUG_register_token(TRACE_TOKEN);
 }
 
 bool input3d_action_library_loaded() { return s.record != nullptr; }

@@ -237,14 +237,14 @@ void input3d::restore_view(int row) {
 // ---- Journal of a motion sequence -------------------------------------------------------
 
 void input3d::note_view_journal(const char *operation, std::source_location where) {
-  if (ERROR_ask_checking_level() > 0 && DEBUG_is_set(TRACE_TOKEN)) {
+  if (ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON)) {
     if (s.trace_notes < TRACE_NOTES) {
       ++s.trace_notes;
       ERROR_note(TRACE_FORMAT, operation, where.file_name(), static_cast<int>(where.line()));
     } else {
       ERROR_lprintf(TRACE_FORMAT, operation, where.file_name(), static_cast<int>(where.line()));
     }
-  } else if (DEBUG_is_set(JOURNAL_TOKEN)) {
+  } else if (RDEBUG_ask_flag(JOURNAL_TOKEN, RDEBUG_FLAG_ON)) {
     ERROR_lprintf(TRACE_FORMAT, operation, where.file_name(), static_cast<int>(where.line()));
   }
 }

@@ -198,4 +198,4 @@ bool DYN_POP_in_demo() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-void DYN_POP_init_module() { DEBUG_register_token(DEBUG_TOKEN); }
+void DYN_POP_init_module() { RDEBUG_register_token(DEBUG_TOKEN); }

@@ -280,7 +280,7 @@ const char *name_of(const record_s *record) { return record->has_name ? record->
 bool may_be_default(int type) { return type == 1 || type == 3 || type == 4 || type == 6; }
 
 void debug_note(const char *format, ...) {
-  if (!kvui::checking() || !DEBUG_is_set(GS_DEBUG_TOKEN))
+  if (!kvui::checking() || !RDEBUG_ask_flag(GS_DEBUG_TOKEN, RDEBUG_FLAG_ON))
     return;
   std::va_list args;
   va_start(args, format);
@@ -297,7 +297,7 @@ int GS_init_module() {
   for (const error_text_s &e : ERROR_TEXTS)
     ERROR_register_message(e.code, e.text);
   if (kvui::checking())
-    DEBUG_register_token(GS_DEBUG_TOKEN);
+    RDEBUG_register_token(GS_DEBUG_TOKEN);
   return 0;
 }
 

@@ -45,7 +45,7 @@ state_s s;
 const kvui::session_registration reg{"view pop-up", [] { s = state_s{}; }};
 
 void trace(const char *text) {
-  if (kvui::checking() && DEBUG_is_set(UIPOPUP_DEBUG_TOKEN))
+  if (kvui::checking() && RDEBUG_ask_flag(UIPOPUP_DEBUG_TOKEN, RDEBUG_FLAG_ON))
     kvui::note("%s", text);
 }
 

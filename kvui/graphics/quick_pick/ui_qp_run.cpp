@@ -77,7 +77,7 @@ bool read_pin_button() {
 }
 
 void dump_sectors(const UI_QP_sectors_s &items) {
-  if (ERROR_ask_checking_level() <= 0 || !DEBUG_is_set(DUMP_TOKEN))
+  if (ERROR_ask_checking_level() <= 0 || !RDEBUG_ask_flag(DUMP_TOKEN, RDEBUG_FLAG_ON))
     return;
   for (int k = 0; k < UI_QP_SECTOR_COUNT; ++k) {
     const UI_QP_sector_s &sector = items.sectors[k];

@@ -110,7 +110,7 @@ void INFER_PT_init_module() {
   if (s.done)
     return;
   s.done = true;
-  DEBUG_register_token(infer_pt::TRACE_TOKEN);
+  RDEBUG_register_token(infer_pt::TRACE_TOKEN);
   for (std::size_t i = 0; i < BUTTONS.size(); ++i)
     s.toggles[i] = BUTTONS[i].toggle && BUTTONS[i].on_by_default;
   register_buttons();

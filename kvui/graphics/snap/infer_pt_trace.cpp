@@ -27,7 +27,7 @@ constexpr std::size_t MASK_TEXT_SIZE = 128;
 
 } // namespace
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 void trace(const char *format, ...) {
   std::va_list args;

@@ -26,7 +26,7 @@ const kvui::session_registration reg{"refresh callbacks", [] { s = state_s{}; },
                                      [] { return kvui::record_digest(s); }};
 
 bool checking() { return ERROR_ask_checking_level() > 0; }
-bool tracing() { return checking() && DEBUG_is_set(DSS_REFRSH_DEBUG_TOKEN); }
+bool tracing() { return checking() && RDEBUG_ask_flag(DSS_REFRSH_DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 
 void refresh_display() {
   if (!DSS_is_display_okay())
@@ -55,7 +55,7 @@ void refresh_display() {
 
 void DSS_REFRSH_init_interactive() {
   DSS_REFRSH__register_functions(refresh_display);
-  DEBUG_register_token(DSS_REFRSH_DEBUG_TOKEN);
+  RDEBUG_register_token(DSS_REFRSH_DEBUG_TOKEN);
 }
 
 void DSS_REFRSH_register_callback(DSS_REFRSH_cb_t callback, void *data) {

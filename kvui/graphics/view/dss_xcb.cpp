@@ -68,7 +68,7 @@ void reset() {
 const kvui::session_registration reg{"display-update callbacks", reset, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(DSS_XCB_DEBUG_TOKEN); }
+bool tracing() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(DSS_XCB_DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 
 const void *address(DSS_XCB_cb_t callback) { return reinterpret_cast<const void *>(callback); }
 
@@ -177,7 +177,7 @@ void DSS_XCB_init_interactive() {
   DSS_XCB_register_timer(start_timer);
   if (!SM_is_valid_area(s.area))
     s.area = SM_create_area(DSS_XCB_AREA_NAME, 512);
-  DEBUG_register_token(DSS_XCB_DEBUG_TOKEN);
+  RDEBUG_register_token(DSS_XCB_DEBUG_TOKEN);
 }
 
 void DSS_XCB_register_callback(DSS_XCB_cb_t callback, void *data) {

@@ -170,7 +170,7 @@ void adjust_big_part_limit(tag_t view, bool increase) {
   int limit = wireframe ? s.settings.big_wireframe_part_count : s.settings.big_part_count;
   limit = increase ? limit * 2 : limit * 3 / 4;
   store_big_part_count(wireframe, limit);
-  if (kvui::checking() && DEBUG_is_set(TOKEN_FRAME_RATE))
+  if (kvui::checking() && RDEBUG_ask_flag(TOKEN_FRAME_RATE, RDEBUG_FLAG_ON))
     ERROR_lprintf("Fixed frame adjustment: %screased big_part_limit - now %d\n", increase ? "in" : "de", limit);
 }
 

@@ -226,7 +226,7 @@ void init_frame_rate() {
   CALLBACK_register(KV_REASON_ask_reason_number(REASON_VIEW_SHOWN), on_view_shown, nullptr);
   read_settings();
   base_Display_register_framerate_cb(target_for_display);
-  DEBUG_register_token(TOKEN_FRAME_RATE);
+  RDEBUG_register_token(TOKEN_FRAME_RATE);
 }
 
 } // namespace dss_frame

@@ -32,7 +32,7 @@ constexpr int EDGE[12][2] = {{6, 7}, {6, 5}, {7, 4}, {4, 5}, {6, 2}, {7, 3},
 
 using point3 = std::array<double, 3>;
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(dss_lod::TOKEN_SELECTION); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(dss_lod::TOKEN_SELECTION, RDEBUG_FLAG_ON); }
 
 void trace(const char *format, auto... args) {
   if (tracing())

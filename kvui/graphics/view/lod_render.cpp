@@ -143,7 +143,7 @@ bool fast_facets_on() {
   return s.fast_facets;
 }
 
-bool tracing_fast_facets() { return kvui::checking() && DEBUG_is_set(TOKEN_FAST_FACETS); }
+bool tracing_fast_facets() { return kvui::checking() && RDEBUG_ask_flag(TOKEN_FAST_FACETS, RDEBUG_FLAG_ON); }
 
 void type_of(MODEL_tag_t object, int *type, int *subtype) {
   *type = *subtype = 0;
@@ -351,7 +351,7 @@ bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *context, const DSS_LOD
     return false;
   if (!s.fast_facets_token) {
     s.fast_facets_token = true;
-    DEBUG_register_token(TOKEN_FAST_FACETS);
+    RDEBUG_register_token(TOKEN_FAST_FACETS);
   }
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
@@ -721,7 +721,7 @@ void draw_one_box(MODEL_tag_t object, const DSS_LOD_view_data_s &d, bool solid) 
 bool DSS_LOD_set_fast_facets(bool on) {
   const bool previous = fast_facets_on();
   apply_fast_facets(on);
-  if (kvui::checking() && DEBUG_is_set(TOKEN_FAST_FACETS))
+  if (kvui::checking() && RDEBUG_ask_flag(TOKEN_FAST_FACETS, RDEBUG_FLAG_ON))
     ERROR_lprintf("DSS_LOD: Fast facet state set to %s\n", on ? "ON" : "OFF");
   return previous;
 }

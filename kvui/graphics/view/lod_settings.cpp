@@ -157,7 +157,7 @@ void DSS_LOD_init_interactive() {
                                    dss_lod::fast_facets_in_force};
   DSS_LOD__register_functions(&fns);
   read_settings();
-  DEBUG_register_token(dss_lod::TOKEN_DUMP_BOXES);
-  DEBUG_register_token(dss_lod::TOKEN_SELECTION);
+  RDEBUG_register_token(dss_lod::TOKEN_DUMP_BOXES);
+  RDEBUG_register_token(dss_lod::TOKEN_SELECTION);
   dss_lod::add_regeneration_callbacks();
 }

@@ -323,7 +323,7 @@ void TBR_capture_application_layout(const char *application) {
 }
 
 void TBR_read_registry() {
-  if (ERROR_ask_checking_level() > 0 && DEBUG_is_set(DEBUG_TOKEN)) {
+  if (ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(DEBUG_TOKEN, RDEBUG_FLAG_ON)) {
     ERROR_lprintf("TBR_read_registry:: --------------------\n");
     std::printf("TBR_read_registry:: --------------------\n");
   }

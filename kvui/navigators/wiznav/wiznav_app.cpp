@@ -194,7 +194,7 @@ OM_set_s *live_apps() {
 state_s &state() { return s; }
 
 void trace(const char *format, ...) {
-  if (!DEBUG_is_set(WIZNAV_DEBUG_TOKEN))
+  if (!RDEBUG_ask_flag(WIZNAV_DEBUG_TOKEN, RDEBUG_FLAG_ON))
     return;
   std::va_list args;
   va_start(args, format);
@@ -277,7 +277,7 @@ void WIZNAV_initialize() {
   Arborschema_initialize();
   TL_initialize();
   WIZNAV_init_schema();
-  DEBUG_register_token(WIZNAV_DEBUG_TOKEN);
+  RDEBUG_register_token(WIZNAV_DEBUG_TOKEN);
   UNDO_save_bytes(&s.initialized, sizeof s.initialized);
   s.initialized = true;
 }

@@ -46,7 +46,7 @@ void UIFW_init() {
   if (void *library = LDR_load_image(UIFW_LIBRARY))
     if (auto init = reinterpret_cast<UIFW_init_module_fn_t>(LDR_find_entry(library, UIFW_ENTRY)))
       init();
-  DEBUG_register_token("UIFW_demo");
+  RDEBUG_register_token("UIFW_demo");
 }
 
 void UIFW_set_uifw(UIFW_s *framework) { s.framework = framework; }

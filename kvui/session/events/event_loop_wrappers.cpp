@@ -25,7 +25,7 @@ EVT_loop_table_s *loop_table() { return kvui::window_table(g_tables.loop, EVT_LO
 EVT_procs_table_s *procs_table() { return kvui::window_table(g_tables.procs, EVT_PROCS_TABLE); }
 void forget_tables() { g_tables = {}; }
 
-bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(token); }
+bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(token, RDEBUG_FLAG_ON); }
 
 } // namespace kvui::evt
 

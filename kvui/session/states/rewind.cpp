@@ -43,7 +43,7 @@ inline constexpr const char *DEBUG_TOKEN = "kvui_rewind_debug";
 // The pending pair registered on the top dialog by a cancel to the top.
 inline constexpr int TOP_PENDING_PAIR[2] = {0, DLG_RESPONSE_OK};
 
-bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(DEBUG_TOKEN); }
+bool tracing() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 
 void trace(const char *line) {
   if (tracing())

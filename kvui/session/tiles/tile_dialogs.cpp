@@ -169,7 +169,7 @@ void init_record(TILE__dialog_info_s *record, bool clear_tile) {
 }
 
 bool tracing() {
-  return ERROR_ask_checking_level() > 0 && DEBUG_is_set(TOKEN_TILE_MANAGER);
+  return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(TOKEN_TILE_MANAGER, RDEBUG_FLAG_ON);
 }
 
 void trace(const char *format, ...) {

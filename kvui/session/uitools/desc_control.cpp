@@ -9,7 +9,7 @@
 #include <kvui/uitools.h>
 
 namespace kvui::uitools {
-bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(token); }
+bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag(token, RDEBUG_FLAG_ON); }
 } // namespace kvui::uitools
 
 namespace Tarvex::UITools {

@@ -15,7 +15,7 @@ namespace {
 constexpr const char *kBadList = "mtSetSelectionData: Bad selectionList (numObjects = %d); "
                                  "initializing list!";
 
-bool tracing() { return checking() && DEBUG_is_set(MT_SEL_DATA_DEBUG_TOKEN); }
+bool tracing() { return checking() && RDEBUG_ask_flag(MT_SEL_DATA_DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 
 KVUI_selection_s *dialog_selection(void *dialog_data) {
   const int dialog = dialog_of(dialog_data);

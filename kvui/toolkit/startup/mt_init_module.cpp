@@ -143,10 +143,10 @@ void register_shared_reasons_and_tokens() {
   CALLBACK_add_reason(KVUI_END_FILE_OP_CB_REASON);
   CALLBACK_add_reason(MT_SAVE_WINDOW_LAYOUT_REASON);
   for (const char *token : SHARED_DEBUG_TOKENS)
-    DEBUG_register_token(token);
+    RDEBUG_register_token(token);
   if constexpr (!kvui::earlier_release)
     for (const char *token : ADDED_DEBUG_TOKENS)
-      DEBUG_register_token(token);
+      RDEBUG_register_token(token);
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void MT_init_module() {
     kvui::mtc::register_builtin_component_types();
   if (KVUI_is_display_debug())
     set_part_utilities_debug(true);
-  DEBUG_register_token(MT_STATUS_DEBUG_TOKEN);
+  RDEBUG_register_token(MT_STATUS_DEBUG_TOKEN);
   if constexpr (!kvui::earlier_release)
     add_added_reasons();
   if (ENV_is_set(MT_TIME_USER_EVENTS_VARIABLE))

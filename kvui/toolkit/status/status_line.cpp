@@ -110,7 +110,7 @@ unsigned status_timer_fired(void *) {
 
 namespace kvui::mt {
 
-bool status_trace_on() { return DEBUG_is_set(MT_STATUS_DEBUG_TOKEN); }
+bool status_trace_on() { return RDEBUG_ask_flag(MT_STATUS_DEBUG_TOKEN, RDEBUG_FLAG_ON); }
 // No immediate selection runs in this session.
 bool is_immediate_selection() { return false; }
 

@@ -24,7 +24,7 @@ bool known(const Registry &all, const char *token) {
 
 } // namespace
 
-void DEBUG_register_token(const char *token) {
+void RDEBUG_register_token(const char *token) {
   if (token == nullptr || *token == '\0')
     return;
   std::lock_guard guard(registry().lock);

@@ -51,12 +51,12 @@ Tokens &ready_tokens() {
 
 } // namespace
 
-bool DEBUG_is_set(const char *token) {
-  if (!token)
-    return false;
+int RDEBUG_ask_flag(const char *token, int flag) {
+  if (!token || flag != RDEBUG_FLAG_ON)
+    return 0;
   std::lock_guard guard(tokens().lock);
   Tokens &all = ready_tokens();
-  return all.on.find(std::string_view(token)) != all.on.end();
+  return all.on.find(std::string_view(token)) != all.on.end() ? 1 : 0;
 }
 
 void DEBUG_set_enabled(const char *token, bool on) {

@@ -162,7 +162,7 @@ layout_s *layout_of(OM_id_t owner_class) {
   }
   for (OM_id_t attribute : attributes) {
     OM_attribute_info_s info{};
-    if (!OM_ask_attribute_info(attribute, &info))
+    if (!OM_ask_attribute_p(attribute, &info))
       continue;
     // A text array or a variable array is one word: its value's address.
     const bool one_word = info.array_size <= 0 || info.kind == OM_ATTR_TEXT ||

@@ -223,7 +223,9 @@ OM_id_t OM_lookup_fixed_id(OM_id_t schema, OM_id_t fixed) {
   return it != g_om.fixed.end() ? it->second : OM_NULL_ID;
 }
 
-bool OM_force_class_id(OM_id_t current, OM_id_t fixed) {
+namespace {
+
+bool force_class_id(OM_id_t current, OM_id_t fixed) {
   auto it = om().classes.find(current);
   if (it == g_om.classes.end())
     return false;
@@ -257,7 +259,7 @@ bool OM_force_class_id(OM_id_t current, OM_id_t fixed) {
   return true;
 }
 
-bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed) {
+bool force_attribute_id(OM_id_t current, OM_id_t fixed) {
   auto it = om().attributes.find(current);
   if (it == g_om.attributes.end())
     return false;
@@ -279,6 +281,14 @@ bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed) {
         a = fixed;
   g_om.attributes[fixed] = std::move(moved);
   return true;
+}
+
+} // namespace
+
+bool OM_force_set_object_id(OM_id_t current, OM_id_t fixed) {
+  if (om().classes.count(current) != 0)
+    return force_class_id(current, fixed);
+  return force_attribute_id(current, fixed);
 }
 
 OM_id_t OM_special_lookup_class(const char *name) {
@@ -313,7 +323,7 @@ OM_id_t OM_ask_same_named_attribute(OM_id_t owner_class, OM_id_t attribute) {
   return OM_ask_class_schema(g_om.attributes[found].info.owner_class) == schema ? found : OM_NULL_ID;
 }
 
-bool OM_ask_attribute_info(OM_id_t attribute, OM_attribute_info_s *out) {
+bool OM_ask_attribute_p(OM_id_t attribute, OM_attribute_info_s *out) {
   auto it = om().attributes.find(attribute);
   if (it == g_om.attributes.end() || out == nullptr)
     return false;

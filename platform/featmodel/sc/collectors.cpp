@@ -264,7 +264,7 @@ int SC_collector_use__discover_intersections(SC_collector_s *sorted, const OCTR_
         point_t at{};
         if (!crossing(poly, other, distance_tolerance, &at))
           continue;
-        if (filter != nullptr && !filter(chain[static_cast<std::size_t>(i)], other, at.data(), filter_data))
+        if (filter != nullptr && !filter(other, other, at.data(), filter_data))
           continue;
         auto &end = reference->ends[side];
         end = {true, {at[0], at[1], at[2]}, chain[static_cast<std::size_t>(i)], other};

@@ -101,7 +101,7 @@ int SC_follow_fillet_get_all_wireframes(const OCTR_octree_s *octree, SC_tag_t se
       if (tangent && (!scm::travel_direction(c, in_end, true, leaving) ||
                       scm::angle_between(arriving, leaving) > angle_tolerance + scm::SLACK))
         continue;
-      if (filter != nullptr && !filter(at, c, here.data(), filter_data))
+      if (filter != nullptr && !filter(c, c, here.data(), filter_data))
         continue;
       if (c == seed) {
         closes = true;

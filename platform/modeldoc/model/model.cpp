@@ -186,6 +186,7 @@ struct object_more_s {
   MODEL_tag_t section = 0;   // the section line (type 200 or 202) the object promotes to
   int routing = 0;           // 1 routing segment, 2 body stock, 3 segment stock
   MODEL_tag_t thread_of = 0; // a thread arc of this solid body
+  bool reference = false;    // a sketch's reference curve: drawn, never swept
   MODEL_tag_t shape = 0;     // trace line: the curve it is shaped by
   MODEL_tag_t body = 0;      // analysis face: its body
   std::vector<MODEL_tag_t> faces; // analysis edge: the faces it bounds
@@ -790,6 +791,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->more->high_priority = true;
       continue;
     }
+    if (word == "reference") {
+      o->more->reference = true;
+      continue;
+    }
     if (word == "stub") {
       o->more->stub = true;
       continue;
@@ -1263,6 +1268,9 @@ std::string check_references(model_s &m) {
   }
   if (m.active_sketch != 0 && (!is_object(m.active_sketch) || m.objects.at(m.active_sketch).type != 134))
     return "the active sketch names no sketch";
+  for (const auto &[tag, o] : m.objects)
+    if (o.more->reference && o.sketch == 0)
+      return "object " + std::to_string(tag) + " is a reference curve of no sketch";
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
   // Chains of owning user-defined objects and of parent part occurrences
@@ -1857,6 +1865,19 @@ std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body) {
   std::vector<MODEL_tag_t> arcs;
   loop_over_members(body, [](const object_s &o) { return o.more->thread_of; }, collect_tag, &arcs);
   return arcs;
+}
+
+bool THD_is_symb_thd_curve(MODEL_tag_t curve) {
+  const object_s *o = find(curve);
+  return o != nullptr && o->more->thread_of != 0;
+}
+
+bool SKET_good_to_sweep(MODEL_tag_t curve) {
+  const object_s *o = find(curve);
+  if (o == nullptr)
+    return false;
+  const bool is_curve = o->type == 3 || o->type == 5 || o->type == 6 || o->type == 9;
+  return is_curve && !o->more->reference;
 }
 
 MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge) {

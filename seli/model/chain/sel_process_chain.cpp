@@ -22,7 +22,7 @@ constexpr int START_NOT_ON_WCS = 4;
 constexpr int END_NOT_ON_WCS = 5;
 
 void trace(const char *text) {
-  if (DEBUG_is_set("SEL_process"))
+  if (RDEBUG_ask_flag("SEL_process", RDEBUG_FLAG_ON))
     ERROR_trace("%s\n", text);
 }
 

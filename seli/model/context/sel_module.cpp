@@ -113,7 +113,7 @@ void SEL_init_module() {
   }
   if (kvui::checking())
     for (const char *token : DEBUG_TOKENS)
-      DEBUG_register_token(token);
+      RDEBUG_register_token(token);
   SEL_register_error_table();
   SEL_ask_superhilite_cb_reason();
   SEL_init_schema();

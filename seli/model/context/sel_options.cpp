@@ -153,13 +153,13 @@ bool SEL_ask_suppress_visib_check(const KVUI_selection_s *c) {
   return c != nullptr && flag(c, SEL_FLAG_NO_VISIB_CHECK);
 }
 void SEL_enable_confirmation(KVUI_selection_s *c) {
-  if (kvui::checking() && DEBUG_is_set("GIT_main"))
+  if (kvui::checking() && RDEBUG_ask_flag("GIT_main", RDEBUG_FLAG_ON))
     ERROR_trace("\nSEL_enable_confirmation( sel=%p )", static_cast<void *>(c));
   if (c != nullptr)
     set_flag(c, SEL_FLAG_NO_CONFIRM, false);
 }
 void SEL_disable_confirmation(KVUI_selection_s *c) {
-  if (kvui::checking() && DEBUG_is_set("GIT_main"))
+  if (kvui::checking() && RDEBUG_ask_flag("GIT_main", RDEBUG_FLAG_ON))
     ERROR_trace("\nSEL_disable_confirmation( sel=%p )", static_cast<void *>(c));
   if (c != nullptr)
     set_flag(c, SEL_FLAG_NO_CONFIRM, true);

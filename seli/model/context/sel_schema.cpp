@@ -138,7 +138,7 @@ SEL_om_id_t SEL_boot_schema() {
   const SEL_om_id_t schema = OM_create_schema(SCHEMA, 0);
   for (const class_row_s &row : CLASSES) {
     const SEL_om_id_t id = OM_create_class(schema, row.name, TAGGED_OBJECT, SEL_CLASS_PROPERTY);
-    OM_force_class_id(id, row.fixed);
+    OM_force_set_object_id(id, row.fixed);
   }
   return schema;
 }
@@ -165,7 +165,7 @@ SEL_om_id_t SEL_init_schema() {
                                row.target != nullptr ? OM_special_lookup_class(row.target)
                                                      : OM_NULL_ID,
                                row.properties, row.flags);
-    OM_force_attribute_id(id, row.fixed);
+    OM_force_set_object_id(id, row.fixed);
   }
   SEL_init_ids();
   SEL_init_methods(0);

@@ -54,11 +54,11 @@ const char *scope_name(int scope) {
   }
 }
 
-bool tracing() { return DEBUG_is_set("SEL scope"); }
+bool tracing() { return RDEBUG_ask_flag("SEL scope", RDEBUG_FLAG_ON); }
 
 void register_trace_token() {
   if (!s.token_registered) {
-    DEBUG_register_token("SEL scope");
+    RDEBUG_register_token("SEL scope");
     s.token_registered = true;
   }
 }

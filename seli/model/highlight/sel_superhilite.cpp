@@ -39,7 +39,7 @@ state_s s;
 const kvui::session_registration reg{"selection highlighting", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 
 void trace(tag_t tag, bool on) {
   if (!tracing())

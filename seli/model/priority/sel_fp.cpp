@@ -102,7 +102,7 @@ void show_on_dropdown(const set_s &set) {
 }
 
 void dump(const char *where) {
-  if (!kvui::checking() || !DEBUG_is_set(DEBUG_TOKEN))
+  if (!kvui::checking() || !RDEBUG_ask_flag(DEBUG_TOKEN, RDEBUG_FLAG_ON))
     return;
   std::string text = kvui::format("\n========== SEL_dump_fp_data( %s ) ==========\n", where);
   const int id = current_set();

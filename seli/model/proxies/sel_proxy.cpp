@@ -247,7 +247,7 @@ bool SEL_FREC_PROXY_context__filter_candidate(MODEL_tag_t proxy, MODEL_tag_t can
     accepted = PART_ask_part_of_object(own) == PART_ask_work_part() &&
                SEL_ask_entity_type(own) == TYPE_FEATURE;
   }
-  if (kvui::checking() && DEBUG_is_set(INHERIT_TOKEN))
+  if (kvui::checking() && RDEBUG_ask_flag(INHERIT_TOKEN, RDEBUG_FLAG_ON))
     ERROR_lprintf(accepted ? "Object accepted by filter_candidate: object_eid->%u\n"
                            : "Object rejected by filter_candidate: object_eid->%u\n",
                   candidate);

@@ -34,14 +34,14 @@ SEL_om_id_t boot(const char *schema_name, const char *class_name, const attribut
   OM_id_t c = OM_special_lookup_class(class_name);
   if (c == OM_NULL_ID) {
     c = OM_create_class(schema, class_name, PROXY_CONTEXT_CLASS, SEL_CLASS_PROPERTY);
-    OM_force_class_id(c, SEL_PROXY_CLASS_ID);
+    OM_force_set_object_id(c, SEL_PROXY_CLASS_ID);
   }
   for (int i = 0; i < count; ++i) {
     OM_id_t a = OM_special_lookup_attribute(c, rows[i].name);
     if (a == OM_NULL_ID)
       a = OM_create_attribute(c, rows[i].name, OM_ATTR_POINTER, 0, OM_NULL_ID, 0, 1);
     if (a != OM_NULL_ID)
-      OM_force_attribute_id(a, rows[i].fixed);
+      OM_force_set_object_id(a, rows[i].fixed);
   }
   return schema;
 }

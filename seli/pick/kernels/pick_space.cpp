@@ -11,7 +11,7 @@
 
 namespace sel_kernels {
 
-bool distance_debug() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set("SEL_distance"); }
+bool distance_debug() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag("SEL_distance", RDEBUG_FLAG_ON); }
 
 void debug_marker(const double model[3]) {
   if (distance_debug())

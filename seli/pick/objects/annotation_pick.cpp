@@ -170,7 +170,7 @@ bool SEL__dist_sq_to_annot_3d_box(const MTX4_s *transform, tag_t tag, SEL_z_chec
 // nearer: a far leader must not hide that the pick lies on the frame.
 bool SEL_dist_sq_to_fcf(const MTX4_s *transform, tag_t tag, SEL_z_check_s *zc,
                         const double pick[2], double nearest[2], double *dist) {
-  if (ERROR_ask_checking_level() > 0 && DEBUG_is_set("FCF")) {
+  if (ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag("FCF", RDEBUG_FLAG_ON)) {
     std::fputs("FCF: distance_sq\n", stdout);
     ERROR_lprintf("FCF: distance_sq\n");
   }

@@ -139,7 +139,7 @@ void measure_other_instance(tol_ctx_s &c, tag_t feature) {
     take(c, nearest_box, near_box);
 }
 
-bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set("TOL_FEAT - Instance"); }
+bool tracing() { return ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag("TOL_FEAT - Instance", RDEBUG_FLAG_ON); }
 
 constexpr std::size_t TRACE_LINE_ROOM = 256;
 

@@ -288,7 +288,7 @@ bool is_deselecting(const KVUI_selection_s *context) {
 }
 
 void trace_candidates(KVUI_selection_s *context, SEL_list_s *candidates) {
-  if (ERROR_ask_checking_level() <= 0 || !DEBUG_is_set(CANDIDATES_TRACE))
+  if (ERROR_ask_checking_level() <= 0 || !RDEBUG_ask_flag(CANDIDATES_TRACE, RDEBUG_FLAG_ON))
     return;
   ERROR_trace("\nUI_SC: UI_SC_modify_sel_candidate_list( sel [%p], gesture [%s] )\n", static_cast<void *>(context),
               is_deselecting(context) ? "DESELECT" : "SELECT");

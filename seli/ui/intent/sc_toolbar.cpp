@@ -78,7 +78,7 @@ bool quiet_reason(int reason) {
 }
 
 void trace_activation(int position, bool face, int rule) {
-  if (ERROR_ask_checking_level() <= 0 || !DEBUG_is_set(TRACE_TOKEN))
+  if (ERROR_ask_checking_level() <= 0 || !RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON))
     return;
   ERROR_trace("MT_TOOLBAR_COMBOBOX_ACTIVATE_REASON\n");
   ERROR_trace("Combobox index = %d\n", position);

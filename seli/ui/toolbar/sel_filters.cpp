@@ -268,7 +268,7 @@ void sel::filters::clear_changed_and_refresh(KVUI_selection_s *c) {
 // ---- Start-up ---------------------------------------------------------------------------------
 
 void SEL_create_and_init_tb_filters() {
-  DEBUG_register_token("Sel_Toolbar");
+  RDEBUG_register_token("Sel_Toolbar");
   if (s.initialised)
     return;
   sel::filters::register_boxes();

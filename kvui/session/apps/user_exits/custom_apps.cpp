@@ -42,7 +42,7 @@ state_s s;
 const kvui::session_registration reg{"custom applications", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-bool tracing() { return kvui::checking() && DEBUG_is_set(kDebugToken); }
+bool tracing() { return kvui::checking() && RDEBUG_ask_flag(kDebugToken, RDEBUG_FLAG_ON); }
 
 void trace(const char *line) {
   if (tracing())

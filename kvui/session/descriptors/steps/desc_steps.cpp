@@ -13,7 +13,7 @@
 namespace kvui::steps {
 
 void trace(const char *token, const char *format, ...) {
-  if (!checking() || !DEBUG_is_set(token))
+  if (!checking() || !RDEBUG_ask_flag(token, RDEBUG_FLAG_ON))
     return;
   std::va_list args;
   va_start(args, format);

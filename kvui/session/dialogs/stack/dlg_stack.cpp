@@ -100,7 +100,7 @@ const char *style_name(TILE_dialog_style_t style) {
 } // namespace
 
 void trace(const char *operation) {
-  if (!checking() || !DEBUG_is_set(text::TRACE_TOKEN))
+  if (!checking() || !RDEBUG_ask_flag(text::TRACE_TOKEN, RDEBUG_FLAG_ON))
     return;
   const state_s &s = state();
   std::printf("======== %s\n\n", operation);

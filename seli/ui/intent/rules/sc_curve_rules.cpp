@@ -13,6 +13,8 @@
 #include "featmodel/sc/sorting.h"
 #include "kvui/base/release.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/tag_sets.h"
 #include "mxkernel/kernel.h"
 #include "mxkernel/topology.h"
 #include "sampler/curves.h"
@@ -22,6 +24,7 @@
 #include <kvui/git.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_intent_sections.h>
 
 namespace {
 
@@ -618,25 +621,63 @@ int UI_SC_apply_curve_rule(KVUI_selection_s *context, SEL_selected_object_s *pic
   }
 }
 
-bool UI_SC_discover_chains_filter(tag_t candidate, void *data) {
-  auto *record = static_cast<UI_SC_tbr_data_s *>(data);
-  if (record == nullptr)
+namespace {
+
+// Whether the candidate's type and subtype pass the record's context
+// filter; an error of the test is logged and counts as a rejection.
+bool passes_context_filter(const UI_SC_tbr_data_s *record, tag_t candidate, const char *filter_name) {
+  if (record->sel_context == nullptr)
     return true;
   int type = 0, subtype = 0;
   sc::type_of(candidate, &type, &subtype);
   const int triple[3] = {type, subtype, 0};
   const bool tests[3] = {true, true, false};
-  int passed = 0;
   try {
-    passed = SEL_test_type(&record->sel_context->filter, triple, tests);
+    return SEL_test_type(&record->sel_context->filter, triple, tests) != 0;
   } catch (ERROR_exception_s &error) {
-    ERROR_note("UI_SC_discover_chains_filter: type test failed (error %d)", error.code());
+    ERROR_note("%s: type test failed (error %d)", filter_name, error.code());
     error.set_handled(true);
-    passed = 0;
-  }
-  if (passed == 0 || !SC_CURVE_is_valid_curve(candidate))
     return false;
-  if (record->section_obj != nullptr && SC_section_holds(record->section_obj, candidate))
+  }
+}
+
+bool section_holds(const UI_SC_tbr_data_s *record, tag_t curve) {
+  return record->section_obj != nullptr && SC_section_holds(record->section_obj, curve);
+}
+
+} // namespace
+
+bool UI_SC_discover_chains_filter(tag_t candidate, void *data) {
+  auto *record = static_cast<UI_SC_tbr_data_s *>(data);
+  if (record == nullptr)
+    return true;
+  if (!passes_context_filter(record, candidate, "UI_SC_discover_chains_filter") ||
+      !SC_CURVE_is_valid_curve(candidate))
+    return false;
+  if (section_holds(record, candidate))
     return false;
   return single_filter_impl(candidate, record->sel_context);
+}
+
+bool discover_intersection_filter_cb(tag_t candidate, tag_t curve, const double *, void *data) {
+  const auto *filter_data = static_cast<const UI_SC_intersection_filter_data_s *>(data);
+  if (filter_data == nullptr)
+    return true;
+  // Points that mark where the chain crosses itself are always taken.
+  if (filter_data->tag_set != NULL_TAG && OM_is_in_tag_set(filter_data->tag_set, candidate))
+    return true;
+  const UI_SC_tbr_data_s *record = filter_data->record;
+  if (record == nullptr)
+    return true;
+  if (!passes_context_filter(record, candidate, "discover_intersection_filter_cb"))
+    return false;
+  if (THD_is_symb_thd_curve(curve))
+    return false;
+  int type = 0, subtype = 0;
+  sc::type_of(curve, &type, &subtype);
+  if (type != sc::TYPE_SOLID && !SKET_good_to_sweep(curve))
+    return false;
+  if (section_holds(record, curve))
+    return false;
+  return single_filter_impl(curve, record->sel_context);
 }

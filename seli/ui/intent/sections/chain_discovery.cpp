@@ -35,7 +35,7 @@ constexpr const char *TRACE_TOKEN = "UI_SC_discover_chains";
 constexpr double FLOAT_LIMIT = 3.4028235e38;
 constexpr int SUBTYPE_BODY = 0;
 
-bool tracing() { return DEBUG_is_set(TRACE_TOKEN); }
+bool tracing() { return RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON); }
 std::string name_of(tag_t entity) { return std::to_string(entity); }
 
 // One stretch of a chain, built from one seed.

@@ -20,6 +20,7 @@ SC_sort_sin_reference_data_s sc::sections::discover_chain_ends(SC_collector_s *s
   tag_t start_connector = NULL_TAG, end_connector = NULL_TAG;
   UI_SC_collector_discover_intersections(sorted, static_cast<int>(chain.size()), chain.data(), reversed.get(), false,
                                          record->seed, record->seed_point, record->chaining_tolerance,
-                                         intersection_filter, &data, &start_connector, &end_connector, &found);
+                                         discover_intersection_filter_cb, &data, &start_connector, &end_connector,
+                                         &found);
   return found;
 }

@@ -45,8 +45,8 @@ SC_sort_sin_reference_data_s sc::sections::discover_chain_ends(SC_collector_s *,
   tag_t connectors[4] = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
   double points[2][3];
   if (UI_SC_discover_intersections(static_cast<int>(chain.size()), chain.data(), reversed.data(), record->seed,
-                                   record->seed_point, record->chaining_tolerance, intersection_filter, &data,
-                                   &connectors[0], &connectors[1], &connectors[2], &connectors[3], points[0],
+                                   record->seed_point, record->chaining_tolerance, discover_intersection_filter_cb,
+                                   &data, &connectors[0], &connectors[1], &connectors[2], &connectors[3], points[0],
                                    points[1]) != 0)
     return found;
   for (int side = 0; side < 2; ++side) {

@@ -92,7 +92,7 @@ int UI_SC_discover_fillet_chain(tag_t seed, const double pick_point[3], tag_t en
   *entities = static_cast<tag_t *>(SM_alloc(std::max<std::size_t>(1, chain.size()) * sizeof(tag_t)));
   std::copy(chain.begin(), chain.end(), *entities);
   *closed = 1;
-  if (DEBUG_is_set("UI_SC_discover_chains")) {
+  if (RDEBUG_ask_flag("UI_SC_discover_chains", RDEBUG_FLAG_ON)) {
     ERROR_lprintf("UI_SC_discover_chains: Returning Chain\n");
     for (tag_t entity : chain)
       ERROR_lprintf("UI_SC_discover_chains:    %u\n", entity);

@@ -27,13 +27,6 @@ int hand_out(int n_rules, UI_SC_chain_rule_s *rules, const sc::chain_fn_t &each)
 
 namespace sc {
 
-bool sections::intersection_filter(tag_t, tag_t candidate, const double *, void *data) {
-  const auto *filter_data = static_cast<const UI_SC_intersection_filter_data_s *>(data);
-  if (filter_data == nullptr || filter_data->record == nullptr)
-    return true;
-  return UI_SC_discover_chains_filter(candidate, filter_data->record);
-}
-
 int discover_chains(UI_SC_tbr_data_s *record, tag_t start, int chain_type, const chain_fn_t &each) {
   int count = 0, n_rules = 0;
   tag_t *entities = nullptr;
@@ -71,7 +64,7 @@ int fillet_chain(UI_SC_tbr_data_s *record, tag_t seed, tag_t end, bool tangent, 
   std::uint8_t closed = 0;
   UI_SC_chain_rule_s *rule = nullptr;
   UI_SC_discover_fillet_chain(seed, record->seed_point, end, record->chain_from_end != 0, tangent,
-                              record->chaining_tolerance, record->angle_tolerance, sections::intersection_filter,
+                              record->chaining_tolerance, record->angle_tolerance, discover_intersection_filter_cb,
                               record, &count, &entities, &closed, &rule);
   if (rule != nullptr && count > 0)
     each(rule->entities, rule->n_entities, rule->rule->rule_kinds[0], rule->rule->rule_inputs);

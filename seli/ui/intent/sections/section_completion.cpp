@@ -330,7 +330,7 @@ int snap_point(KVUI_selection_s *context, UI_SC_tbr_data_s *record) {
 // ---- The completion context ----
 
 void destroy_cb(int, int, void *) {
-  if (DEBUG_is_set(TRACE_TOKEN))
+  if (RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON))
     ERROR_lprintf("SC_context:: destroy_cb()\n");
 }
 
@@ -463,7 +463,7 @@ void UI_SC_disable_section() {
   SEL_free_list(&context->selected_list, false);
   context->sc_data = nullptr;
   UI_SC_free(record);
-  const bool tracing = DEBUG_is_set(TRACE_TOKEN);
+  const bool tracing = RDEBUG_ask_flag(TRACE_TOKEN, RDEBUG_FLAG_ON);
   if (tracing)
     ERROR_lprintf("SC_context:: UI_SC_disable_section () popping current context [&%p]\n", static_cast<void *>(context));
   SEL_pop_current_selection(context);

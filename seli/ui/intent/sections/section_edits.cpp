@@ -107,7 +107,7 @@ void UI_SC_ask_seed_entity(tag_t *seed, PNT3_s *seed_point, PNT3_s *position) {
   if (position != nullptr)
     *position = record != nullptr ? PNT3_s{record->seed_position[0], record->seed_position[1], record->seed_position[2]}
                                   : zero;
-  if (ERROR_ask_checking_level() > 0 && DEBUG_is_set("UI_SC_tbr") && record != nullptr) {
+  if (ERROR_ask_checking_level() > 0 && RDEBUG_ask_flag("UI_SC_tbr", RDEBUG_FLAG_ON) && record != nullptr) {
     ERROR_lprintf("UI_SC_ask_seed_entity:\n");
     ERROR_lprintf("seed = %d, sel_pos = (%f, %f, %f)\n", static_cast<int>(record->seed), record->seed_position[0],
                   record->seed_position[1], record->seed_position[2]);

@@ -44,15 +44,11 @@ namespace sc::sections {
 // The suggested section type of a rule kind (UI_SC_SECTION_ bits), with the
 // kind of collector it suits (1 faces, 2 curves, 0 a fillet chain).
 int suggested_type_of_rule(int rule_kind, int n_entities, bool fillet_tangent, int *collector_kind);
-// The filter of a fillet chain and of intersection search: a crossing or
-// continuation the chain filter of the record takes (data: a
-// UI_SC_intersection_filter_data_s).
-bool intersection_filter(tag_t member, tag_t candidate, const double *point, void *data);
-// Where Stop at Intersection cuts the chain of a sorted collector's single
-// rule (its members given), searched from the record's seed and pick.
 // Makes the point the context's snap offers for a section: 0 with the
 // point (null when the snap makes none), or an error code.
 int make_snap_point(KVUI_selection_s *context, SC_section_s *section, tag_t *point);
+// Where Stop at Intersection cuts the chain of a sorted collector's single
+// rule (its members given), searched from the record's seed and pick.
 SC_sort_sin_reference_data_s discover_chain_ends(SC_collector_s *sorted, const std::vector<SC_tag_t> &members,
                                                  UI_SC_tbr_data_s *record);
 // The error box of a failed section edit, with the error's text.

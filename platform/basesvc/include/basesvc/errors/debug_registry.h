@@ -6,7 +6,7 @@
 #include <vector>
 
 // Registering a known name again changes nothing; null or empty is ignored.
-void DEBUG_register_token(const char *token);
+void RDEBUG_register_token(const char *token);
 bool DEBUG_is_registered(const char *token);
 // The registered tokens in order of registration.
 std::vector<std::string> DEBUG_ask_registered_tokens();

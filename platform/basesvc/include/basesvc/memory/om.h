@@ -73,8 +73,7 @@ OM_id_t OM_create_attribute(OM_id_t owner_class, const char *name, int kind, int
 // schema already gives that id to another one or the old id names nothing.
 // Fixed ids are per schema: when another schema holds the number, the class
 // or attribute keeps its id in use and answers to the fixed one below.
-bool OM_force_class_id(OM_id_t current, OM_id_t fixed);
-bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed);
+bool OM_force_set_object_id(OM_id_t current, OM_id_t fixed);
 OM_id_t OM_ask_fixed_id(OM_id_t id);
 OM_id_t OM_lookup_fixed_id(OM_id_t schema, OM_id_t fixed);
 // Lookups by name across all schemas; the attribute lookup follows the
@@ -84,7 +83,7 @@ OM_id_t OM_special_lookup_attribute(OM_id_t owner_class, const char *name);
 inline OM_id_t OM_lookup_attribute(OM_id_t owner_class, const char *name) {
   return OM_special_lookup_attribute(owner_class, name);
 }
-bool OM_ask_attribute_info(OM_id_t attribute, OM_attribute_info_s *out);
+bool OM_ask_attribute_p(OM_id_t attribute, OM_attribute_info_s *out);
 // Attributes of one name in one schema share one id variable: the
 // attribute of that name that `owner_class` (or a parent) has, when it is
 // another attribute of the same schema; else 0.

@@ -62,8 +62,8 @@ struct SC_sort_sin_reference_data_s {
   } ends[2];           // 0 the start side, 1 the end side
   SC_tag_t seed;       // the seed, or the member the pick point lies on
 };
-// Accepts a crossing: (chain member, crossing curve, crossing point, data).
-using SC_intersection_filter_fn_t = bool (*)(SC_tag_t member, SC_tag_t other, const double point[3], void *data);
+// Accepts a crossing: (crossing curve, crossing curve, crossing point, data).
+using SC_intersection_filter_fn_t = bool (*)(SC_tag_t candidate, SC_tag_t curve, const double point[3], void *data);
 // Searches along the sorted collector's single rule's chain (its members,
 // each reversed or not) from the seed outwards, both ways, for the nearest
 // crossing curve the octree knows within the distance tolerance. 0, or

@@ -52,7 +52,8 @@ struct SC_fillet_track_s {
   bool is_edge_reference;
   SC_tag_t temporary;
 };
-using SC_fillet_filter_fn_t = bool (*)(SC_tag_t member, SC_tag_t candidate, const double point[3], void *data);
+// Accepts a continuation: (candidate, its curve, the joint, data).
+using SC_fillet_filter_fn_t = bool (*)(SC_tag_t candidate, SC_tag_t curve, const double point[3], void *data);
 // Follows the chain from the seed through the octree's objects (tangent
 // continuations across fillet faces' edges when `tangent`) until the end
 // entity, a branch or the seed again. 0, or an error.

@@ -214,6 +214,11 @@ bool RTE_is_segment(MODEL_tag_t object);
 bool RTE_is_stock(MODEL_tag_t object);
 // The thread arcs of a solid body (arcs given "thread=<body>"), in tag order.
 std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body);
+// Whether the curve is one of the arcs that draw a solid's thread.
+bool THD_is_symb_thd_curve(MODEL_tag_t curve);
+// Whether a curve (line, arc, conic or spline) may be swept: every one but
+// a sketch's reference curve (model word "reference").
+bool SKET_good_to_sweep(MODEL_tag_t curve);
 // Analysis topology (type 31: subtype 9 faces, 10 edges, 12 bodies): a
 // face's body ("body="), a body's faces, the edges bounding a face and the
 // faces an edge bounds (an edge's "face=" words).
