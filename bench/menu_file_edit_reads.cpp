@@ -4,7 +4,7 @@
 // the file changes, so "growth" (the cost of a read with 10,000 loaded
 // over that with 100) stays near 1 for a refused read, which restores
 // what it changed. A read that stands also has the state manager take up
-// every button not yet listed (a walk over the whole button table, by
+// every button still unlisted (a walk over the whole button table, by
 // design), so its growth is that walk's.
 //
 // The plain baseline is what each read paid before: a copy of every

@@ -18,7 +18,7 @@ bool SEL__polygon_select_composites(SEL__pick_s *pick, tag_t body);
 // Whether a sketch member lies on a layer the view shows (its layer mask);
 // members on other layers take no part in the sketch's area test.
 bool SEL__sketch_member_in_layer_mask(int vseq, tag_t member);
-// The area's step for a sketch not yet on the selected list: judged by
+// The area's step for a sketch absent from the selected list: judged by
 // its members (those on layers the view shows), and when taken the record
 // (made for the sketch) is adjusted for the scope, marked as taken by an
 // area and added to the selected list. True when added.

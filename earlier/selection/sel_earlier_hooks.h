@@ -12,7 +12,7 @@ namespace kvui::earlier_selection {
 void highlight_by_type(const SEL_selected_object_s *object, bool on);
 // Every component of the root part unhighlighted (after an undo).
 void unhighlight_components();
-// The nearest-object search's step for an object not yet on the candidate
+// The nearest-object search's step for an object absent from the candidate
 // list: the nearest-candidate rule, with the candidate test when `tested`;
 // true when the object was added.
 bool add_nearest_candidate(KVUI_selection_s *context, tag_t object, double distance, const double point[3],

@@ -458,7 +458,7 @@ KVUI_EXPORT void KVTL_reset_registry();
 KVUI_EXPORT void KVTL_prevent_redraw(TL_tree_list_s *tree);
 KVUI_EXPORT bool KVTL_ask_single_navigator();
 KVUI_EXPORT void KVTL_set_single_navigator(bool single);
-// Prepares a menu and translates each title not yet translated.
+// Prepares a menu and translates each untranslated title.
 KVUI_EXPORT void KVTL_load_and_translate_menu(TL_menu_entry_s *menu);
 // Connects a tree to macro recording under its application's Identifier,
 // and takes it away.

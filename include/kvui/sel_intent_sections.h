@@ -87,7 +87,7 @@ struct UI_SC_intersection_filter_data_s {
 // curve, crossing point (not looked at), UI_SC_intersection_filter_data_s).
 // A candidate in the tag set is taken; otherwise its type must pass the
 // context filter, and its curve must be no symbolic thread, a solid entity
-// or a curve fit for sweeping, and not yet in the attached section, before
+// or a curve fit for sweeping, and absent from the attached section, before
 // the single curve filter decides.
 KVUI_EXPORT bool discover_intersection_filter_cb(tag_t candidate, tag_t curve, const double point[3], void *data);
 // The chain followed across fillets from the seed (the caller frees

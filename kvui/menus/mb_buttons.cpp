@@ -114,7 +114,7 @@ button_obj_s *defined(MB_menubar_data_s *menubar, int id) {
   return object != nullptr && object->has_attributes && !object->instances.empty() ? object : nullptr;
 }
 
-// A button with attributes, on a menu or not yet: a toggle's state is
+// A button with attributes, on a menu or off every menu: a toggle's state is
 // the button's, and a toolbar may show the button before the menus that
 // hold it are read.
 button_obj_s *registered(MB_menubar_data_s *menubar, int id) {

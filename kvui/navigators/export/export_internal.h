@@ -42,7 +42,7 @@ public:
   // The bitmap name of the item's icon; empty for none.
   virtual std::string icon(item_t item) const = 0;
   virtual bool lines_at_root() const = 0;
-  // The node's answers: whether it has children (shown or not yet made),
+  // The node's answers: whether it has children (shown or unmade),
   // the bitmap of a check-mark state, and the text of a bitmap cell.
   virtual bool has_children(item_t item) const = 0;
   virtual std::string check_bitmap(item_t item, int state) const = 0;

@@ -45,7 +45,7 @@ using point_t = std::array<double, 3>;
 struct sections_s {
   std::map<SC_tag_t, std::unique_ptr<SC_section_s>> by_tag;
   int skipping = 0;
-  std::vector<std::unique_ptr<SC_collector_use_s>> loose_uses; // made, not yet added
+  std::vector<std::unique_ptr<SC_collector_use_s>> loose_uses; // made, unadded
 };
 sections_s g_sections;
 

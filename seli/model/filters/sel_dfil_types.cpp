@@ -88,7 +88,7 @@ std::vector<SEL_type_row_s> rows_of(const SEL_type_table_s &table) {
 
 SEL_type_row_s ended() { return {SEL_ROW_END, 0, nullptr, 0, 0, 0, 0}; }
 
-// A row to write: chosen as given, and marked as not yet applied so that
+// A row to write: chosen as given, and marked as unapplied so that
 // the application writes it.
 SEL_type_row_s to_write(SEL_type_row_s row, bool on) {
   row.chosen = on ? 1 : 0;

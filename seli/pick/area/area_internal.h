@@ -32,5 +32,5 @@ bool SEL__area_release_sketch_member(SEL__pick_s *pick, tag_t member);
 int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch);
 // The shared add step of a sketch: added when the verdict takes it whole.
 bool SEL__area_select_sketch(SEL__pick_s *pick, tag_t sketch);
-// How a release adds a sketch not yet on the selected list; true when added.
+// How a release adds a sketch absent from the selected list; true when added.
 bool SEL__area_release_select_sketch(SEL__pick_s *pick, tag_t sketch);

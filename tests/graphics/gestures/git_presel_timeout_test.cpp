@@ -97,7 +97,7 @@ TEST_F(GitPreselTimeoutTest, AmbiguousCandidatesWaitForTheConfirmationOnlyWhenTh
     preferences(1, confirmation);
     int candidates = -1;
     rest_at(PRESEL_CORNER_X, PRESEL_CORNER_Y);
-    HL_queue_wait(35); // the preselection has fired, the confirmation not yet
+    HL_queue_wait(35); // the preselection has fired, the confirmation has not
     HL_queue_call([&] { candidates = SEL_ask_num_objects_in_list(&own_.q_cand_list); }, "candidates");
     HL_queue_wait(300);
     run();

@@ -39,7 +39,7 @@ int wf101(const char *name, int kind, int option);
 bool wf131(int handle);
 // Appends an entry: a value and its text. False for an unknown handle.
 bool WF_append_entry(int handle, int value, const char *text);
-// The next entry not yet read (entries in the order appended): false for an
+// The next unread entry (entries in the order appended): false for an
 // unknown handle or when every entry has been read. Emptying the file
 // starts the reading again.
 bool wf214(int handle, int *value, std::string *text);
