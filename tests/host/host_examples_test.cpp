@@ -14,24 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Runs a script written on the spot.
-host_run_s run_script(const char *name, const std::string &text, const std::string &environment = "") {
-  // Per process: test programs of other builds may run the same case.
-  auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
-  FILE *f = fopen(path.c_str(), "w");
-  if (!f)
-    return host_run_s{-1, "cannot write " + path.string()};
-  fputs(text.c_str(), f);
-  fclose(f);
-  host_run_s run = run_host(path.string(), environment);
-  std::filesystem::remove(path);
-  return run;
-}
-
-} // namespace
-
 TEST(HostExamples, FirstSessionRunsToTheEnd) {
   host_run_s run = run_host(example("first-session.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
@@ -123,7 +105,7 @@ TEST(HostExamples, CancelledSettingsKeepTheBlockAsItWas) {
 }
 
 TEST(HostExamples, UnknownHostCommandRejectsTheScript) {
-  host_run_s run = run_script("kvui-host-unknown-command.kvs", "echo first\ncommand launch rockets\nquit\n");
+  host_run_s run = run_host_script("echo first\ncommand launch rockets\nquit\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("unknown command \"launch rockets\""), std::string::npos) << run.output;
@@ -131,7 +113,7 @@ TEST(HostExamples, UnknownHostCommandRejectsTheScript) {
 }
 
 TEST(HostExamples, DialogLeftOpenWhenTheScriptEndsStopsTheSession) {
-  host_run_s run = run_script("kvui-host-open-dialog.kvs", "command settings\nset Count = 2\n");
+  host_run_s run = run_host_script("command settings\nset Count = 2\n");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("=== Block Settings ==="), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
@@ -143,7 +125,7 @@ TEST(HostExamples, DialogsOpenedPastTheBoundFailTheCommandAndTheSessionGoesOn) {
   for (int i = 0; i < 230; ++i)
     script += "command settings\n";
   script += "quit\n";
-  host_run_s run = run_script("kvui-host-nesting.kvs", script);
+  host_run_s run = run_host_script(script);
   EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() - 2000);
   EXPECT_TRUE(in_order(run.output, {"host: command settings failed: error 1480001: Too many dialogs are open "
                                "one inside another",
@@ -151,8 +133,7 @@ TEST(HostExamples, DialogsOpenedPastTheBoundFailTheCommandAndTheSessionGoesOn) {
 }
 
 TEST(HostExamples, RefusedValueIsShownAndQuitEndsTheSession) {
-  host_run_s run = run_script("kvui-host-refused.kvs",
-                           "command settings\nset Count = abc\nset Length = 2000\npress OK\nquit\n");
+  host_run_s run = run_host_script("command settings\nset Count = abc\nset Length = 2000\npress OK\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"refused: Count = abc: a whole number", "it keeps 3",
                                "refused: Length = 2000: The entered value is outside the allowed range.",
@@ -165,7 +146,7 @@ TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
   const std::filesystem::path &dir = scratch.path();
   ASSERT_EQ(mkfifo((dir / "registry").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo((dir / "syslog").c_str(), 0600), 0);
-  host_run_s run = run_script("kvui-host-pipes.kvs", "command settings\npress OK\nquit\n",
+  host_run_s run = run_host_script("command settings\npress OK\nquit\n",
                            "KVUI_REGISTRY=" + (dir / "registry").string() + " KVUI_SYSLOG=" +
                                (dir / "syslog").string() + " TMPDIR=" + dir.string());
   EXPECT_EQ(run.status, 0) << run.output;
@@ -179,12 +160,12 @@ TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
   const temp_dir dir;
   const auto registry = dir.write("kvui-host-corrupt.reg", "not a registry\n");
   const std::string environment = "KVUI_REGISTRY=" + registry.string();
-  host_run_s bad = run_script("kvui-host-bad-first.kvs", "command settings\nwait soon\n", environment);
+  host_run_s bad = run_host_script("command settings\nwait soon\n", environment);
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
   EXPECT_TRUE(std::filesystem::exists(registry)) << "the registry was read before the script was checked";
 
-  host_run_s good = run_script("kvui-host-corrupt.kvs", "quit\n", environment);
+  host_run_s good = run_host_script("quit\n", environment);
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_NE(good.output.find("Registry file \"" + registry.string() + "\" is corrupt, line 1"),
             std::string::npos)
@@ -192,7 +173,7 @@ TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
 }
 
 TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
-  host_run_s run = run_script("kvui-host-escapes.kvs", "echo \x1b[2J\x1b]0;owned\x07\nquit\n");
+  host_run_s run = run_host_script("echo \x1b[2J\x1b]0;owned\x07\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("\\x1b[2J\\x1b]0;owned\\x07\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -266,7 +247,7 @@ TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
   const temp_dir dir;
   const auto model = dir.write("kvui-bad-model.kvm", "part 1\nobject 5 type=3 box=1:0,0,1,1\n");
   const std::string script = "model " + model.string() + "\nselected\nquit\n";
-  host_run_s run = run_script("kvui-bad-model.kvs", script.c_str());
+  host_run_s run = run_host_script(script.c_str());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
                                "host: no selection context", "session ended"}));
@@ -286,7 +267,7 @@ TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
                                "colour-picker 5 quick 3x", "inherit-features-count 2a",
                                "polygon graphics 1 2 3 4y"};
   for (const char *line : lines) {
-    host_run_s run = run_script("kvui-host-bad-number.kvs", std::string("echo first\n") + line + "\nquit\n");
+    host_run_s run = run_host_script(std::string("echo first\n") + line + "\nquit\n");
     EXPECT_EQ(run.status, 1) << line << "\n" << run.output;
     EXPECT_NE(run.output.find("line 2"), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("first\n"), std::string::npos) << "the script ran: " << run.output;
@@ -296,8 +277,7 @@ TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
 // An action with nothing to act on, or on an item of another kind, is told
 // in the system's words and the session goes on to the next line.
 TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
-  host_run_s run = run_script("kvui-host-refused-actions.kvs",
-                           "leave-task\necho after leaving\ncommand settings\nclick Count\n"
+  host_run_s run = run_host_script("leave-task\necho after leaving\ncommand settings\nclick Count\n"
                            "echo after clicking\nwhere\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output,
@@ -334,7 +314,7 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
                                "host: gesture POSITION_SINGLE at (200, 104)",
                                "host: gesture SELECT_SINGLE at (105, 200) in view 1, selected 2",
                                "host: the gesture command ended"}));
-  host_run_s wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
+  host_run_s wrong = run_host_script("gesture-command triple-click\nquit\n");
   EXPECT_NE(wrong.status, 0);
   EXPECT_NE(wrong.output.find("gesture-command takes nothing, \"double-click\", \"handle\", \"drag-path\" or \"snap [options <0-255>]\""),
             std::string::npos)
@@ -361,7 +341,7 @@ TEST(HostExamples, SnapMethodsAreSetByTheirWordsAndASnapCommandListens) {
       {"model-point now", "model-point takes no arguments"},
   };
   for (const auto &b : bad) {
-    host_run_s wrong = run_script("kvui-host-snap-words.kvs", std::string(b.line) + "\nquit\n");
+    host_run_s wrong = run_host_script(std::string(b.line) + "\nquit\n");
     EXPECT_NE(wrong.status, 0) << b.line;
     EXPECT_NE(wrong.output.find(b.refusal), std::string::npos) << wrong.output;
   }
@@ -425,7 +405,7 @@ TEST(HostExamples, ToolbarControlsTellTheHostWhatThePersonChose) {
                                "host: optionmenu HOST_LINE_STYLE entry 1 (Dashed)",
                                "no combo box NO_SUCH_BOX with entry 0 on a toolbar"}));
   for (const char *line : {"combo HOST_WORK_LAYER 2\nquit\n", "optionmenu HOST_LINE_STYLE = Solid\nquit\n"}) {
-    host_run_s wrong = run_script("kvui-host-controls.kvs", line);
+    host_run_s wrong = run_host_script(line);
     EXPECT_NE(wrong.status, 0) << line;
     EXPECT_NE(wrong.output.find("needs an id and"), std::string::npos) << wrong.output;
   }
@@ -454,7 +434,7 @@ TEST(HostExamples, ClicksOnDrawnObjectsSelectWhatWasClickedFramesAndCableJointsT
 TEST(HostExamples, TheBracketsHoleIsPickedOnItsRimNotAtItsCentre) {
   const std::string script = "model " + example("selection-model.kvm") +
                              "\nclick graphics 200 200\nselected\nclick graphics 200 181\nselected\nquit\n";
-  host_run_s run = run_script("kvui-pick-rim.kvs", script);
+  host_run_s run = run_host_script(script);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: selected (0):", "host: selected (1): 12 hole_arc", "session ended"}));
 }
@@ -470,7 +450,7 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
         "object 21 type=3 name=rail line=100,265,0,200,265,0 box=1:100,255,200,275\n",
         f);
   fclose(f);
-  host_run_s run = run_script("kvui-overlap.kvs", "model " + model.string() +
+  host_run_s run = run_host_script("model " + model.string() +
                                                    "\nclick graphics 150 264\nselected\nquit\n");
   std::filesystem::remove(model);
   EXPECT_EQ(run.status, 0) << run.output;

@@ -4,11 +4,7 @@
 
 #include "host_runs.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -94,17 +90,12 @@ TEST(HostPopupExamples, FitFitsTheViewUnderThePopUpAlone) {
 }
 
 TEST(HostPopupExamples, BadRadialLinesRejectTheScript) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("radial-host-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string script = dir + "/bad.kvs";
   for (const char *line : {"radial graphics 10 10", "radial graphics 10 10 8", "radial graphics 10 10 -1",
                            "radial graphics ten 10 0", "radial 10 10 0", "radial graphics 10 -4 centre"}) {
-    std::ofstream(script) << line << "\nquit\n";
-    const host_run_s run = run_host(script);
+    const host_run_s run = run_host_script(std::string(line) + "\nquit\n");
     EXPECT_NE(run.status, 0) << line;
     EXPECT_NE(run.output.find("line 1: radial needs"), std::string::npos) << line << run.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <sys/wait.h>
 
+#include "temp_dir.h"
+
 struct host_run_s {
   int status = -1; // the exit status, -1 when the run did not exit
   std::string output;
@@ -67,4 +69,10 @@ inline testing::AssertionResult in_order(const std::string &output, const std::v
     at = found + line.size();
   }
   return testing::AssertionSuccess();
+}
+
+// A run of a script written on the spot, in a folder of its own.
+inline host_run_s run_host_script(const std::string &text, const std::string &environment = "") {
+  temp_dir dir;
+  return run_host(dir.write("script.kvs", text).string(), environment);
 }

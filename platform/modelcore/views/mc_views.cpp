@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "modeldoc/display/view_fit.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_table.h"
@@ -252,34 +253,10 @@ bool DSS_FIT_update_view_params(int vsn, int percent) {
   MC_VIEW_frame_s f{};
   if (!MC_VIEW_ask_frame(vsn, &f))
     return false;
-  struct walk_s {
-    int vsn;
-    double box[6] = {INFINITY, -INFINITY, INFINITY, -INFINITY, 0, 0};
-  } walk{vsn};
-  // The boxes the view shows its objects in, from device to view coordinates.
-  DSS_IIF_cycle_view(
-      vsn,
-      [](MODEL_tag_t object, void *data) {
-        auto *w = static_cast<walk_s *>(data);
-        double b[4];
-        if (!DSS_IIF_lookup_box(w->vsn, object, b))
-          return false;
-        for (const double *corner : {b, b + 2}) {
-          const double device[3] = {corner[0], corner[1], 0};
-          double v[3];
-          if (!dssSpace_point_to_point(w->vsn, DSS_SPACE_DEVICE, device, DSS_SPACE_VIEW_COORDS, v))
-            continue;
-          w->box[0] = std::min(w->box[0], v[0]);
-          w->box[1] = std::max(w->box[1], v[0]);
-          w->box[2] = std::min(w->box[2], v[1]);
-          w->box[3] = std::max(w->box[3], v[1]);
-        }
-        return false;
-      },
-      &walk);
-  double *box = walk.box;
-  if (!(box[0] <= box[1]))
+  double low[2], high[2];
+  if (!JA_VIEW_ask_shown_box(vsn, low, high))
     return false;
+  double box[6] = {low[0], high[0], low[1], high[1], 0, 0};
   MC_VIEW_fit_s fit{};
   if (!DSS_FIT_update_view_bounds(vsn, box, &fit, 1, percent) ||
       !MC_VIEW_set_orientation_translation(vsn, f.orientation, fit.translation))

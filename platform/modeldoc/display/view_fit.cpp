@@ -40,6 +40,16 @@ bool take_object(MODEL_tag_t object, void *data) {
 
 } // namespace
 
+bool JA_VIEW_ask_shown_box(int vseq, double low[2], double high[2]) {
+  box_s box{vseq};
+  DSS_IIF_cycle_view(vseq, take_object, &box);
+  if (!(box.low[0] <= box.high[0]))
+    return false;
+  std::copy_n(box.low, 2, low);
+  std::copy_n(box.high, 2, high);
+  return true;
+}
+
 int JA_VIEW_fit(std::uint32_t view, double fill_percent) {
   const int vseq = static_cast<int>(view);
   double bounds[4];
@@ -47,10 +57,11 @@ int JA_VIEW_fit(std::uint32_t view, double fill_percent) {
     return JA_VIEW_ERR_NO_VIEW;
   if (!(fill_percent > 0 && fill_percent <= FULL_FILL))
     return JA_VIEW_ERR_SCALE;
-  box_s box{vseq};
-  DSS_IIF_cycle_view(vseq, take_object, &box);
-  double extent[2] = {box.high[0] - box.low[0], box.high[1] - box.low[1]};
-  if (!(extent[0] >= 0) || !(extent[1] >= 0) || (extent[0] <= LEAST_EXTENT && extent[1] <= LEAST_EXTENT))
+  double low[2], high[2];
+  if (!JA_VIEW_ask_shown_box(vseq, low, high))
+    return JA_VIEW_ERR_EMPTY;
+  double extent[2] = {high[0] - low[0], high[1] - low[1]};
+  if (extent[0] <= LEAST_EXTENT && extent[1] <= LEAST_EXTENT)
     return JA_VIEW_ERR_EMPTY;
   // A box without extent across takes the view's own proportion, so that
   // its length alone decides the scale.
@@ -64,7 +75,7 @@ int JA_VIEW_fit(std::uint32_t view, double fill_percent) {
   const double widen = FULL_FILL / fill_percent;
   double corner1[3] = {0, 0, 0}, corner2[3] = {0, 0, 0};
   for (int i = 0; i < 2; ++i) {
-    const double centre = (box.low[i] + box.high[i]) / 2;
+    const double centre = (low[i] + high[i]) / 2;
     corner1[i] = centre - extent[i] * widen / 2;
     corner2[i] = centre + extent[i] * widen / 2;
   }

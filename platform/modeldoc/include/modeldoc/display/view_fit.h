@@ -11,3 +11,7 @@
 #include <cstdint>
 
 int JA_VIEW_fit(std::uint32_t view, double fill_percent);
+
+// The box round the boxes of the objects view `vseq` shows, in its view
+// coordinates; false when it shows none.
+bool JA_VIEW_ask_shown_box(int vseq, double low[2], double high[2]);
