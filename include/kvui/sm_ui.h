@@ -203,6 +203,14 @@ struct SM_state_manager_s;
 // in yet (every state at its initial value), then registers every button of
 // the layer not registered yet. A null menubar does nothing.
 KVUI_EXPORT void smUImanage(MB_menubar_data_s *menubar);
+#if KVUI_EARLIER_API()
+// The earlier release keeps one state manager per menubar family, tracking
+// sensitivity only. The first call for a family makes its manager with the
+// states 1 to `num_states` (at most KVSTATE_NUM_STATES; the form above gives
+// them all); later calls register the family's new buttons. A count out of
+// range manages nothing.
+KVUI_EXPORT void smUImanage(MB_menubar_data_s *menubar, int num_states);
+#endif
 // Frees the state manager and unhooks it; its buttons go back to
 // unregistered.
 KVUI_EXPORT void smUIunmanage();
