@@ -216,8 +216,10 @@ KVUI_EXPORT void smUImanage(MB_menubar_data_s *menubar, int num_states);
 KVUI_EXPORT void smUIunmanage();
 
 // The menubar argument is not used: all states belong to the session's one
-// state manager. Without a state manager, or for a number outside 1 to
-// KVSTATE_NUM_STATES, the answer is false and nothing changes.
+// state manager. In the earlier release it names the family whose manager
+// is meant (none: the main menubar's). Without a state manager, or for a
+// number outside the manager's states, the answer is false and nothing
+// changes.
 KVUI_EXPORT bool smUIinState(MB_menubar_data_s *menubar, int state);
 // Each answers whether the state was on before.
 KVUI_EXPORT bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on);
