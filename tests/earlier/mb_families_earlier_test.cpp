@@ -235,8 +235,9 @@ TEST_F(EarlierFamiliesTest, ASecondTableJoinsTheEndOfTheMenubarOrMenu) {
     std::vector<std::string> seen;
     for (const MB_button_instance_s *at = first; at != nullptr; at = at->next) {
       seen.emplace_back(at->label);
-      if (at->next != nullptr)
+      if (at->next != nullptr) {
         EXPECT_EQ(at->next->previous, at) << at->label;
+      }
     }
     return seen;
   };
