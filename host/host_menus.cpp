@@ -8,10 +8,12 @@
 // host run without it leaves the user's own folder alone. "showmenu [menu]"
 // prints a menu as the user sees it (mnemonic letters marked with "&",
 // folded entries behind one "more" line); "menu File > Open" chooses an
-// entry as a person would (expanding a folded menu); "state enter|exit <number>" changes a session state. The
+// entry as a person would (expanding a folded menu); "state enter|exit <number> [<menubar>]" changes a
+// state of the main menubar or of the menubar named. The
 // host registers the actions and standard buttons its example menus name.
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -238,23 +240,33 @@ bool menu_command(const std::string &arguments, HL_action_s *action, std::string
   return true;
 }
 
+// "state enter|exit <number> [<menubar>]": the main menubar's states, or
+// those of the menubar of that name.
 bool state_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  const std::size_t blank = arguments.find(' ');
-  const std::string verb = arguments.substr(0, blank);
+  std::istringstream words(arguments);
+  std::string verb, number, menubar_name, extra;
+  words >> verb >> number >> menubar_name >> extra;
   int state = 0;
-  if (blank != std::string::npos && !host_whole_number(arguments.substr(blank + 1), &state))
-    state = 0;
-  if ((verb != "enter" && verb != "exit") || state <= 0) {
-    *error = "state needs enter or exit and a state number";
+  if ((verb != "enter" && verb != "exit") || !host_whole_number(number, &state) || state <= 0 ||
+      !extra.empty()) {
+    *error = "state needs enter or exit, a state number and perhaps a menubar name";
     return false;
   }
-  *action = HL_action_s{"state " + arguments, [verb, state] {
-                          MB_menubar_data_s *main = MB_ask_main_menubar();
+  *action = HL_action_s{"state " + arguments, [verb, state, menubar_name] {
+                          MB_menubar_data_s *menubar = menubar_name.empty()
+                                                           ? MB_ask_main_menubar()
+                                                           : MB_ask_menubar_by_name(menubar_name.c_str());
+                          const std::string where = menubar_name.empty() ? "" : " on " + menubar_name;
+                          if (menubar == nullptr) {
+                            say("state " + std::to_string(state) + ": there is no menubar " + menubar_name);
+                            return;
+                          }
                           if (verb == "enter")
-                            smUIenterState(main, state);
+                            smUIenterState(menubar, state);
                           else
-                            smUIexitState(main, state);
-                          say("state " + std::to_string(state) + (verb == "enter" ? " entered" : " left"));
+                            smUIexitState(menubar, state);
+                          say("state " + std::to_string(state) + (verb == "enter" ? " entered" : " left") +
+                              where);
                         }};
   return true;
 }

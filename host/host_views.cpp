@@ -71,14 +71,15 @@ MB_cb_status_t unzoom_pressed(int, void *, MB_callback_info_t *) {
   return MB_CB_CONTINUE;
 }
 
-void register_button(int id, char type, const char *name, MB_button_cb_t callback, const int *states) {
+void register_button(int id, char type, const char *name, MB_button_cb_t callback, const int *states,
+                     unsigned owners = 1) {
   MB_standard_buttons_t record{};
   record.button_id = id;
   record.type = type;
   record.name = name;
   record.source = "host_views.cpp";
   record.required_states = states;
-  record.owning_menubars = 1;
+  record.owning_menubars = owners;
   record.callback = callback;
   MB_register_standard_button(&record);
 }
@@ -91,7 +92,9 @@ void host_register_view_buttons() {
 #if KVUI_CURRENT_API()
   register_button(BUI_ZOOM_IN_OUT_BUTTON, MB_TYPE_TOGGLE, "KV_VIEW_ZOOM_IN_OUT", zoom_in_out_pressed, nullptr);
 #endif
-  register_button(UNZOOM_BUTTON, MB_TYPE_BUTTON, "KV_VIEW_UNZOOM", unzoom_pressed, UNZOOM_STATES);
+  // The View menu and the view pop-up.
+  register_button(UNZOOM_BUTTON, MB_TYPE_BUTTON, "KV_VIEW_UNZOOM", unzoom_pressed, UNZOOM_STATES,
+                  1u | (1u << MB_VIEW_POPUP));
 }
 
 void host_register_view_commands() {

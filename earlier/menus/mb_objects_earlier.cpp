@@ -45,7 +45,7 @@ bool is_main_family(const MB_menubar_data_s *root) {
   return root == nullptr || root->id == MB_MAIN_MENUBAR || root == MB_ask_main_menubar();
 }
 
-// The family of a menubar, made with its first button.
+// The family of a menubar (made when the menubar that starts it is made).
 family_s &family_of(const MB_menubar_data_s *menubar) {
   const MB_menubar_data_s *root = root_of(menubar);
   if (is_main_family(root))
@@ -101,9 +101,10 @@ MB_button_instance_s *instance_in(const button_obj_s &object, const MB_menubar_d
   return nullptr;
 }
 
-// A family goes with the menubar that made it. Its objects keep their
-// places among all objects (pointers to them stay valid) but lose their
-// instances and attributes, and no index finds them again.
+// A family goes with the menubar that made it, and its objects with it:
+// their places among all objects go to the objects made next. An object
+// that a menubar made under it still shows (one freed after its parent)
+// stays in place, inert, since that menubar's instances point at it.
 void free_family(const MB_menubar_data_s *menubar) {
   const auto found = g.families.find(menubar);
   if (found == g.families.end())
@@ -115,6 +116,10 @@ void free_family(const MB_menubar_data_s *menubar) {
     if (object == nullptr)
       continue;
     MB__remove_menubar_instances(*object, menubar);
+    if (object->instances.empty()) {
+      release_button_obj(*object);
+      continue;
+    }
     object->instances.clear();
     object->has_attributes = false;
     object->availability = 0;
@@ -153,6 +158,11 @@ int kvui::menus::button_position_in(const MB_menubar_data_s *menubar, int id) {
 
 bool kvui::menus::set_button_position_in(const MB_menubar_data_s *menubar, int id, int position) {
   return set_position(family_of(menubar), id, position);
+}
+
+void kvui::menus::menubar_made(const MB_menubar_data_s *menubar) {
+  if (menubar != nullptr && menubar->parent == nullptr)
+    family_of(menubar);
 }
 
 bool kvui::menus::object_in_family(const MB_menubar_data_s *menubar, const button_obj_s &object) {

@@ -203,13 +203,23 @@ struct SM_state_manager_s;
 // in yet (every state at its initial value), then registers every button of
 // the layer not registered yet. A null menubar does nothing.
 KVUI_EXPORT void smUImanage(MB_menubar_data_s *menubar);
+#if KVUI_EARLIER_API()
+// The earlier release keeps one state manager per menubar family, tracking
+// sensitivity only. The first call for a family makes its manager with the
+// states 1 to `num_states` (at most KVSTATE_NUM_STATES; the form above gives
+// them all); later calls register the family's new buttons. A count out of
+// range manages nothing.
+KVUI_EXPORT void smUImanage(MB_menubar_data_s *menubar, int num_states);
+#endif
 // Frees the state manager and unhooks it; its buttons go back to
 // unregistered.
 KVUI_EXPORT void smUIunmanage();
 
 // The menubar argument is not used: all states belong to the session's one
-// state manager. Without a state manager, or for a number outside 1 to
-// KVSTATE_NUM_STATES, the answer is false and nothing changes.
+// state manager. In the earlier release it names the family whose manager
+// is meant (none: the main menubar's). Without a state manager, or for a
+// number outside the manager's states, the answer is false and nothing
+// changes.
 KVUI_EXPORT bool smUIinState(MB_menubar_data_s *menubar, int state);
 // Each answers whether the state was on before.
 KVUI_EXPORT bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on);

@@ -58,6 +58,7 @@ MB_menubar_data_s *MB__new_menubar(int id, const char *name, MB_menubar_data_s *
   menubar->customizable = customizable;
   const char *registered = MB_ask_menubar_name(id);
   menubar->name = registered != nullptr ? registered : name != nullptr ? name : "";
+  kvui::menus::menubar_made(menubar);
   return menubar;
 }
 

@@ -31,6 +31,7 @@ struct pending_s {
 
 struct state_s {
   std::deque<button_obj_s> objects;      // positions never change
+  std::vector<int> released;             // positions of objects a freed family left
   std::unordered_map<std::string, int> by_name;
   // Standard buttons come in bursts at start-up: a registration is only
   // checked and noted, and the burst becomes shared objects, in
@@ -134,8 +135,14 @@ button_obj_s &MB__new_button_obj(int id) { return MB__new_button_obj_in(nullptr,
 button_obj_s &MB__new_button_obj_in(const MB_menubar_data_s *menubar, int id) {
   if (button_obj_s *found = MB__get_button_obj_in(menubar, id))
     return *found;
-  const int position = static_cast<int>(s.objects.size());
-  button_obj_s &object = s.objects.emplace_back();
+  int position = static_cast<int>(s.objects.size());
+  if (!s.released.empty()) {
+    position = s.released.back();
+    s.released.pop_back();
+  }
+  button_obj_s &object = position < static_cast<int>(s.objects.size())
+                             ? (s.objects[static_cast<std::size_t>(position)] = button_obj_s{})
+                             : s.objects.emplace_back();
   object.id = id;
   object.attributes = initial_attributes();
   object.attributes.shared_index = position;
@@ -179,6 +186,24 @@ void index_object_name(button_obj_s &object) {
   // A name given up by a user button that lost its instances is taken again.
   if (!added && !s.objects[it->second].has_attributes)
     it->second = position;
+}
+
+void release_button_obj(button_obj_s &object) {
+  const int position = object.attributes.shared_index;
+  if (position < 0 || static_cast<std::size_t>(position) >= s.objects.size() ||
+      &s.objects[static_cast<std::size_t>(position)] != &object)
+    return;
+  // The name leads to another family's object of the id, if one is left.
+  if (const auto named = s.by_name.find(object.data.name); named != s.by_name.end() && named->second == position) {
+    const button_obj_s *other = MB__get_button_obj(object.id);
+    if (other != nullptr && other != &object && other->has_attributes)
+      named->second = other->attributes.shared_index;
+    else
+      s.by_name.erase(named);
+  }
+  object = button_obj_s{};
+  object.attributes.shared_index = -1;
+  s.released.push_back(position);
 }
 
 bool is_standard_id(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }

@@ -59,4 +59,6 @@ bool kvui::menus::set_button_position_in(const MB_menubar_data_s *, int id, int 
 
 bool kvui::menus::object_in_family(const MB_menubar_data_s *, const button_obj_s &) { return true; }
 
+void kvui::menus::menubar_made(const MB_menubar_data_s *) {}
+
 bool kvui::menus::id_held_elsewhere(const button_obj_s &) { return false; }

@@ -158,6 +158,12 @@ bool object_in_family(const MB_menubar_data_s *menubar, const button_obj_s &obje
 // Whether another object of the same id still has instances (a button kept
 // by another menubar family of the earlier release).
 bool id_held_elsewhere(const button_obj_s &object);
+// A menubar was made: one made on its own starts its family's button
+// record in the earlier release (the current release keeps one index).
+void menubar_made(const MB_menubar_data_s *menubar);
+// The object of a family that went: its place among the objects is taken by
+// the next object made, and its name no longer leads to it.
+void release_button_obj(button_obj_s &object);
 // Gives a new instance of a menubar to its button's object: the earlier
 // release first gives the id its slot when it has none (MB_RESULT_OK, or
 // the refusal of an id without a slot).

@@ -77,6 +77,36 @@ TEST_F(EarlierHostExamples, LinesTheEarlierReleaseCannotServeSaySo) {
                                     "host: bitmap x.png: not in the earlier release"}));
 }
 
+// Each menubar keeps its own states: a state entered on the view pop-up
+// greys the pop-up's Unzoom and leaves the main menubar's.
+TEST_F(EarlierHostExamples, TheViewPopupFollowsItsOwnStates) {
+  const host_run_s run = run_earlier_host(earlier_example("view-states.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: the menubar:\nhost:   &View\nhost:     &Refresh\nhost:     (&Unzoom)",
+                                    "host: the menu KV_VIEW_POPUP_MENU:\nhost:   &Refresh\nhost:   (&Unzoom)",
+                                    "host: state 123 left\n", "host: state 123 left on KV_GATEWAY_VIEW_POPUP",
+                                    "host:     &Unzoom", "host: the menu KV_VIEW_POPUP_MENU:\nhost:   &Refresh\nhost:   &Unzoom",
+                                    "host: state 123 entered on KV_GATEWAY_VIEW_POPUP",
+                                    "host: the menu KV_VIEW_POPUP_MENU:\nhost:   &Refresh\nhost:   (&Unzoom)",
+                                    "host: the menubar:\nhost:   &View\nhost:     &Refresh\nhost:     &Unzoom\n"}));
+
+  const std::string script = (stats_dir_ / "kvui-earlier-states.kvs").string();
+  std::ofstream(script) << "state enter 9 KV_NO_SUCH_MENUBAR\nquit\n";
+  const host_run_s unknown = run_earlier_host(script);
+  ASSERT_EQ(unknown.status, 0) << unknown.output;
+  EXPECT_NE(unknown.output.find("host: state 9: there is no menubar KV_NO_SUCH_MENUBAR"), std::string::npos)
+      << unknown.output;
+  for (const char *line : {"state enter", "state enter nine", "state enter 0", "state leave 9",
+                           "state enter 9 KV_GATEWAY_VIEW_POPUP again"}) {
+    std::ofstream(script) << line << "\nquit\n";
+    const host_run_s bad = run_earlier_host(script);
+    EXPECT_EQ(bad.status, 1) << line << "\n" << bad.output;
+    EXPECT_NE(bad.output.find("state needs enter or exit, a state number and perhaps a menubar name"),
+              std::string::npos)
+        << line << "\n" << bad.output;
+  }
+}
+
 TEST_F(EarlierHostExamples, DroppedLinksOpenAndDroppedFilesAreNotTaken) {
   const host_run_s run = run_earlier_host(earlier_example("drops.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;

@@ -3,6 +3,7 @@
 // under another shares its parent's, and a family goes with its menubar.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ protected:
     int id = 0;
     EXPECT_TRUE(MB_is_defined_button(name, &id)) << name;
     return id;
+  }
+
+  // A table of one push button and its terminator.
+  static std::array<MB_button_definition_s, 2> one_button(int id, const char *name, const char *label) {
+    return {{{id, MB_TYPE_BUTTON, name, label, nullptr, nullptr, nullptr, nullptr, 0},
+             {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}}};
   }
 
   // A menubar built by code from a one-entry table of that id.
@@ -158,15 +165,11 @@ TEST_F(EarlierFamiliesTest, TwoFamiliesKeepTheirOwnObjectsOfOneId) {
 }
 
 TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFamily) {
-  static const MB_button_definition_s first_table[] = {
-      {1, MB_TYPE_BUTTON, "FAM_CODE_ONE", "One", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
-  static const MB_button_definition_s far_table[] = {
-      {351, MB_TYPE_BUTTON, "FAM_CODE_FAR", "Far", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
-  MB_menubar_data_s *root = code_menubar(nullptr, first_table);
-  MB_menubar_data_s *child = code_menubar(root, first_table);
-  MB_menubar_data_s *other = code_menubar(nullptr, first_table);
+  const auto first_table = one_button(1, "FAM_CODE_ONE", "One");
+  const auto far_table = one_button(351, "FAM_CODE_FAR", "Far");
+  MB_menubar_data_s *root = code_menubar(nullptr, first_table.data());
+  MB_menubar_data_s *child = code_menubar(root, first_table.data());
+  MB_menubar_data_s *other = code_menubar(nullptr, first_table.data());
 
   ASSERT_NE(MB__ask_family_data(root), nullptr);
   EXPECT_EQ(MB__ask_family_data(child), MB__ask_family_data(root)) << "a child uses its parent's record";
@@ -180,7 +183,7 @@ TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFa
   // family only, which grows to 700.
   EXPECT_EQ(MB__ask_family_data(root)->slots_in_use, 1);
   EXPECT_EQ(MB__ask_family_data(root)->slots_allocated, 350);
-  MB__build_menubar_instances(other, nullptr, far_table);
+  MB__build_menubar_instances(other, nullptr, far_table.data());
   MB_button_instance_s *far = other->first;
   while (far->next != nullptr)
     far = far->next;
@@ -200,10 +203,8 @@ TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFa
   EXPECT_FALSE(MB__set_family_groups(root, 2, groups)) << "the family has slots in use";
   MB_menubar_data_s *fresh = MB__new_menubar(MB_OTHER_MENUBAR, "FAM_FRESH", nullptr, false);
   ASSERT_TRUE(MB__set_family_groups(fresh, 2, groups));
-  static const MB_button_definition_s grouped_table[] = {
-      {2049, MB_TYPE_BUTTON, "FAM_CODE_GROUPED", "Grouped", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
-  MB__build_menubar_instances(fresh, nullptr, grouped_table);
+  const auto grouped_table = one_button(2049, "FAM_CODE_GROUPED", "Grouped");
+  MB__build_menubar_instances(fresh, nullptr, grouped_table.data());
   ASSERT_TRUE(MB__register_button_instances(fresh, fresh->first));
   EXPECT_EQ(MB__ask_family_data(fresh)->slots_in_use, 11) << "id 2049: the first slot of group 2";
   int first = 0, count = 0;
@@ -217,31 +218,26 @@ TEST_F(EarlierFamiliesTest, AChildMenubarSharesItsParentsRecordAndSlotsGrowPerFa
 
 
 TEST_F(EarlierFamiliesTest, ASecondTableJoinsTheEndOfTheMenubarOrMenu) {
-  static const MB_button_definition_s inner_table[] = {
-      {3, MB_TYPE_BUTTON, "FAM_JOIN_INNER", "Inner", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  static const auto inner_table = one_button(3, "FAM_JOIN_INNER", "Inner");
   static const MB_button_definition_s first_table[] = {
       {1, MB_TYPE_BUTTON, "FAM_JOIN_ONE", "One", nullptr, nullptr, nullptr, nullptr, 0},
-      {2, MB_TYPE_CASCADE, "FAM_JOIN_MENU", "Menu", nullptr, nullptr, inner_table, nullptr, 0},
+      {2, MB_TYPE_CASCADE, "FAM_JOIN_MENU", "Menu", nullptr, nullptr, inner_table.data(), nullptr, 0},
       {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
-  static const MB_button_definition_s second_table[] = {
-      {4, MB_TYPE_BUTTON, "FAM_JOIN_TWO", "Two", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
-  static const MB_button_definition_s more_inner_table[] = {
-      {5, MB_TYPE_BUTTON, "FAM_JOIN_MORE", "More", nullptr, nullptr, nullptr, nullptr, 0},
-      {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  const auto second_table = one_button(4, "FAM_JOIN_TWO", "Two");
+  const auto more_inner_table = one_button(5, "FAM_JOIN_MORE", "More");
   MB_menubar_data_s *menubar = code_menubar(nullptr, first_table);
-  MB__build_menubar_instances(menubar, nullptr, second_table);
+  MB__build_menubar_instances(menubar, nullptr, second_table.data());
   MB_button_instance_s *cascade = MB__find_button_in_menubar(menubar, 2);
   ASSERT_NE(cascade, nullptr);
-  MB__build_menubar_instances(menubar, cascade, more_inner_table);
+  MB__build_menubar_instances(menubar, cascade, more_inner_table.data());
 
   auto labels = [](const MB_button_instance_s *first) {
     std::vector<std::string> seen;
     for (const MB_button_instance_s *at = first; at != nullptr; at = at->next) {
       seen.emplace_back(at->label);
-      if (at->next != nullptr)
+      if (at->next != nullptr) {
         EXPECT_EQ(at->next->previous, at) << at->label;
+      }
     }
     return seen;
   };
@@ -258,6 +254,41 @@ TEST_F(EarlierFamiliesTest, ASecondTableJoinsTheEndOfTheMenubarOrMenu) {
   MB_free_custom_data(menubar);
 }
 
+
+// A family's record comes with the menubar that starts it.
+TEST_F(EarlierFamiliesTest, AFamilysRecordComesWithItsMenubar) {
+  MB_menubar_data_s *empty = MB__new_menubar(MB_OTHER_MENUBAR, "FAM_EMPTY", nullptr, false);
+  ASSERT_NE(MB__ask_family_data(empty), nullptr) << "made with the menubar, before any button";
+  EXPECT_EQ(MB__ask_family_data(empty)->slots_in_use, 0);
+  MB_menubar_data_s *under = MB__new_menubar(MB_OTHER_MENUBAR, "FAM_UNDER", empty, false);
+  EXPECT_EQ(MB__ask_family_data(under), MB__ask_family_data(empty));
+  MB_free_custom_data(under);
+  EXPECT_NE(MB__ask_family_data(empty), nullptr) << "a child menubar does not free its family";
+  MB_free_custom_data(empty);
+}
+
+// A family's objects go with it: a menubar made and freed again and again
+// leaves no objects behind, and the objects made after it take their places.
+TEST_F(EarlierFamiliesTest, AFreedFamilysObjectsMakeRoomForTheNext) {
+  read_both();
+  const int shared = defined_id("FAM_SHARED");
+  const auto cycle_table = one_button(shared, "FAM_SHARED", "Cycled");
+  std::size_t objects_after_first = 0;
+  for (int round = 0; round < 3; ++round) {
+    MB_menubar_data_s *cycled = code_menubar(nullptr, cycle_table.data());
+    MB_register_menubar(cycled);
+    ASSERT_NE(MB_ask_button_attributes(cycled, shared), nullptr) << round;
+    EXPECT_NE(MB_ask_button_attributes(cycled, shared), MB_ask_button_attributes(main_, shared));
+    EXPECT_STREQ(MB_ask_label(cycled, shared), "Cycled");
+    if (round == 0)
+      objects_after_first = kvui::menus::objects().size();
+    EXPECT_EQ(kvui::menus::objects().size(), objects_after_first) << "round " << round;
+    MB_unregister_menubar(cycled);
+  }
+  EXPECT_EQ(MB_ask_button_by_name(main_, "FAM_SHARED"), shared) << "the name leads to the main menubar's";
+  EXPECT_STREQ(MB_ask_label(main_, shared), "Main");
+  EXPECT_STREQ(MB_ask_label(popup_, shared), "Popup");
+}
 
 // Each family has its own state manager: a state entered on the view
 // pop-up makes its buttons that name the state insensitive and back, and

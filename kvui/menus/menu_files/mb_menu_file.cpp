@@ -344,6 +344,7 @@ int MB__create_menubar(build_s &build, const char *name) {
   menubar->parent = parent;
   menubar->customizable = true;
   menubar->name = name;
+  kvui::menus::menubar_made(menubar);
   build.menubar = menubar;
   build.created = true;
   build.root.menubar = menubar;

@@ -21,12 +21,12 @@
 
 using kvui::sm::passes;
 using kvui::sm::state_row;
-using kvui::sm::valid_state;
 
 SM_state_manager_s::SM_state_manager_s(MB_menubar_data_s *for_menubar, int count)
-    : menubar(for_menubar), num_states(count), states(static_cast<std::size_t>(count)) {
-  for (int number = 1; number <= count; ++number) {
-    state(number).on = (state_row(number).flags & KVSTATE_FLAG_INITIALLY_ON) != 0;
+    : menubar(for_menubar), num_states(count),
+      states(static_cast<std::size_t>(std::max(count, static_cast<int>(KVSTATE_NO_USER_INTERFACE)))) {
+  for (int number = 1; number <= static_cast<int>(states.size()); ++number) {
+    state(number).on = has(number) && (state_row(number).flags & KVSTATE_FLAG_INITIALLY_ON) != 0;
     state(number).sensitivity_buttons.follow(&registrations);
     state(number).visibility_buttons.follow(&registrations);
   }
@@ -36,13 +36,22 @@ namespace {
 
 constexpr char LISTING_RULE[] = "--------------------------\n";
 
+// The state whose entries are counted, so that it is left only when every
+// request to enter it has been matched: the earlier release counts them on
+// state 41.
+constexpr int COUNTED_STATE = kvui::earlier_release ? DRAFTINGSTATE_NO_EXPAND : KVSTATE_QUICK_ACCESS_OFF;
+// The earlier release follows the sensitivity of buttons only: their
+// visibility expressions are not listed nor evaluated.
+constexpr bool FOLLOWS_VISIBILITY = !kvui::earlier_release;
+
 struct session_s {
   std::unique_ptr<SM_state_manager_s> manager;
   // The earlier release: every other menubar family managed has a manager
   // of its own, with its own state values, over its own buttons.
   std::vector<std::unique_ptr<SM_state_manager_s>> others;
-  // Requests to switch quick access off that are not matched yet.
-  int quick_access_off_requests = 0;
+  // Requests to enter the counted state that are not matched yet: one count
+  // for the session, whichever manager they reach.
+  int counted_state_requests = 0;
   long button_updates = 0;
 };
 session_s g_session;
@@ -110,7 +119,7 @@ bool action_available(const MB_button_attributes_s &attributes) {
 }
 
 void update_visibility(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
-  if (attributes.visibility_states == nullptr)
+  if (!FOLLOWS_VISIBILITY || attributes.visibility_states == nullptr)
     return;
   MB_menubar_data_s *menubar = manager.menubar;
   const int id = attributes.button_id;
@@ -188,12 +197,13 @@ void update_listed(SM_state_manager_s &manager, int state) {
 // Visits the states an expression names, each once, without the
 // no-user-interface state (every registered button is listed under it
 // anyway).
-template <typename Visit> void for_each_named_state(const int *expression, Visit visit) {
+template <typename Visit>
+void for_each_named_state(const SM_state_manager_s &manager, const int *expression, Visit visit) {
   if (expression == nullptr)
     return;
   std::bitset<KVSTATE_NUM_STATES + 1> seen;
   for (const int *token = expression; *token != KVSTATE_NULL_STATE; ++token)
-    if (valid_state(*token) && *token != KVSTATE_NO_USER_INTERFACE && !seen.test(*token)) {
+    if (manager.has(*token) && *token != KVSTATE_NO_USER_INTERFACE && !seen.test(*token)) {
       seen.set(*token);
       visit(*token);
     }
@@ -206,10 +216,11 @@ void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &
   const SM_button_ref_s button{attributes.button_id,
                                MB_ask_button_attributes(manager.menubar, attributes.button_id), word};
   const std::uint64_t stamp = manager.registrations.begin(button);
-  for_each_named_state(attributes.sensitivity_states,
+  for_each_named_state(manager, attributes.sensitivity_states,
                        [&](int state) { manager.state(state).sensitivity_buttons.add(button, stamp); });
-  for_each_named_state(attributes.visibility_states,
-                       [&](int state) { manager.state(state).visibility_buttons.add(button, stamp); });
+  if (FOLLOWS_VISIBILITY)
+    for_each_named_state(manager, attributes.visibility_states,
+                         [&](int state) { manager.state(state).visibility_buttons.add(button, stamp); });
   manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(button, stamp);
   update_sensitivity(manager, button);
   update_visibility(manager, attributes);
@@ -225,11 +236,13 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
 
 } // namespace
 
-void smUImanage(MB_menubar_data_s *menubar) {
+namespace {
+
+void manage(MB_menubar_data_s *menubar, int num_states) {
   if (menubar == nullptr)
     return;
   if (hooked() == nullptr) {
-    g_session.manager = std::make_unique<SM_state_manager_s>(menubar, KVSTATE_NUM_STATES);
+    g_session.manager = std::make_unique<SM_state_manager_s>(menubar, num_states);
     MB_set_state_manager(menubar, g_session.manager.get());
     if (kvui::checking())
       ERROR_check(kvui::sm::state_name_order_check(), "state_name_order_check()");
@@ -239,10 +252,24 @@ void smUImanage(MB_menubar_data_s *menubar) {
     // The earlier release: the first menubar of a family the hooked manager
     // does not reach; its buttons' state words are its family's own.
     auto *family = const_cast<MB_menubar_data_s *>(family_of(menubar));
-    manager = g_session.others.emplace_back(std::make_unique<SM_state_manager_s>(family, KVSTATE_NUM_STATES)).get();
+    manager = g_session.others.emplace_back(std::make_unique<SM_state_manager_s>(family, num_states)).get();
   }
   MB_do_cycle_buttons(menubar, register_if_new, manager);
 }
+
+} // namespace
+
+SM_state_manager_s *kvui::sm::manager_of(const MB_menubar_data_s *menubar) { return manager_for(menubar); }
+
+void smUImanage(MB_menubar_data_s *menubar) { manage(menubar, KVSTATE_NUM_STATES); }
+
+#if KVUI_EARLIER_API()
+void smUImanage(MB_menubar_data_s *menubar, int num_states) {
+  if (ERROR_check(num_states >= 1 && num_states <= KVSTATE_NUM_STATES,
+                  "num_states >= 1 && num_states <= KVSTATE_NUM_STATES"))
+    manage(menubar, num_states);
+}
+#endif
 
 void smUIunmanage() {
   SM_state_manager_s *manager = hooked();
@@ -266,27 +293,23 @@ void smUIunmanage() {
 
 bool smUIinState(MB_menubar_data_s *menubar, int state) {
   const SM_state_manager_s *manager = manager_for(menubar);
-  return manager != nullptr &&
-         ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES") &&
+  return manager != nullptr && ERROR_check(manager->has(state), "state >= 1 && state <= KVSTATE_NUM_STATES") &&
          manager->state(state).on;
 }
 
 bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on) {
   USRT_notify_change_state();
   SM_state_manager_s *manager = manager_for(menubar);
-  if (manager == nullptr ||
-      !ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
+  if (manager == nullptr || !ERROR_check(manager->has(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
     return false;
   bool &flag = manager->state(state).on;
   const bool previous = flag;
-  if (state == KVSTATE_QUICK_ACCESS_OFF) {
-    // Quick access comes back only when every request to switch it off has
-    // been matched.
+  if (state == COUNTED_STATE) {
     if (on) {
-      ++g_session.quick_access_off_requests;
+      ++g_session.counted_state_requests;
     } else {
-      g_session.quick_access_off_requests = std::max(0, g_session.quick_access_off_requests - 1);
-      if (g_session.quick_access_off_requests > 0)
+      g_session.counted_state_requests = std::max(0, g_session.counted_state_requests - 1);
+      if (g_session.counted_state_requests > 0)
         return previous;
     }
   }
@@ -344,12 +367,12 @@ void STATE_unregister_button(MB_menubar_data_s *menubar, int button_id, const in
   if (button.id != 0) {
     manager->registrations.end(button_id);
     const bool walking = manager->walks > 0;
-    for_each_named_state(expression, [&](int state) {
+    for_each_named_state(*manager, expression, [&](int state) {
       manager->state(state).sensitivity_buttons.note_gap(walking);
     });
     manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.note_gap(walking);
     if (button.attributes != nullptr)
-      for_each_named_state(button.attributes->visibility_states, [&](int state) {
+      for_each_named_state(*manager, button.attributes->visibility_states, [&](int state) {
         manager->state(state).visibility_buttons.note_gap(walking);
       });
   } else {
@@ -373,6 +396,8 @@ void smUInotifyAvailable(MB_menubar_data_s *menubar, int button_id, bool availab
 }
 
 void STATE_update_button_vis_state(const MB_button_attributes_s *attributes) {
+  if constexpr (!FOLLOWS_VISIBILITY)
+    return;
   SM_state_manager_s *manager = attributes != nullptr ? manager_for(attributes->menubar) : nullptr;
   if (manager != nullptr && attributes != nullptr)
     update_visibility(*manager, *attributes);
@@ -400,13 +425,16 @@ MB_cb_status_t smUIlistStates(int, void *, MB_callback_info_t *) {
     std::fputs(line.c_str(), stdout);
     ERROR_lprintf("%s", line.c_str());
   };
+  const SM_state_manager_s *manager = manager_for(nullptr);
+  const int count = manager != nullptr ? manager->num_states : KVSTATE_NUM_STATES;
   both(LISTING_RULE);
-  for (int number = 1; number <= KVSTATE_NUM_STATES; ++number)
+  for (int number = 1; number <= count; ++number)
     both(kvui::format("  State <%s> is %s\n", smUIstateName(number),
-                      smUIinState(nullptr, number) ? "on" : "off"));
+                      manager != nullptr && manager->state(number).on ? "on" : "off"));
   both(LISTING_RULE);
   std::fflush(stdout);
-  kvui::sm::open_state_monitor();
+  if constexpr (!kvui::earlier_release)
+    kvui::sm::open_state_monitor();
   return MB_CB_CONTINUE;
 }
 

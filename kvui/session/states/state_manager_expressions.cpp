@@ -26,10 +26,10 @@ bool quick_access_state(int token) {
   return false;
 }
 
-// A state number that is not in the table (an expression read from a menu
+// A state number that is not the manager's (an expression read from a menu
 // file may hold one) counts as off.
 bool state_value(const SM_state_manager_s &manager, int state) {
-  if (!valid_state(state))
+  if (!manager.has(state))
     return false;
   // The extra-special mode stands inside a special one.
   if ((state == KVSTATE_IN_SPECIAL || state == KVSTATE_SPECIAL_OFF) &&
@@ -164,12 +164,12 @@ void forget_quick_access_setting() { g_quick_access_off.reset(); }
 
 } // namespace kvui::sm
 
-bool STATE_evaluate_states(MB_menubar_data_s *, const int *expression) {
-  const SM_state_manager_s *manager = MB_ask_state_manager();
+bool STATE_evaluate_states(MB_menubar_data_s *menubar, const int *expression) {
+  const SM_state_manager_s *manager = kvui::sm::manager_of(menubar);
   return manager == nullptr || kvui::sm::evaluate(*manager, expression);
 }
 
-bool STATE_evaluate_states_for_mb(MB_menubar_data_s *, const int *expression) {
-  const SM_state_manager_s *manager = MB_ask_state_manager();
+bool STATE_evaluate_states_for_mb(MB_menubar_data_s *menubar, const int *expression) {
+  const SM_state_manager_s *manager = kvui::sm::manager_of(menubar);
   return manager == nullptr || kvui::sm::evaluate_logged(*manager, expression);
 }

@@ -136,14 +136,17 @@ struct SM_state_manager_s {
   };
   int walks = 0; // walks over button lists running (a button update may reach back)
   MB_menubar_data_s *menubar = nullptr;
-  int num_states = KVSTATE_NUM_STATES;
-  std::vector<state_s> states; // state n at index n - 1
+  int num_states = KVSTATE_NUM_STATES; // the states 1 to num_states are this manager's
+  // State n at index n - 1; never shorter than the no-user-interface state,
+  // whose list holds every registered button.
+  std::vector<state_s> states;
   SM_registrations_s registrations;
   // The lists follow `registrations`: the manager stays where it was made.
   SM_state_manager_s(const SM_state_manager_s &) = delete;
   SM_state_manager_s &operator=(const SM_state_manager_s &) = delete;
 
   SM_state_manager_s(MB_menubar_data_s *for_menubar, int count);
+  bool has(int number) const { return number >= 1 && number <= num_states; }
   state_s &state(int number) { return states[static_cast<std::size_t>(number - 1)]; }
   const state_s &state(int number) const { return states[static_cast<std::size_t>(number - 1)]; }
 };
@@ -160,6 +163,10 @@ const state_row_s &state_row(int number);
 bool valid_state(int number);
 // With checking on: reports every row out of order; true when all are right.
 bool state_name_order_check();
+
+// The manager a call naming `menubar` reaches (null: the main menubar's);
+// null when there is none.
+SM_state_manager_s *manager_of(const MB_menubar_data_s *menubar);
 
 // Whether the expression does not block, for the given manager.
 bool evaluate(const SM_state_manager_s &manager, const int *expression);
