@@ -83,7 +83,7 @@ void SEL__update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_
 }
 
 bool passes_highlight_test(KVUI_selection_s *context, tag_t object, bool dbclick) {
-  return SEL__test_selected_list_status(context, object, dbclick);
+  return SEL__check_highlighting(context, object, dbclick);
 }
 
 bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
