@@ -49,12 +49,13 @@ constexpr double GRAPHICS_WIDTH = 1000, GRAPHICS_HEIGHT = 800;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
-// The application's general objects mode: the standard set-up widened to
-// every standard kind of object and, beside them, the drawn kinds of the
-// example models that the standard kinds leave out (weld marks, frames,
-// tolerance features, tool paths and cable joints). Being the mode's own
-// set-up, it is what the selection toolbar puts back whenever it sets the
-// mode up again, and what "Any" and Reset restore.
+// The application's general objects mode: the standard set-up's options
+// and colours, every standard kind of object (components among them) and,
+// beside them, the drawn kinds of the example models that the standard
+// kinds leave out (weld marks, frames, tolerance features, tool paths and
+// cable joints) and the table elements. Being the mode's own set-up, it is
+// what the selection toolbar puts back whenever it sets the mode up again,
+// and its maximal filter is what "Any" and Reset restore.
 void examples_general_mode(KVUI_selection_s *context) {
   SEL_std_general_mode_proc(context);
   SEL_enable_all_std_types(&context->filter);
