@@ -49,6 +49,23 @@ constexpr double GRAPHICS_WIDTH = 1000, GRAPHICS_HEIGHT = 800;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
+// The application's general objects mode: the standard set-up's options
+// and colours, every standard kind of object (components among them) and,
+// beside them, the drawn kinds of the example models that the standard
+// kinds leave out (weld marks, frames, tolerance features, tool paths and
+// cable joints) and the table elements. Being the mode's own set-up, it is
+// what the selection toolbar puts back whenever it sets the mode up again,
+// and its maximal filter is what "Any" and Reset restore.
+void examples_general_mode(KVUI_selection_s *context) {
+  SEL_std_general_mode_proc(context);
+  SEL_enable_all_std_types(&context->filter);
+  const int drawn_kinds[] = {191, 254, 248, 126, 86};
+  SEL_enable_rm_types(&context->filter, static_cast<int>(std::size(drawn_kinds)), drawn_kinds);
+  host_enable_earlier_selection_kinds(context);
+  host_admit_table_elements(context);
+  SEL_load_maxFilter(context, &context->filter);
+}
+
 void load_model(const std::filesystem::path &path) {
   std::string error;
   if (MODEL_load_file(path.c_str(), &error) != 0) {
@@ -64,20 +81,6 @@ void load_model(const std::filesystem::path &path) {
   // views shows a layout of several views there.
   if (const int layout = DISPLAY_ask_current_layout_id(); layout != DISPLAY_NO_LAYOUT)
     DISPLAY__set_layout_device(layout, GRAPHICS_WINDOW);
-  // The application's global selection takes every standard kind of object,
-  // through the filter that asks the mode and the persistent selection's
-  // clients.
-  if (KVUI_selection_s *global = SEL_ask_persistent_context()) {
-    SEL_enable_all_std_types(&global->filter);
-    // Beside them the drawn kinds of the example models that the standard
-    // kinds leave out: weld marks (user-defined objects), frames, tolerance
-    // features, tool paths and cable joints.
-    const int drawn_kinds[] = {191, 254, 248, 126, 86};
-    SEL_enable_rm_types(&global->filter, static_cast<int>(std::size(drawn_kinds)), drawn_kinds);
-    host_enable_earlier_selection_kinds(global);
-    host_admit_table_elements(global);
-    SEL_install_global_filter_proc(global);
-  }
   // The flexible-priority set of the new part and its buttons.
   SEL_update_fp_ui();
 }
@@ -309,6 +312,7 @@ void host_start_selection() {
   host_start_input_devices();
   // The selection toolbar shows its first level, general objects pressed.
   host_start_selection_toolbar();
+  SEL_set_sel_mode_procs(examples_general_mode, nullptr, nullptr, nullptr);
   SEL_set_mode_button(MODE_BUTTONS[0].id);
   // The user's selection comes back after a command that took it over.
   if (KVUI_selection_s *global = SEL_ask_persistent_context())

@@ -351,6 +351,12 @@ KVUI_EXPORT bool SEL__check_obj_within_z(tag_t object, int view, const SEL_z_che
 KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object,
                                                 bool bypass);
 
+// Whether an object's highlighting suits the context: to select, it must
+// not be highlighted (unless highlighted objects may be taken); to
+// deselect, it must be, or be on the selected list. With `bypass`,
+// objects the gesture engine calls dragable or double-click sensitive pass.
+KVUI_EXPORT bool SEL__check_highlighting(KVUI_selection_s *context, tag_t object, bool bypass);
+
 // The pick-test library's user-defined-object filter list: an object of a
 // user-defined class is picked only while its class's filter is active.
 // Switching the list on makes every class active; a class may be set apart.

@@ -141,8 +141,9 @@ TEST_F(EarlierHostExamples, AnalysisObjectsAndMeshesArePickedByWhatTheyShow) {
 TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {
   const host_run_s run = run_earlier_host(earlier_example("selection-toolbar.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
+  // Find carries the reset rule: greyed while no filter has been changed.
   EXPECT_TRUE(in_order(run.output, {"host: selection toolbar: Global Selection General Mode",
-                                    "host: unavailable: Restore\n", "host: selection mode features",
+                                    "host: unavailable: Restore, Find\n", "host: selection mode features",
                                     "host: selection toolbar: Global Selection Features",
                                     "host: unavailable: Restore, Fit, Find, Select All, Reset",
                                     "host: selection toolbar: Global Selection General Mode",

@@ -33,11 +33,25 @@ TEST(HostSelectionToolbar, ButtonsAreGreyedUntilAPartIsOpenAndFollowTheSelection
 TEST(HostSelectionToolbar, ThePlainButtonsDeselectSelectAllAndInvert) {
   const host_run_s run = run_host(example("selection-buttons.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
+  // The type box offers "Any", so the global selection's filter is its
+  // maximal one: a selection over an area leaves components out.
   EXPECT_TRUE(in_order(run.output, {"host: selected (0):",
-                                    "host: selected (5): 31 bolt_line, 30 fixings, 40 bolt_component, "
-                                    "50 hole_note, 60 weld_mark",
-                                    "host: selected (8):",
+                                    "host: selected (4): 31 bolt_line, 30 fixings, 50 hole_note, 60 weld_mark",
+                                    "host: selected (7):",
                                     "host: cannot press: there is no entry \"Nothing Here\""}))
+      << run.output;
+}
+
+TEST(HostSelectionToolbar, TheTypeBoxDecidesWhetherAClickTakesATableOrItsCell) {
+  const host_run_s run = run_host(example("selection-type-filter.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("no combo box"), std::string::npos) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: combo KV_SEL_TYPE_FILTER offers: Any, ", "Tabular Note",
+                                    // The list the status line names is the one selected.
+                                    "status: Parts List selected", "host: selected (1): 100 parts_list",
+                                    "host: tabnote show: element type 6, selected 100",
+                                    "status: Parts List Cell selected", "host: selected (1): 432",
+                                    "host: tabnote show: element type 1, selected 432"}))
       << run.output;
 }
 

@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "../seli_model/sel_fixture.h"
+#include "modeldoc/model/model.h"
+#include <kvui/git_context.h>
+#include <kvui/git_vocabulary.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>
@@ -159,6 +162,31 @@ TEST_F(NearestSearchTest, DragOnlyCandidatesOnlyEverStandFirstAndAlone) {
   EXPECT_EQ(pick(100, 100), (std::vector<tag_t>{plain[0], plain[2]})) << "a drag-only second goes";
   g_mark[1] = SEL_OBJ_DBCLICK_ONLY;
   EXPECT_EQ(pick(100, 100), (std::vector<tag_t>{plain[0], plain[2]})) << "so does a double-click one";
+}
+
+// Every object may be dragged from the nearest search's context.
+bool drag_anything(SEL_selected_object_s *, KVUI_selection_s *, void *, GIT_presel_csr_hint_t *) { return true; }
+
+// A dragable candidate is marked drag-only when its highlighting does not
+// suit the pick (an object already highlighted, for a selection); whether
+// it is on the selected list does not decide.
+TEST_F(NearestSearchTest, AHighlightedDragableCandidateIsDragOnly) {
+  const std::vector<tag_t> plain = pick(100, 100);
+  ASSERT_EQ(plain.size(), 3u);
+  GIT_register_drag_filter_cb(&c_, drag_anything, nullptr);
+  c_.type |= GIT_GCB_OBJECT_DRAG;
+  c_.user_gesture = GIT_U_SEL_SNGL;
+  SEL_selected_object_s listed{};
+  SEL_initialize_selected_object(&listed, plain[0], 3, 0);
+  SEL_add_to_list(&c_.selected_list, &listed);
+  EXPECT_EQ(pick(100, 100), plain) << "listed but not highlighted: an ordinary candidate";
+  SEL_free_list(&c_.selected_list, false);
+  DSS_HILT_highlight(plain[0], true);
+  EXPECT_EQ(pick(100, 100), std::vector<tag_t>{plain[0]}) << "highlighted: drag-only, alone";
+  SEL_selected_object_s *first = nullptr;
+  ASSERT_TRUE(SEL_find_head_of_list(&c_.q_cand_list, &first));
+  EXPECT_NE(first->int_flag & SEL_OBJ_DRAG_ONLY, 0);
+  DSS_HILT_highlight(plain[0], false);
 }
 
 tag_t g_accepted = 0;

@@ -112,6 +112,36 @@ TEST_F(TabnotEditTest, TheDragFilterTakesPressesNotClicks) {
   EXPECT_EQ(hint, 1);
 }
 
+// A click selects the section; the table code then picks the element under
+// the click when the type filter takes one, else keeps the section whole.
+TEST_F(TabnotEditTest, AClickKeepsTheSectionWhenTheFilterTakesNoElement) {
+  const struct {
+    bool elements_allowed;
+    UI_TABNOT_element_type_t type;
+    tag_t selected;
+  } cases[] = {{true, UI_TABNOT_CELL, 402}, {false, UI_TABNOT_SECTION, 100}};
+  for (const auto &c : cases) {
+    SEL_disable_all_types(&context_.filter);
+    const int table = 165;
+    SEL_enable_rm_types(&context_.filter, 1, &table);
+    if (c.elements_allowed) {
+      const int cells = 218;
+      SEL_enable_rm_types(&context_.filter, 1, &cells);
+    }
+    SEL_selected_object_s section{};
+    SEL_initialize_selected_object(&section, 100, 165, 0);
+    SEL_add_to_list(&context_.selected_list, &section);
+    gesture(KVUI_SELECT_SINGLE, 70, -5); // inside cell 402
+    SEL_selected_object_s *only = nullptr;
+    ASSERT_TRUE(SEL_find_head_of_list(&context_.selected_list, &only)) << c.elements_allowed;
+    EXPECT_EQ(only->eid, c.selected);
+    EXPECT_EQ(SEL_ask_num_objects_in_list(&context_.selected_list), 1);
+    EXPECT_EQ(SEL_tabnot_ask_type(), c.type);
+    SEL_tabnot_cleanup();
+    SEL_free_list(&context_.selected_list, false);
+  }
+}
+
 TEST_F(TabnotEditTest, ADraggedSizeIsRoundedAndKeptAboveItsLimit) {
   CD_set_default("Drafting_tabnoteAutoRoundingDistance", "2 2 2");
   struct case_s {

@@ -58,6 +58,8 @@ bool on_selected_list(KVUI_selection_s *ctx, tag_t object) {
          SEL_find_in_list(&ctx->selected_list, object, &found);
 }
 
+} // namespace
+
 // F. Whether the object's highlighting suits the gesture.
 bool SEL__check_highlighting(KVUI_selection_s *ctx, tag_t object, bool bypass) {
   if (bypass && (GIT_is_object_dragable(ctx, object) || GIT_is_dbclick_candidate(ctx, object)))
@@ -75,6 +77,8 @@ bool SEL__check_highlighting(KVUI_selection_s *ctx, tag_t object, bool bypass) {
   }
   return false;
 }
+
+namespace {
 
 bool bit_in(const std::uint32_t *words, int words_n, int n) {
   return n >= 0 && n < words_n * 32 && ((words[n / 32] >> (n % 32)) & 1u);

@@ -82,7 +82,5 @@ void SEL__add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *
 // One hit of the kernel pick with its feature set, component and feature.
 void SEL__add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
                                     SEL_selected_object_s *record);
-// The highlight test of a candidate (with or without double-click bypass).
-bool passes_highlight_test(KVUI_selection_s *context, tag_t object, bool dbclick);
 
 } // namespace sel_nearest

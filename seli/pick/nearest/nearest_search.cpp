@@ -82,10 +82,6 @@ void SEL__update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_
   std::copy(record->point, record->point + 3, listed->point);
 }
 
-bool passes_highlight_test(KVUI_selection_s *context, tag_t object, bool dbclick) {
-  return SEL__test_selected_list_status(context, object, dbclick);
-}
-
 bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
                           const double point[3], std::uint16_t int_flag, void *appl_data, int view,
                           int add_option, SEL_list_s *list) {
@@ -196,7 +192,7 @@ bool add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int ty
   if (accepted && type == TYPE_FEATURE)
     wcs_check = SEL__test_selected_list_status(context, true_object, false);
   else if (accepted)
-    wcs_check = passes_highlight_test(context, true_object, false);
+    wcs_check = SEL__check_highlighting(context, true_object, false);
   if (!wcs_check) {
     if (type != TYPE_FEATURE || !accepted)
       if (GIT_is_object_dragable(context, true_object))
@@ -254,7 +250,7 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
     const bool wanted = in_subtype_set(context, CODE_SOLID_BODY) ||
                         (SEL__filter_type_bit(&context->filter, TYPE_COMPONENT) &&
                          OCC_is_part_occurrence(true_object));
-    return wanted && passes_highlight_test(context, true_object, false) &&
+    return wanted && SEL__test_selected_list_status(context, true_object, false) &&
            add_wire_to_list(pick, object, true_object, type);
   }
   // A body the modelling kernel does not hold is measured as drawn.

@@ -79,10 +79,10 @@ bool SEL__parent_flags(std::uint16_t *flags, const SEL_selected_object_s &candid
   return (*flags & (SEL_OBJ_DRAG_ONLY | SEL_OBJ_DBCLICK_ONLY)) != 0;
 }
 
-// A parent that passes the highlight test and the filter procedures.
+// A parent that passes the selected-list status test and the filter procedures.
 void add_tested_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate,
                        tag_t parent, int type, SEL_list_s *list) {
-  if (parent == NULL_TAG || !passes_highlight_test(context, parent, true) ||
+  if (parent == NULL_TAG || !SEL__test_selected_list_status(context, parent, true) ||
       !filter_procs_accept(context, parent, type))
     return;
   std::uint16_t flags = 0;
@@ -233,7 +233,7 @@ void SEL__add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *
         tag_t body = solid.body;
         SEL_adjust_for_scope(solid.body, &body);
         const tag_t link = KMC_ask_link_of_geometry(body);
-        if (link == NULL_TAG || !passes_highlight_test(context, link, true) ||
+        if (link == NULL_TAG || !SEL__test_selected_list_status(context, link, true) ||
             !filter_procs_accept(context, link, TYPE_LINK))
           continue;
         const double zero[3] = {0, 0, 0};
@@ -275,7 +275,7 @@ void SEL__add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
       copy.subtype = 0;
       if (SEL_find_in_list(list, component, &listed))
         SEL__update_nearer_point(listed, &copy);
-      else if (passes_highlight_test(context, component, true) &&
+      else if (SEL__test_selected_list_status(context, component, true) &&
                filter_procs_accept(context, component, TYPE_COMPONENT))
         SEL_add_to_list(list, &copy);
     }

@@ -192,6 +192,13 @@ void end_element_selection(KVUI_selection_s *ctx) {
     GIT_set_cursor(ctx, GIT_CSR_default);
 }
 
+namespace {
+bool section_selected(KVUI_selection_s *ctx, tag_t section) {
+  SEL_selected_object_s *listed = nullptr;
+  return ctx != nullptr && section != NULL_TAG && SEL_find_in_list(&ctx->selected_list, section, &listed);
+}
+} // namespace
+
 int finish_selection(KVUI_selection_s *ctx, const double position[2]) {
   state_s &s = state();
   private_selection(true, PRIVATE_SELECTION_MASK);
@@ -199,15 +206,20 @@ int finish_selection(KVUI_selection_s *ctx, const double position[2]) {
   hilight_in_display(section, HILITE_NORMAL);
   const SEL_tabnot_hit_s hit = SEL_tabnot_find_element_at_point(section, ctx, position, s.element_type);
   erase_feedback();
-  if (hit.type == UI_TABNOT_NONE || hit.element == NULL_TAG) {
+  // No element where the type filter leaves none of the section's cells,
+  // rows or columns: the section the click selected stays selected as a
+  // whole, as the status line has said, rather than vanish from the list.
+  const bool no_element = hit.type == UI_TABNOT_NONE || hit.element == NULL_TAG;
+  const bool keep_section = no_element && section_selected(ctx, section);
+  if (no_element && !keep_section) {
     SEL_tabnot_reset(true);
     end_element_selection(ctx);
     return 0;
   }
   if (s.anchor == NULL_TAG)
-    s.anchor = hit.element;
-  s.element_type = hit.type;
-  if (hit.type == UI_TABNOT_SECTION) {
+    s.anchor = keep_section ? section : hit.element;
+  s.element_type = keep_section ? UI_TABNOT_SECTION : hit.type;
+  if (s.element_type == UI_TABNOT_SECTION) {
     SEL_tabnot_reset(false);
     show_section_selected(section);
   } else {
