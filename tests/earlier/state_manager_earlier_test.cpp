@@ -1,6 +1,7 @@
 // The earlier release's state managers: one per menubar family with the
 // number of states its caller gives, following the sensitivity of buttons
-// only, counting the requests to enter state 41 once for the session, and
+// only, counting the requests to enter state 41 (and, as in the current
+// release, to switch quick access off) once for the session, and
 // listing the states without a dialog.
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ TEST_F(EarlierStateManagerTest, OnlySensitivityFollowsTheStates) {
 }
 
 // Requests to enter state 41 are matched before it is left; one count
-// serves every manager. State 42 is not counted in this release.
+// serves every manager. Quick access switched off is counted too: nested
+// requests are matched before it comes back.
 TEST_F(EarlierStateManagerTest, RequestsOnState41AreCountedOnceForTheSession) {
   smUImanage(popup_);
   smUIenterState(main_, DRAFTINGSTATE_NO_EXPAND);
@@ -140,6 +142,8 @@ TEST_F(EarlierStateManagerTest, RequestsOnState41AreCountedOnceForTheSession) {
 
   smUIenterState(main_, KVSTATE_QUICK_ACCESS_OFF);
   smUIenterState(main_, KVSTATE_QUICK_ACCESS_OFF);
+  smUIexitState(main_, KVSTATE_QUICK_ACCESS_OFF);
+  EXPECT_TRUE(smUIinState(main_, KVSTATE_QUICK_ACCESS_OFF)) << "one request to switch it off is still open";
   smUIexitState(main_, KVSTATE_QUICK_ACCESS_OFF);
   EXPECT_FALSE(smUIinState(main_, KVSTATE_QUICK_ACCESS_OFF));
 

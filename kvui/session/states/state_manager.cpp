@@ -5,6 +5,7 @@
 #include <kvui/amx.h>
 #include <kvui/usrt.h>
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <memory>
@@ -36,10 +37,11 @@ namespace {
 
 constexpr char LISTING_RULE[] = "--------------------------\n";
 
-// The state whose entries are counted, so that it is left only when every
-// request to enter it has been matched: the earlier release counts them on
-// state 41.
-constexpr int COUNTED_STATE = kvui::earlier_release ? DRAFTINGSTATE_NO_EXPAND : KVSTATE_QUICK_ACCESS_OFF;
+// The states whose entries are counted, so that each is left only when
+// every request to enter it has been matched: quick access switched off
+// (callers nest their requests), and in the earlier release state 41 too.
+constexpr std::array<int, 2> COUNTED_STATES = {KVSTATE_QUICK_ACCESS_OFF,
+                                               kvui::earlier_release ? DRAFTINGSTATE_NO_EXPAND : KVSTATE_NULL_STATE};
 // The earlier release follows the sensitivity of buttons only: their
 // visibility expressions are not listed nor evaluated.
 constexpr bool FOLLOWS_VISIBILITY = !kvui::earlier_release;
@@ -49,12 +51,19 @@ struct session_s {
   // The earlier release: every other menubar family managed has a manager
   // of its own, with its own state values, over its own buttons.
   std::vector<std::unique_ptr<SM_state_manager_s>> others;
-  // Requests to enter the counted state that are not matched yet: one count
-  // for the session, whichever manager they reach.
-  int counted_state_requests = 0;
+  // Requests to enter each counted state that are not matched yet: one
+  // count for the session, whichever manager they reach.
+  std::array<int, COUNTED_STATES.size()> counted_state_requests{};
   long button_updates = 0;
 };
 session_s g_session;
+
+int counted_index(int state) {
+  for (std::size_t i = 0; i < COUNTED_STATES.size(); ++i)
+    if (state != KVSTATE_NULL_STATE && COUNTED_STATES[i] == state)
+      return static_cast<int>(i);
+  return -1;
+}
 
 SM_state_manager_s *hooked() { return MB_ask_state_manager(); }
 
@@ -304,12 +313,13 @@ bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on) {
     return false;
   bool &flag = manager->state(state).on;
   const bool previous = flag;
-  if (state == COUNTED_STATE) {
+  if (const int counted = counted_index(state); counted >= 0) {
+    int &requests = g_session.counted_state_requests[static_cast<std::size_t>(counted)];
     if (on) {
-      ++g_session.counted_state_requests;
+      ++requests;
     } else {
-      g_session.counted_state_requests = std::max(0, g_session.counted_state_requests - 1);
-      if (g_session.counted_state_requests > 0)
+      requests = std::max(0, requests - 1);
+      if (requests > 0)
         return previous;
     }
   }
