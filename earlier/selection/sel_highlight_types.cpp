@@ -203,7 +203,13 @@ void light_by_type(const SEL_selected_object_s *object, bool on) {
   case TYPE_MESH:
   case TYPE_LOAD:
   case TYPE_CONDITION:
-    SFEM_highlight_object(t, on);
+    // The meshing library lights an object as selected and knows no
+    // preselection colour: a preselected one lit there would count as
+    // selected, and the click that follows would find nothing to take.
+    if (SEL_ask_superhiliting())
+      light(t, object->appl_data, on);
+    else
+      SFEM_highlight_object(t, on);
     return;
   default:
     light_smart_or_plain(*object, on);

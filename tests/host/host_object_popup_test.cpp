@@ -5,7 +5,11 @@
 
 #include "host_runs.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,22 @@ TEST(HostObjectPopup, AnEntryTheLastPopUpLeftOutComesBackOnceItCanRun) {
                        {without, "centre of rotation in view 1 at (400, 300)",
                         "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | Set &Rotation Point, Clear Rotation Poin&t\n",
                         without, "session ended"}))
+      << run.output;
+}
+
+// The pointer moves from where the view pop-up came up to the next click:
+// that click selects the line under it, as it does with no pop-up before.
+TEST(HostObjectPopup, TheFirstClickAfterTheViewPopUpSelects) {
+  const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                       ("click-after-popup-" + std::to_string(getpid()) + ".kvs");
+  std::ofstream(script) << "menubar " << example("menus/kv_main.men") << "\npopup "
+                        << example("view_popup.men") << "\nmodel " << example("selection-model.kvm")
+                        << "\nclick graphics 600 500 mb3 ctrl\nclick graphics 200 104\nselected\nquit\n";
+  const host_run_s run = run_host(script.string());
+  std::filesystem::remove(script);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"pop-up KV_VIEW_POPUP_MENU:", "host: selected (1): 10 base_edge_line",
+                                    "session ended"}))
       << run.output;
 }
 

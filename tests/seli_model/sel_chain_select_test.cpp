@@ -54,7 +54,7 @@ protected:
     SEL_initialize_selected_object_full(&record, tag);
     SEL_process_add_to_list(ctx_, &record, true);
     ctx_->last_sel_view = 1;
-    ctx_->last_g = SELECT_SINGLE;
+    ctx_->prev_g = SELECT_SINGLE;
   }
   void cursor_at(double x, double y) {
     ctx_->point[0] = x;
@@ -67,6 +67,7 @@ protected:
 TEST_F(SelChainSelectTest, AChainRunsFromTheStartToTheEndPicked) {
   picked(100);
   cursor_at(60, 100.5); // on line 102, nearer the start's end at (100, 0)
+  ctx_->last_g = PRE_SELECT; // the end was preselected on the pointer's way there
   ctx_->g = SELECT_CHAIN;
   ctx_->options_mask = SEL_OPT_HILITED_OK;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 1);
@@ -102,9 +103,9 @@ TEST_F(SelChainSelectTest, ChainingNeedsItsPreconditions) {
   acom.chain_method = SEL_CHAIN_SIMPLE;
   SEL_free_list(&ctx_->selected_list, true);
   picked(100);
-  ctx_->last_g = SELECT_RECT;
+  ctx_->prev_g = SELECT_RECT;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 7) << "a rectangle came before";
-  ctx_->last_g = SELECT_SINGLE;
+  ctx_->prev_g = SELECT_SINGLE;
   ctx_->last_sel_view = 0;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 7) << "selected by name, not in a view";
 

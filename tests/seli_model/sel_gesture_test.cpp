@@ -416,6 +416,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
   EXPECT_EQ(c_.g, SELECT_SINGLE);
+  EXPECT_EQ(c_.prev_g, SELECT_SINGLE) << "a chain may start from it";
   EXPECT_EQ(c_.last_sel_view, 0) << "only a single solid edge keeps its view";
   EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";

@@ -216,9 +216,17 @@ void key(int device, int flags, int keys) {
   deliver(e);
 }
 
+// A hand over the window moves the pointer to where its action starts;
+// one that comes in from outside lands there with its press.
+void come_to(int device, int x, int y) {
+  if (g.pointer_window == device && (g.x != x || g.y != y))
+    move(device, x, y);
+}
+
 // A hand's action: its events in order, the clock running between them;
 // the undelivered ones are the window's queued events.
 void click(int device, int x, int y, int button, int keys) {
+  come_to(device, x, y);
   g.undelivered = 1;
   press(device, x, y, button, keys);
   advance_clock(HL_CLICK_HOLD_MS);
@@ -227,6 +235,7 @@ void click(int device, int x, int y, int button, int keys) {
 }
 
 void drag(int device, int x0, int y0, int x1, int y1, int button, int keys) {
+  come_to(device, x0, y0);
   g.undelivered = HL_DRAG_STEPS + 1;
   press(device, x0, y0, button, keys);
   for (int step = 1; step <= HL_DRAG_STEPS; ++step) {

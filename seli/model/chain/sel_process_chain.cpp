@@ -62,7 +62,11 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
     return CHAIN_NOT_AVAILABLE;
   const bool graphic = signed_view > 0;
   const int view = std::abs(signed_view);
-  if (ctx->last_g != SELECT_SINGLE && ctx->last_g != RESELECT_SINGLE) {
+  // The start must come from the last selection the user made, the one the
+  // interaction engine's chain test reads: a preselection under the pointer
+  // on its way to the end (which changes the last processed gesture) does
+  // not count.
+  if (ctx->prev_g != SELECT_SINGLE && ctx->prev_g != RESELECT_SINGLE) {
     trace("Chaining is not available #3");
     return CHAIN_NOT_AVAILABLE;
   }

@@ -141,7 +141,7 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     ctx->objView = ctx->view;
     ctx->last_sel_view = -recorded_view;
     ctx->g = selected == 1 ? SELECT_SINGLE : SELECT_RECT;
-    ctx->last_g = ctx->g;
+    ctx->prev_g = ctx->last_g = ctx->g;
   }
   return selected;
 }

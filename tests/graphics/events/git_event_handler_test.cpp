@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../gestures/git_context_fixture.h"
+#include "headless/headless_dynamics.h"
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/display/temp_display.h"
 
@@ -127,6 +128,26 @@ TEST_F(GitEventHandlerTest, TheFirstClickBackAfterThePointerLeftIsNoPick) {
   HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
   run();
   EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
+}
+
+// A pointer over the window moves to where it clicks next, and that motion
+// ends the re-entry an MB3 click leaves behind: the first MB1 click after
+// it picks. A click that comes in from outside the window moves nothing.
+TEST_F(GitEventHandlerTest, TheFirstClickAfterAnMb3ClickPicksWhereThePointerMoved) {
+  std::vector<HL_graphics_motion_s> motions;
+  HL_set_graphics_motion_observer([&](const HL_graphics_motion_s &m) { motions.push_back(m); });
+  HL_queue_mouse_click_graphics(WINDOW, 600, 500, HL_MB3, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, HL_SHIFT);
+  run();
+  HL_set_graphics_motion_observer(nullptr);
+  ASSERT_EQ(motions.size(), 1u) << "no motion before the first click nor at the same point";
+  EXPECT_EQ(motions[0].x, 200);
+  EXPECT_EQ(motions[0].y, 105);
+  EXPECT_EQ(motions[0].buttons, 0);
+  EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE, KVUI_DESELECT_SINGLE}));
+  ASSERT_FALSE(g_event_handler_heard.empty());
+  EXPECT_EQ(g_event_handler_heard[0].selected, 1);
 }
 
 TEST_F(GitEventHandlerTest, WhatTheHandlerLeavesToTheWindowingLayer) {
