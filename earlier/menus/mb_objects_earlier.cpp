@@ -103,7 +103,7 @@ MB_button_instance_s *instance_in(const button_obj_s &object, const MB_menubar_d
 
 // A family goes with the menubar that made it, and its objects with it:
 // their places among all objects go to the objects made next. An object
-// that a menubar made under it still shows (one freed after its parent)
+// that a menubar made under it shows (one freed after its parent)
 // stays in place, inert, since that menubar's instances point at it.
 void free_family(const MB_menubar_data_s *menubar) {
   const auto found = g.families.find(menubar);

@@ -136,21 +136,21 @@ TEST_F(EarlierStateManagerTest, RequestsOnState41AreCountedOnceForTheSession) {
   smUIenterState(main_, DRAFTINGSTATE_NO_EXPAND);
   smUIenterState(main_, DRAFTINGSTATE_NO_EXPAND);
   EXPECT_TRUE(smUIexitState(main_, DRAFTINGSTATE_NO_EXPAND));
-  EXPECT_TRUE(smUIinState(main_, DRAFTINGSTATE_NO_EXPAND)) << "one request is still open";
+  EXPECT_TRUE(smUIinState(main_, DRAFTINGSTATE_NO_EXPAND)) << "one request is open";
   smUIexitState(main_, DRAFTINGSTATE_NO_EXPAND);
   EXPECT_FALSE(smUIinState(main_, DRAFTINGSTATE_NO_EXPAND));
 
   smUIenterState(main_, KVSTATE_QUICK_ACCESS_OFF);
   smUIenterState(main_, KVSTATE_QUICK_ACCESS_OFF);
   smUIexitState(main_, KVSTATE_QUICK_ACCESS_OFF);
-  EXPECT_TRUE(smUIinState(main_, KVSTATE_QUICK_ACCESS_OFF)) << "one request to switch it off is still open";
+  EXPECT_TRUE(smUIinState(main_, KVSTATE_QUICK_ACCESS_OFF)) << "one request to switch it off is open";
   smUIexitState(main_, KVSTATE_QUICK_ACCESS_OFF);
   EXPECT_FALSE(smUIinState(main_, KVSTATE_QUICK_ACCESS_OFF));
 
   smUIenterState(popup_, DRAFTINGSTATE_NO_EXPAND);
   smUIenterState(main_, DRAFTINGSTATE_NO_EXPAND);
   smUIexitState(main_, DRAFTINGSTATE_NO_EXPAND);
-  EXPECT_TRUE(smUIinState(main_, DRAFTINGSTATE_NO_EXPAND)) << "the pop-up's request is still open";
+  EXPECT_TRUE(smUIinState(main_, DRAFTINGSTATE_NO_EXPAND)) << "the pop-up's request is open";
   smUIexitState(popup_, DRAFTINGSTATE_NO_EXPAND);
   EXPECT_FALSE(smUIinState(popup_, DRAFTINGSTATE_NO_EXPAND));
   smUIexitState(main_, DRAFTINGSTATE_NO_EXPAND);

@@ -51,7 +51,7 @@ struct session_s {
   // The earlier release: every other menubar family managed has a manager
   // of its own, with its own state values, over its own buttons.
   std::vector<std::unique_ptr<SM_state_manager_s>> others;
-  // Requests to enter each counted state that are not matched yet: one
+  // Requests to enter each counted state that no exit has matched: one
   // count for the session, whichever manager they reach.
   std::array<int, COUNTED_STATES.size()> counted_state_requests{};
   long button_updates = 0;

@@ -217,7 +217,7 @@ void key(int device, int flags, int keys) {
 }
 
 // A hand over the window moves the pointer to where its action starts;
-// one that comes in from outside lands there with its press.
+// one that comes in from outside arrives with its press.
 void come_to(int device, int x, int y) {
   if (g.pointer_window == device && (g.x != x || g.y != y))
     move(device, x, y);
