@@ -20,6 +20,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 
+using kvui::sm::manager_of;
 using kvui::sm::passes;
 using kvui::sm::state_row;
 
@@ -75,11 +76,13 @@ const MB_menubar_data_s *family_of(const MB_menubar_data_s *menubar) {
   return menubar;
 }
 
+} // namespace
+
 // The manager a call about `menubar` reaches (none given: the hooked one).
 // In the earlier release a menubar of another family than the hooked
 // manager's reaches its own manager, or none before it is managed; none
 // given is the main menubar, whichever menubar was managed first.
-SM_state_manager_s *manager_for(const MB_menubar_data_s *menubar) {
+SM_state_manager_s *kvui::sm::manager_of(const MB_menubar_data_s *menubar) {
   SM_state_manager_s *main = hooked();
   if constexpr (kvui::earlier_release) {
     if (menubar == nullptr)
@@ -93,6 +96,8 @@ SM_state_manager_s *manager_for(const MB_menubar_data_s *menubar) {
   }
   return main;
 }
+
+namespace {
 
 void forget_family_manager(const MB_menubar_data_s *menubar) {
   std::erase_if(g_session.others, [menubar](const std::unique_ptr<SM_state_manager_s> &other) {
@@ -256,7 +261,7 @@ void manage(MB_menubar_data_s *menubar, int num_states) {
     if (kvui::checking())
       ERROR_check(kvui::sm::state_name_order_check(), "state_name_order_check()");
   }
-  SM_state_manager_s *manager = manager_for(menubar);
+  SM_state_manager_s *manager = manager_of(menubar);
   if (manager == nullptr) {
     // The earlier release: the first menubar of a family the hooked manager
     // does not reach; its buttons' state words are its family's own.
@@ -267,8 +272,6 @@ void manage(MB_menubar_data_s *menubar, int num_states) {
 }
 
 } // namespace
-
-SM_state_manager_s *kvui::sm::manager_of(const MB_menubar_data_s *menubar) { return manager_for(menubar); }
 
 void smUImanage(MB_menubar_data_s *menubar) { manage(menubar, KVSTATE_NUM_STATES); }
 
@@ -301,14 +304,14 @@ void smUIunmanage() {
 }
 
 bool smUIinState(MB_menubar_data_s *menubar, int state) {
-  const SM_state_manager_s *manager = manager_for(menubar);
+  const SM_state_manager_s *manager = manager_of(menubar);
   return manager != nullptr && ERROR_check(manager->has(state), "state >= 1 && state <= KVSTATE_NUM_STATES") &&
          manager->state(state).on;
 }
 
 bool smUIsetState(MB_menubar_data_s *menubar, int state, bool on) {
   USRT_notify_change_state();
-  SM_state_manager_s *manager = manager_for(menubar);
+  SM_state_manager_s *manager = manager_of(menubar);
   if (manager == nullptr || !ERROR_check(manager->has(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
     return false;
   bool &flag = manager->state(state).on;
@@ -353,7 +356,7 @@ bool smUIexitState(MB_menubar_data_s *menubar, int state) {
 }
 
 void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
-  SM_state_manager_s *manager = attributes != nullptr ? manager_for(attributes->menubar) : nullptr;
+  SM_state_manager_s *manager = attributes != nullptr ? manager_of(attributes->menubar) : nullptr;
   if (manager == nullptr || attributes == nullptr)
     return;
   int *word = MB_ask_button_state_data(manager->menubar, attributes->button_id);
@@ -369,7 +372,7 @@ void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
 // expression and the visibility states name are told, so they close up in
 // time.
 void STATE_unregister_button(MB_menubar_data_s *menubar, int button_id, const int *expression) {
-  SM_state_manager_s *manager = manager_for(menubar);
+  SM_state_manager_s *manager = manager_of(menubar);
   if (manager == nullptr)
     return;
   const SM_button_ref_s button = manager->registrations.button_of(button_id);
@@ -393,7 +396,7 @@ void STATE_unregister_button(MB_menubar_data_s *menubar, int button_id, const in
 }
 
 void smUInotifyAvailable(MB_menubar_data_s *menubar, int button_id, bool available) {
-  SM_state_manager_s *manager = manager_for(menubar);
+  SM_state_manager_s *manager = manager_of(menubar);
   if (manager == nullptr)
     return;
   const int *word = MB_ask_button_state_data(manager->menubar, button_id);
@@ -408,13 +411,13 @@ void smUInotifyAvailable(MB_menubar_data_s *menubar, int button_id, bool availab
 void STATE_update_button_vis_state(const MB_button_attributes_s *attributes) {
   if constexpr (!FOLLOWS_VISIBILITY)
     return;
-  SM_state_manager_s *manager = attributes != nullptr ? manager_for(attributes->menubar) : nullptr;
+  SM_state_manager_s *manager = attributes != nullptr ? manager_of(attributes->menubar) : nullptr;
   if (manager != nullptr && attributes != nullptr)
     update_visibility(*manager, *attributes);
 }
 
 void smUIreset(MB_menubar_data_s *menubar) {
-  SM_state_manager_s *manager = manager_for(menubar);
+  SM_state_manager_s *manager = manager_of(menubar);
   if (manager == nullptr)
     return;
   for (int number = 1; number <= manager->num_states; ++number) {
@@ -426,7 +429,7 @@ void smUIreset(MB_menubar_data_s *menubar) {
 }
 
 void smUIupdate(MB_menubar_data_s *menubar) {
-  if (SM_state_manager_s *manager = manager_for(menubar))
+  if (SM_state_manager_s *manager = manager_of(menubar))
     update_all(*manager);
 }
 
@@ -435,7 +438,7 @@ MB_cb_status_t smUIlistStates(int, void *, MB_callback_info_t *) {
     std::fputs(line.c_str(), stdout);
     ERROR_lprintf("%s", line.c_str());
   };
-  const SM_state_manager_s *manager = manager_for(nullptr);
+  const SM_state_manager_s *manager = manager_of(nullptr);
   const int count = manager != nullptr ? manager->num_states : KVSTATE_NUM_STATES;
   both(LISTING_RULE);
   for (int number = 1; number <= count; ++number)

@@ -168,6 +168,11 @@ void begin_drag(KVUI_selection_s *ctx, const double press[2], const double posit
   s.level = 2;
 }
 
+bool section_selected(KVUI_selection_s *ctx, tag_t section) {
+  SEL_selected_object_s *listed = nullptr;
+  return ctx != nullptr && section != NULL_TAG && SEL_find_in_list(&ctx->selected_list, section, &listed);
+}
+
 } // namespace
 
 void end_element_selection(KVUI_selection_s *ctx) {
@@ -191,13 +196,6 @@ void end_element_selection(KVUI_selection_s *ctx) {
   if (ctx != nullptr)
     GIT_set_cursor(ctx, GIT_CSR_default);
 }
-
-namespace {
-bool section_selected(KVUI_selection_s *ctx, tag_t section) {
-  SEL_selected_object_s *listed = nullptr;
-  return ctx != nullptr && section != NULL_TAG && SEL_find_in_list(&ctx->selected_list, section, &listed);
-}
-} // namespace
 
 int finish_selection(KVUI_selection_s *ctx, const double position[2]) {
   state_s &s = state();
