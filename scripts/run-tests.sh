@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds libkvui with its tests, benchmarks and fuzz targets under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then runs every test
-# (the fuzz targets run briefly as tests too). KVUI_JOBS sets how many
+# AddressSanitizer and UndefinedBehaviorSanitizer, has GCC check the
+# exported headers and build the libraries and the host programs, then
+# runs every test (the fuzz targets run briefly as tests too). KVUI_JOBS sets how many
 # compilers and test processes run at once (default: every core); further
 # arguments go to ctest (e.g. -R test_menus).
 set -euo pipefail
@@ -32,8 +33,14 @@ cpu_seconds
 build_cpu=$cpu
 status=0
 # The tree must build under GCC too (a consumer's compiler is not ours to
-# pick): GCC checks every exported header alone, as a consumer includes it.
+# pick): GCC checks every exported header alone, as a consumer includes it,
+# and builds and links every library (each with no undefined symbol) and
+# the host programs, in the host command's build when GCC is the machine's
+# compiler.
 "$root/scripts/gcc-check.sh" "$build" "$jobs" || status=$?
+# shellcheck source=host-build.sh
+source "$root/scripts/host-build.sh"
+(host_build "$root" g++ "$jobs") || status=$?
 checked=$SECONDS
 cpu_seconds
 gcc_cpu=$((cpu - build_cpu))

@@ -16,8 +16,14 @@
 #include "basesvc/files/file_replace.h"
 #include "registry_workspace.h"
 
-// Opaque outside this library, and made of its hidden types.
-struct [[gnu::visibility("hidden")]] REG_workspace_s {
+// The handle callers hold: opaque, and visible, so that the functions taking
+// it are exported. The record behind it is made of this library's hidden
+// types and stays inside it.
+struct REG_workspace_s {};
+
+namespace {
+
+struct workspace_record : REG_workspace_s {
   std::string name;
   int kind = 0;
   basesvc::reg::Key root;
@@ -26,20 +32,28 @@ struct [[gnu::visibility("hidden")]] REG_workspace_s {
   std::map<std::string, basesvc::reg::Key> targets;
 };
 
+} // namespace
+
 using namespace basesvc::reg;
 
 namespace {
 
 struct workspaces_s {
   std::mutex lock;
-  std::vector<std::unique_ptr<REG_workspace_s>> all;
-  REG_workspace_s *current = nullptr;
+  std::vector<std::unique_ptr<workspace_record>> all;
+  workspace_record *current = nullptr;
   int reload_suspended = 0;
 };
 
 workspaces_s &workspaces() {
   static auto *all = new workspaces_s;
   return *all;
+}
+
+// Only handles this library made reach their record.
+workspace_record *record(REG_workspace_s *workspace) { return static_cast<workspace_record *>(workspace); }
+const workspace_record *record(const REG_workspace_s *workspace) {
+  return static_cast<const workspace_record *>(workspace);
 }
 
 bool known(const workspaces_s &w, const REG_workspace_s *workspace) {
@@ -171,7 +185,7 @@ int target_key(REG_workspace_s *workspace, const char *target_file, const char *
     return REG_WORKSPACE_NONE;
   if (key_line_length(parts) > kMaxLineLength)
     return REG_CORRUPT_KEY;
-  Key &root = workspace->targets[target_file];
+  Key &root = record(workspace)->targets[target_file];
   *out = walk(root, parts, create);
   return *out != nullptr ? REG_OK : REG_KEY_NOT_FOUND;
 }
@@ -229,7 +243,7 @@ int REG_write_workspace(REG_workspace_s *workspace, const char *target_file) {
       return REG_WORKSPACE_NONE;
     if (target_file == nullptr)
       return REG_WRITE_FAILED;
-    text = write_text(workspace->targets[target_file]);
+    text = write_text(record(workspace)->targets[target_file]);
   }
   std::string why;
   if (CFI_replace_file(target_file, text, &why) != 0) {
@@ -245,7 +259,7 @@ int REG_delete_workspace(REG_workspace_s *workspace) {
   std::lock_guard guard(w.lock);
   for (auto it = w.all.begin(); it != w.all.end(); ++it)
     if (it->get() == workspace) {
-      if (w.current == workspace)
+      if (w.current == record(workspace))
         w.current = nullptr;
       w.all.erase(it);
       return REG_OK;
@@ -256,7 +270,7 @@ int REG_delete_workspace(REG_workspace_s *workspace) {
 REG_workspace_s *REG_create_workspace(const char *name, int kind) {
   workspaces_s &w = workspaces();
   std::lock_guard guard(w.lock);
-  auto workspace = std::make_unique<REG_workspace_s>();
+  auto workspace = std::make_unique<workspace_record>();
   workspace->name = name != nullptr ? name : "";
   workspace->kind = kind;
   w.all.push_back(std::move(workspace));
@@ -286,7 +300,7 @@ int REG_load_workspace(REG_workspace_s *workspace, const char *file) {
   }
   workspaces_s &w = workspaces();
   std::lock_guard guard(w.lock);
-  workspace->size += merge(workspace->root, scratch);
+  record(workspace)->size += merge(record(workspace)->root, scratch);
   return REG_OK;
 }
 
@@ -295,7 +309,7 @@ REG_workspace_s *REG_set_current_workspace(REG_workspace_s *workspace) {
   std::lock_guard guard(w.lock);
   REG_workspace_s *before = w.current;
   if (workspace == nullptr || known(w, workspace))
-    w.current = workspace;
+    w.current = record(workspace);
   return before;
 }
 
@@ -306,15 +320,15 @@ REG_workspace_s *REG_ask_current_workspace() {
 }
 
 const char *REG_ask_workspace_name(const REG_workspace_s *workspace) {
-  return workspace != nullptr ? workspace->name.c_str() : nullptr;
+  return workspace != nullptr ? record(workspace)->name.c_str() : nullptr;
 }
 
 int REG_ask_workspace_kind(const REG_workspace_s *workspace) {
-  return workspace != nullptr ? workspace->kind : 0;
+  return workspace != nullptr ? record(workspace)->kind : 0;
 }
 
 int REG_ask_workspace_size(const REG_workspace_s *workspace) {
-  return workspace != nullptr ? workspace->size : 0;
+  return workspace != nullptr ? record(workspace)->size : 0;
 }
 
 int REG_output_registry(bool, REG_output_fn_t output, void *data) {

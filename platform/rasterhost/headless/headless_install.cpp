@@ -23,12 +23,14 @@
 #include "headless/headless_arbor.h"
 #include "headless/headless_controller.h"
 #include "headless/headless_messages.h"
+#include "bars/headless_layout_internal.h"
 #include "winlayer/macro/macro_misc_table.h"
 #include "winlayer/macro/macro_list_table.h"
 #include "winlayer/macro/macro_tables.h"
 #include "winlayer/macro/macro_step_table.h"
 
-void HL_install() {
+void HL_install_layer(const HL_layout_pass_s *pass) {
+  hl::layout::use_pass(pass);
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
   UIP_register_interface(EVT_PROCS_TABLE, hl::procs_table());
   ERROR_register_message(HL_ERR_SCRIPT_EXHAUSTED, hl::text::SCRIPT_EXHAUSTED);
@@ -87,5 +89,5 @@ void HL_reset() {
   HL_reset_window_messages();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
-  HL_install();
+  HL_install_layer(hl::layout::pass_in_use());
 }

@@ -28,8 +28,12 @@ inline constexpr std::size_t HL_SCRIPT_MAX_LINE = 4096;
 // Largest script file, in bytes.
 inline constexpr std::size_t HL_SCRIPT_MAX_SIZE = std::size_t{64} << 20;
 
-// Registers the headless tables under their names (replacing any others).
-void HL_install();
+struct HL_layout_pass_s;
+// Registers the headless tables under their names (replacing any others),
+// with the layout pass that places items.
+void HL_install_layer(const HL_layout_pass_s *pass);
+const HL_layout_pass_s *HL_layout_pass();
+inline void HL_install() { HL_install_layer(HL_layout_pass()); }
 // Forgets loops, armed time-outs, queued actions, the clock, the quit
 // request and the output sink, then registers the headless tables again.
 void HL_reset();

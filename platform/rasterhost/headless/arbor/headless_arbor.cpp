@@ -15,11 +15,14 @@ namespace {
 constexpr const char *PATH_SEPARATOR = " > ";
 constexpr const char *DEFAULT_COLOUR = "#000000";
 constexpr const char *NOT_IN_VIEW = "the navigator is not in view";
+constexpr const char *TREE_LIST_APPLICATION = "KVTL_tree_list_application";
 
 // The application's name by one of its operations (Identifier, LongName).
 std::string app_name(TL_tree_list_s *tree, const char *(*KVTL_app_ops_s::*op)(TL_object_t)) {
   const TL_object_t app = tree->ops->get_application(tree);
-  const auto *ops = app != 0 && OM_check_ptr_class(app, KVTL_tree_list_application_c)
+  // The class goes by its name: the library, which links this layer, is
+  // not linked by it.
+  const auto *ops = app != 0 && OM_check_ptr_class(app, OM_special_lookup_class(TREE_LIST_APPLICATION))
                         ? static_cast<const KVTL_app_ops_s *>(OM_ask_object_table(app))
                         : nullptr;
   const char *name = ops != nullptr && ops->*op != nullptr ? (ops->*op)(app) : nullptr;

@@ -1,13 +1,7 @@
-// Placing the items of shown dialogs, dialog bars and input fields with the
-// library's layout classes. Controls live only for one pass: the layer
-// keeps the rectangles with the item widgets, not the controls, so nothing
-// of it outlives the descriptors it was made from.
-//
-// The layout classes are the one part of the library a windowing layer
-// derives from, so they are exported with all their members; this layer
-// links to nothing else of the library (its call-backs go by name) and
-// leaves the classes' symbols to the library loaded beside it.
-#include <algorithm>
+// Placing the items of shown dialogs, dialog bars and input fields: the
+// layer says what each item asks for, the driver's pass places them with the
+// library's layout classes, and each item widget keeps where it was placed,
+// so nothing of a pass outlives the descriptors it was made from.
 #include <cstring>
 #include <vector>
 
@@ -18,11 +12,48 @@
 namespace hl::layout {
 namespace {
 
-using Tarvex::UITools::DESCControl;
-using Tarvex::UITools::DESCControlParent;
-using Tarvex::UITools::DESCControlVector;
-using Tarvex::UITools::DESCLayout;
 using Tarvex::UITools::Rect;
+
+const HL_layout_pass_s *g_pass = nullptr;
+
+// The items of one pass, in buffers that later passes use again (a pass
+// inside a pass takes a buffer of its own).
+std::vector<std::vector<HL_layout_item_s>> g_spare_items;
+
+class item_buffer {
+public:
+  item_buffer() {
+    if (!g_spare_items.empty()) {
+      items_ = std::move(g_spare_items.back());
+      g_spare_items.pop_back();
+    }
+  }
+  item_buffer(const item_buffer &) = delete;
+  item_buffer &operator=(const item_buffer &) = delete;
+  ~item_buffer() {
+    items_.clear();
+    try {
+      g_spare_items.push_back(std::move(items_));
+    } catch (...) {
+    }
+  }
+  std::vector<HL_layout_item_s> &items() { return items_; }
+
+private:
+  std::vector<HL_layout_item_s> items_;
+};
+
+// The widget keeps where the pass placed its item.
+void keep_bounds(const HL_layout_item_s &item) {
+  HL_desc_widget_s *widget = hl::desc::find_widget(item.desc->widget);
+  if (widget == nullptr)
+    return;
+  widget->laid_out = true;
+  widget->left = item.bounds.Left();
+  widget->top = item.bounds.Top();
+  widget->right = item.bounds.Right();
+  widget->bottom = item.bounds.Bottom();
+}
 
 // Character cell of the headless font and the height of one line of items.
 constexpr int GLYPH_WIDTH = 7;
@@ -51,128 +82,6 @@ int width_of(const KVUI_descriptor_s &desc) {
 int height_of(const KVUI_descriptor_s &desc) {
   return desc.type == KVUI_SEPARATOR ? 2 : LINE_HEIGHT;
 }
-
-class Control final : public DESCControl {
-public:
-  // The widget, the preferred size and the visibility are found once: no
-  // widget comes or goes and no item changes while a pass runs.
-  explicit Control(KVUI_descriptor_s *desc)
-      : DESCControl(desc), desc_(desc), widget_(hl::desc::find_widget(desc->widget)),
-        width_(width_of(*desc)), height_(height_of(*desc)),
-        visible_(widget_ != nullptr ? widget_->visible : desc->vis != 0) {
-    desc->control = this;
-  }
-  // The descriptor is live for the whole pass; it forgets its control here.
-  ~Control() override {
-    if (desc_->control == this)
-      desc_->control = nullptr;
-  }
-  void GetBounds(Rect *rect) override { *rect = bounds_; }
-  void SetBounds(Rect *rect) override { bounds_ = *rect; }
-  int GetPreferredWidth() override { return width_; }
-  int GetPreferredHeight() override { return height_; }
-  bool IsVisible() override { return visible_; }
-  // The widget keeps where the pass placed it.
-  void keep_bounds() const {
-    if (widget_ == nullptr)
-      return;
-    widget_->laid_out = true;
-    widget_->left = bounds_.Left();
-    widget_->top = bounds_.Top();
-    widget_->right = bounds_.Right();
-    widget_->bottom = bounds_.Bottom();
-  }
-
-private:
-  KVUI_descriptor_s *desc_;
-  HL_desc_widget_s *widget_;
-  int width_;
-  int height_;
-  bool visible_;
-  Rect bounds_;
-};
-
-// The controls of one pass, made together in one block that later passes
-// use again (a pass inside a pass takes a block of its own).
-std::vector<std::vector<Control>> g_spare_blocks;
-
-class control_block {
-public:
-  explicit control_block(std::size_t count) {
-    if (!g_spare_blocks.empty()) {
-      controls_ = std::move(g_spare_blocks.back());
-      g_spare_blocks.pop_back();
-    }
-    // Reserved before the first control is made: the controls never move.
-    controls_.reserve(count);
-  }
-  control_block(const control_block &) = delete;
-  control_block &operator=(const control_block &) = delete;
-  ~control_block() {
-    controls_.clear();
-    try {
-      g_spare_blocks.push_back(std::move(controls_));
-    } catch (...) {
-    }
-  }
-  std::vector<Control> &controls() { return controls_; }
-
-private:
-  std::vector<Control> controls_;
-};
-
-// The parent of one pass. Its controls stand in the pass's block rather
-// than each on its own: the parent lists them as its children and lets
-// them go before its layout and itself.
-class Parent final : public DESCControlParent {
-public:
-  Parent(int dialog, KVUI_descriptor_s *first, KVUI_descriptor_s *last, kind_e kind,
-         std::vector<Control> &controls)
-      : dialog_(dialog), first_(first), last_(last), kind_(kind), controls_(controls) {}
-  ~Parent() override {
-    m_layout.reset();
-    closing_ = true;
-    controls_.clear();
-  }
-  DESCLayout *CreateLayout() override {
-    switch (kind_) {
-    case kind_e::dialog_bar: return new Tarvex::UITools::DESCDialogBarLayout(children_);
-    case kind_e::static_input_field:
-      return new Tarvex::UITools::DESCStaticGwifLayout(dialog_, children_);
-    case kind_e::form: break;
-    }
-    return new Tarvex::UITools::DESCFormLayout(dialog_, children_, -1);
-  }
-  void AddChildControl(DESCControl *control) override {
-    children_.push_back(control);
-    m_layout.reset();
-  }
-  void RemoveChildControl(DESCControl *control) override {
-    if (closing_)
-      return;
-    const auto found = std::find(children_.begin(), children_.end(), control);
-    if (found != children_.end())
-      children_.erase(found);
-    m_layout.reset();
-  }
-  KVUI_descriptor_s *GetFirstDescriptor() override { return first_; }
-  KVUI_descriptor_s *GetLastDescriptor() override { return last_; }
-  // The controls of the pass, in item order, become the children.
-  void adopt() {
-    children_.reserve(controls_.size());
-    for (Control &control : controls_)
-      control.SetControlParent(this);
-  }
-
-private:
-  int dialog_;
-  KVUI_descriptor_s *first_;
-  KVUI_descriptor_s *last_;
-  kind_e kind_;
-  std::vector<Control> &controls_;
-  DESCControlVector children_;
-  bool closing_ = false;
-};
 
 // Items that take a place of their own in the layout: the headless layer
 // draws containers flat, so their begin and end markers take none.
@@ -204,29 +113,31 @@ int preferred_width(const KVUI_descriptor_s &desc) { return width_of(desc); }
 
 int preferred_height(const KVUI_descriptor_s &desc) { return height_of(desc); }
 
+void use_pass(const HL_layout_pass_s *pass) { g_pass = pass; }
+
+const HL_layout_pass_s *pass_in_use() { return g_pass; }
+
 Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind, const Rect *area) {
-  if (descs == nullptr || count <= 0)
+  if (descs == nullptr || count <= 0 || g_pass == nullptr)
     return Rect();
-  control_block block(static_cast<std::size_t>(count));
-  std::vector<Control> &controls = block.controls();
+  item_buffer buffer;
+  std::vector<HL_layout_item_s> &items = buffer.items();
+  items.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     if (descs[i].control != nullptr)
       descs[i].control = nullptr; // a control of an earlier pass is long gone
-    if (placed(descs[i]))
-      controls.emplace_back(&descs[i]);
+    if (!placed(descs[i]))
+      continue;
+    // The widget and the visibility are found once: no widget comes or goes
+    // and no item changes while a pass runs.
+    const HL_desc_widget_s *widget = hl::desc::find_widget(descs[i].widget);
+    items.push_back({&descs[i], width_of(descs[i]), height_of(descs[i]),
+                     widget != nullptr ? widget->visible : descs[i].vis != 0, Rect()});
   }
-  Parent parent(dialog, &descs[0], &descs[count - 1], kind, controls);
-  parent.adopt();
-  Rect used;
-  if (area != nullptr) {
-    used = *area;
-  } else {
-    parent.ComputePreferredBounds(&used);
-    used.MoveToXY(0, 0);
-  }
-  parent.DoLayout(&used);
-  for (const Control &c : controls)
-    c.keep_bounds();
+  const Rect used = g_pass->lay_out(dialog, descs, count, kind, items.data(),
+                                    static_cast<int>(items.size()), area);
+  for (const HL_layout_item_s &item : items)
+    keep_bounds(item);
   return used;
 }
 
@@ -243,6 +154,10 @@ void forget(const void *widget) {
     found->laid_out = false;
 }
 
-void reset() { g_spare_blocks.clear(); }
+void reset() {
+  g_spare_items.clear();
+  if (g_pass != nullptr)
+    g_pass->reset();
+}
 
 } // namespace hl::layout

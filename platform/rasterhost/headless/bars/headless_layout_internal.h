@@ -1,14 +1,21 @@
-// The headless layer's use of the layout classes: controls over its item
-// widgets and a parent that chooses the layout a toolkit would.
+// The headless layer's layout of items: what each item asks for, the
+// driver's pass that places them with the library's layout classes, and
+// the rectangles the item widgets keep.
 #pragma once
 #include <vector>
 
 #include <kvui/desc.h>
 #include <kvui/uitools.h>
 
+#include "headless/headless_layout_pass.h"
+
 namespace hl::layout {
 
-enum class kind_e { form, dialog_bar, static_input_field };
+using kind_e = HL_layout_kind_e;
+
+// The pass HL_install handed over, which HL_reset hands over again.
+void use_pass(const HL_layout_pass_s *pass);
+const HL_layout_pass_s *pass_in_use();
 
 // Lays out the items (their widgets must exist) in `area`, or at their
 // preferred size when `area` is null; stores each item's rectangle with its

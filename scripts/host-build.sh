@@ -1,0 +1,34 @@
+# Sourced by the two commands: the optimised build of the library, its
+# stand-ins and the host programs, with one compiler, in a directory of
+# that compiler's own (build/host-gcc, build/host-clang). The host command
+# builds with the machine's compiler, or $CXX; the test command builds with
+# GCC, so that where GCC is the machine's compiler the two share one build.
+
+# host_compilers <C++ compiler>: sets `cxx` and `cc` to the compilers' real
+# paths and `kind` to gcc or clang.
+host_compilers() {
+  local named
+  named=$(command -v "$1") || { echo "host build: there is no compiler $1" >&2; return 1; }
+  cxx=$(readlink -f "$named")
+  case "$("$cxx" --version | head -n 1)" in
+    *clang*) kind=clang; cc=${cxx%clang++*}clang${cxx##*clang++} ;;
+    *) kind=gcc; cc=${cxx%g++*}gcc${cxx##*g++} ;;
+  esac
+  [ -n "${CC:-}" ] && [ "$1" = "${CXX:-}" ] && cc=$(readlink -f "$(command -v "$CC")")
+  [ -x "$cc" ] || { echo "host build: there is no C compiler beside $cxx" >&2; return 1; }
+}
+
+# host_build <root> <C++ compiler> <jobs>: configures and builds every
+# library and program the host runs; sets `build` to the directory.
+host_build() {
+  local root=$1 jobs=$3
+  host_compilers "$2"
+  build="$root/build/host-$kind"
+  # Optimised, without debug information: what a user runs, compiled in
+  # the least time.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DKVUI_BUILD_TESTS=OFF -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=ON >/dev/null
+  cmake --build "$build" -j "$jobs"
+}
