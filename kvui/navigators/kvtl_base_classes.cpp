@@ -110,6 +110,8 @@ void KVTL__init_base_tables() {
         .OnItemRequest = item_request,
         .further_6 = zero,
         .GetStateIconName = state_icon_name,
+        .OnBeginDrag = nullptr,
+        .OnDrop = nullptr,
     };
   }
   if (auto *app = table_of<KVTL_app_ops_s>(KVTL_tree_list_application_c)) {

@@ -44,8 +44,10 @@ state_s s;
 const session_registration reg{"image export dialog", [] { s = state_s{}; }};
 
 void copy_name(char *to, std::size_t size, const char *from) {
-  std::strncpy(to, from != nullptr ? from : "", size - 1);
-  to[size - 1] = '\0';
+  const char *text = from != nullptr ? from : "";
+  const std::size_t length = strnlen(text, size - 1);
+  std::memcpy(to, text, length);
+  to[length] = '\0';
 }
 
 // The root part's leaf name without directory or extension.

@@ -128,7 +128,7 @@ bool DLG_generate_accel_callback(int dialog, int key, const char *text, unsigned
   probe.modifiers = modifiers;
   probe.mt_item = -1;
   if (text != nullptr)
-    std::strncpy(probe.text, text, std::min<std::size_t>(3, std::strlen(text)));
+    std::memcpy(probe.text, text, strnlen(text, 3));
   const int id = DLG_ask_accelerator_id(h->dialog_accels, h->dialog_accel_count, &probe);
   if (id < 0)
     return false;

@@ -362,7 +362,7 @@ bool SEL_dist_sq_to_spline(tag_t object, const double pick[2], SEL_z_check_s *zc
       apply(&transform, model, model);
     b705(model, screen);
   };
-  double prev_model[3], prev_screen[3];
+  double prev_model[3] = {}, prev_screen[3] = {};
   bool have_prev = false;
   double g0 = BCEV_calc_ith_Greville_abscissa(n, k, curve->knots.data(), 0);
   for (int j = 0; j <= n - 2; ++j) {

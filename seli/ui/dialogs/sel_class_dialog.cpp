@@ -111,8 +111,9 @@ int value_of(const void *call) {
 
 void copy_name(char (&to)[NAME_CHARS + 1], const char *from) {
   // Names longer than the record holds are cut explicitly.
-  std::strncpy(to, from, NAME_CHARS);
-  to[NAME_CHARS] = '\0';
+  const std::size_t length = strnlen(from, NAME_CHARS);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
 }
 
 void show_colours(record_s &r) {

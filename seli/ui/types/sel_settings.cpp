@@ -1,6 +1,7 @@
 // The global selection mask in the shared pick record, the older no-faces
 // call, and the selection settings kept around a macro playback.
 #include <algorithm>
+#include <iterator>
 
 #include "modeldoc/model/pick_records.h"
 #include "modelview/face_kinds.h"
@@ -41,21 +42,27 @@ void apply_settings(const SEL_macro_settings_s &settings, bool with_ball) {
 
 } // namespace
 
+// The whole mask is copied part by part, as the pick record holds it.
+static_assert(TYPE_WORDS + std::size(acom_s{}.classes_and_subtypes) == SEL_GLOBAL_MASK_WORDS);
+
 void SEL_clear_global_mask() {
-  for (int n = 0; n < SEL_GLOBAL_MASK_WORDS; ++n)
-    mask_word(n) = 0;
+  std::fill(std::begin(acom.types), std::end(acom.types), 0u);
+  std::fill(std::begin(acom.classes_and_subtypes), std::end(acom.classes_and_subtypes), 0u);
 }
 
 void SEL_ask_global_mask(std::uint32_t mask[SEL_GLOBAL_MASK_WORDS]) {
-  if (mask != nullptr)
-    for (int n = 0; n < SEL_GLOBAL_MASK_WORDS; ++n)
-      mask[n] = mask_word(n);
+  if (mask == nullptr)
+    return;
+  std::copy(std::begin(acom.types), std::end(acom.types), mask);
+  std::copy(std::begin(acom.classes_and_subtypes), std::end(acom.classes_and_subtypes),
+            mask + TYPE_WORDS);
 }
 
 void SEL_set_global_mask(const std::uint32_t mask[SEL_GLOBAL_MASK_WORDS]) {
-  if (mask != nullptr)
-    for (int n = 0; n < SEL_GLOBAL_MASK_WORDS; ++n)
-      mask_word(n) = mask[n];
+  if (mask == nullptr)
+    return;
+  std::copy(mask, mask + TYPE_WORDS, std::begin(acom.types));
+  std::copy(mask + TYPE_WORDS, mask + SEL_GLOBAL_MASK_WORDS, std::begin(acom.classes_and_subtypes));
 }
 
 // A type beyond the type words, or a subtype beyond the subtype words,
