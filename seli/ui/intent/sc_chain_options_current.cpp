@@ -81,10 +81,10 @@ int UI_SC_chain_options_dialog(UI_SC_tbr_data_s *record) {
   items[POST_CONSTRUCTOR_ITEM].proc1 = post_construct;
   items[POST_CONSTRUCTOR_ITEM].data1 = &run;
   items[BACK_ITEM].proc1 = back_cb;
+  // One call for both items: each call starts the attribute store afresh.
   mtVaAddExtendedAttributes(1, &items[CHAIN_BETWEEN_ITEM], MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON,
-                            chain_between_changed, &run, 0, 0, 0);
-  mtVaAddExtendedAttributes(1, &items[ANGLE_ITEM], MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON, angle_changed, &run,
-                            0, 0, 0);
+                            chain_between_changed, &run, 0, 0, 1, &items[ANGLE_ITEM], MT_KEY_CALLBACKS,
+                            KVUI_VALUE_CHANGED_REASON, angle_changed, &run, 0, 0, 0);
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, DIALOG_ID);
   attributes.relaxed = true;
