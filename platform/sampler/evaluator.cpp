@@ -27,6 +27,8 @@ constexpr int REFINE_STEPS = 80;
 constexpr double W_MIN = 1e-19;
 // How near a full turn a sweep must be to close its curve.
 constexpr double FULL_TURN = 1e-9;
+// A spline's derivative is a difference over this fraction of its range.
+constexpr double DERIVATIVE_STEP = 1e-7;
 
 double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -254,6 +256,38 @@ void EVC_evaluate(const EVC_evaluator_s *e, double parameter, double point[3]) {
   case EVC_evaluator_s::SPLINE:
     evcrve(e->spline.get(), t, point);
     return;
+  }
+}
+
+void EVC_evaluate(const EVC_evaluator_s *e, double parameter, double point[3], double derivative[3]) {
+  EVC_evaluate(e, parameter, point);
+  const double t = std::isfinite(parameter) ? std::clamp(parameter, e->t0, e->t1) : e->t0;
+  switch (e->kind) {
+  case EVC_evaluator_s::LINE: {
+    const double span = e->t1 - e->t0;
+    for (int i = 0; i < 3; ++i)
+      derivative[i] = span > 0 ? (e->end[i] - e->start[i]) / span : 0;
+    return;
+  }
+  case EVC_evaluator_s::ARC:
+  case EVC_evaluator_s::ELLIPSE: {
+    const double c = std::cos(t) * e->b, s = -std::sin(t) * e->a;
+    for (int i = 0; i < 3; ++i)
+      derivative[i] = s * e->from[i] + c * e->across[i];
+    return;
+  }
+  case EVC_evaluator_s::SPLINE: {
+    // A difference over a step kept within the range: central inside it,
+    // one-sided at its ends.
+    const double step = DERIVATIVE_STEP * (e->t1 - e->t0);
+    const double lo = std::max(e->t0, t - step), hi = std::min(e->t1, t + step);
+    double a[3], b[3];
+    EVC_evaluate(e, lo, a);
+    EVC_evaluate(e, hi, b);
+    for (int i = 0; i < 3; ++i)
+      derivative[i] = hi > lo ? (b[i] - a[i]) / (hi - lo) : 0;
+    return;
+  }
   }
 }
 

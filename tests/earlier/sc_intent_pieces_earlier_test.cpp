@@ -111,6 +111,12 @@ TEST_F(ScIntentPiecesEarlierTest, TheOptionsTogglesExcludeTheirPartnersAndChainB
     EXPECT_EQ(record->chain_between, 0) << "Stop At Intersection turned it off";
     EXPECT_EQ(record->stop_at_intersection, 1);
     EXPECT_EQ(record->awaiting_seed, 0);
+
+    // Cancel keeps the typed angle as OK does.
+    HL_queue_set_item("Tangent Angle (Degrees)", "2.5");
+    HL_queue_press(HL_NAV_CANCEL);
+    UI_SC_chain_options_dialog(record);
+    EXPECT_DOUBLE_EQ(record->angle_tolerance, 2.5);
   });
 }
 

@@ -69,12 +69,22 @@ TEST_F(KernelTopology, EndTangentsFollowLinesAndArcs) {
   ASSERT_EQ(MK_EDGE_ask_end_tangents(k(FLOOR_FRONT), start, end), KI_OK);
   EXPECT_NEAR(start[0], 1, 1e-12);
   EXPECT_NEAR(end[0], 1, 1e-12);
-  // The front arc runs from the wall's foot (15, 0, 5) down to the floor
-  // (10, 0, 0): leaving straight down, arriving along -x.
-  ASSERT_EQ(MK_EDGE_ask_end_tangents(k(ARC_FRONT), start, end), KI_OK);
-  EXPECT_NEAR(std::fabs(start[2]), 1, 1e-9);
-  EXPECT_NEAR(std::fabs(end[0]), 1, 1e-9);
-  EXPECT_NEAR(end[1], 0, 1e-9);
+  // The two arcs turn opposite ways about the fillet's axis: the front one
+  // runs from the wall's foot (15, 0, 5) down to the floor (10, 0, 0),
+  // leaving straight down and arriving along -x; the back one from the
+  // floor (10, 10, 0) up to the wall's foot (15, 10, 5), leaving along +x
+  // and arriving straight up.
+  struct arc_s {
+    int edge;
+    double start[3], end[3];
+  };
+  for (const arc_s &arc : {arc_s{ARC_FRONT, {0, 0, -1}, {-1, 0, 0}}, arc_s{ARC_BACK, {1, 0, 0}, {0, 0, 1}}}) {
+    ASSERT_EQ(MK_EDGE_ask_end_tangents(k(arc.edge), start, end), KI_OK);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(start[i], arc.start[i], 1e-9) << arc.edge << " leaving, coordinate " << i;
+      EXPECT_NEAR(end[i], arc.end[i], 1e-9) << arc.edge << " arriving, coordinate " << i;
+    }
+  }
   EXPECT_EQ(MK_EDGE_ask_end_tangents(k(FLOOR), start, end), KI_ERR_BAD_TAG);
 }
 

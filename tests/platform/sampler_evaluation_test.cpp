@@ -169,6 +169,38 @@ TEST_F(SamplerEvaluationTest, ClosestPointsMatchADenseWalkOfEveryKind) {
   }
 }
 
+TEST_F(SamplerEvaluationTest, DerivativesFollowEachKindAlongItsRange) {
+  // The derivative matches a small central difference of points within the
+  // range and, at both ends, a one-sided one; the point comes with it.
+  for (int curve : {LINE, ARC, ELLIPSE, SPLINE, LOOP, ARC_SPLINE, RIM, BLOCK + solids_fixture::AB_TOP}) {
+    evaluator_t ev(curve);
+    ASSERT_NE(ev.e, nullptr);
+    double t0 = 0, t1 = 0;
+    EVC_ask_curve_limits(ev.e, &t0, &t1);
+    const double h = (t1 - t0) * 1e-6;
+    for (double f : {0.0, 0.3, 0.5, 1.0}) {
+      const double t = t0 + (t1 - t0) * f;
+      double p[3], d[3], q[3], a[3], b[3];
+      EVC_evaluate(ev.e, t, p, d);
+      EVC_evaluate(ev.e, t, q);
+      const double lo = std::max(t0, t - h), hi = std::min(t1, t + h);
+      EVC_evaluate(ev.e, lo, a);
+      EVC_evaluate(ev.e, hi, b);
+      const double scale = std::max(1.0, std::hypot(d[0], d[1], d[2]));
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(p[i], q[i]) << curve;
+        EXPECT_NEAR(d[i], (b[i] - a[i]) / (hi - lo), 1e-3 * scale) << curve << " at " << f << ", coordinate " << i;
+      }
+    }
+  }
+  // A quarter arc leaves its start square to its radius.
+  evaluator_t arc(ARC);
+  double p[3], d[3];
+  EVC_evaluate(arc.e, 0, p, d);
+  EXPECT_NEAR(d[0], 0, 1e-12);
+  EXPECT_NEAR(d[1], 10, 1e-12);
+}
+
 TEST_F(SamplerEvaluationTest, ClosedFormsForLinesAndCircles) {
   evaluator_t line(LINE), arc(ARC);
   double t = 0, q[3];

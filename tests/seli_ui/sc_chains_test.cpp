@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/featmodel_fixture.h"
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/memory/sm.h"
 #include <kvui/sel_intent.h>
@@ -28,7 +29,9 @@ std::string chain_line(int tag, double x0, double y0, double x1, double y1) {
 
 // 10 runs to a T at (100, 0): 11 straight on, 12 up; 13 turns a little
 // from 11's end. 14 is a full circle. 20..23 a square. 40, 41 nearly
-// straight, 42 turns square from 41. 50..53 turn back and cross 50.
+// straight, 42 turns square from 41. 50..53 turn back and cross 50. 60
+// runs into arc 61 (a quarter turn about (600, 700)), which leaves into 62;
+// 63 runs straight on from 62.
 std::string chain_model() {
   std::string m = "part 1\nview 1 -1000 -1000 2000 2000 work\n";
   m += chain_line(10, 0, 0, 100, 0);
@@ -47,6 +50,11 @@ std::string chain_model() {
   m += chain_line(51, 100, 600, 100, 700);
   m += chain_line(52, 100, 700, 50, 700);
   m += chain_line(53, 50, 700, 50, 550);
+  m += chain_line(60, 500, 650, 600, 650);
+  m += "object 61 type=5 arc=4.71238898038469,6.283185307179586,600,700,0,50 box3=600,650,0,650,700,0 "
+       "box=1:600,650,650,700\n";
+  m += chain_line(62, 650, 700, 650, 760);
+  m += chain_line(63, 650, 760, 650, 800);
   return m;
 }
 
@@ -70,13 +78,13 @@ protected:
   }
 
   static chain_result_s discover(tag_t seed, int type, UI_SC_chain_filter_fn_t filter = nullptr,
-                                 void *data = nullptr) {
+                                 void *data = nullptr, double angle = ANGLE_TOLERANCE) {
     chain_result_s out;
     int count = 0, n_rules = 0;
     tag_t *entities = nullptr;
     std::uint8_t closed = 0;
     UI_SC_chain_rule_s *rules = nullptr;
-    out.result = UI_SC_discover_chains(seed, type, true, CHAIN_TOLERANCE, ANGLE_TOLERANCE, filter, data, &count,
+    out.result = UI_SC_discover_chains(seed, type, true, CHAIN_TOLERANCE, angle, filter, data, &count,
                                        &entities, &closed, &n_rules, &rules);
     out.members.assign(entities, entities + count);
     out.closed = closed != 0;
@@ -115,6 +123,19 @@ TEST_F(ScChainTest, EachChainTypeStopsWhereItShould) {
     EXPECT_EQ(chain.members.size(), row.members.size()) << "each member once";
     EXPECT_EQ(chain.closed, row.closed);
     ASSERT_FALSE(chain.rule_kinds.empty());
+  }
+}
+
+TEST_F(ScChainTest, ATangentChainRunsThroughAnArcTangentToItsLines) {
+  // The toolbar's own angle, tighter than the turn of a sixteenth of the
+  // quarter arc: only the curves' true tangents at the junctions pass.
+  constexpr double TIGHT_ANGLE = 0.5;
+  const std::set<tag_t> all{60, 61, 62, 63};
+  for (tag_t seed : {60, 61, 62, 63}) {
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(as_set(discover(seed, UI_SC_CHAIN_TANGENT, nullptr, nullptr, TIGHT_ANGLE).members), all);
+    EXPECT_EQ(as_set(discover(seed, UI_SC_CHAIN_CONNECTED, nullptr, nullptr, TIGHT_ANGLE).members), all);
+    EXPECT_EQ(as_set(discover(seed, UI_SC_CHAIN_STRAIGHTEST, nullptr, nullptr, TIGHT_ANGLE).members), all);
   }
 }
 
@@ -189,6 +210,38 @@ TEST_F(ScChainTest, ChainBetweenLeavesTheStartFromItsEndFarFromThePick) {
   UI_SC_trim_chain_between(20, 23, pick, square, 4, CHAIN_TOLERANCE, true, &stretch, &count);
   EXPECT_EQ(std::vector<tag_t>(stretch, stretch + count), (std::vector<tag_t>{20, 21, 22, 23}));
   SM_free(stretch);
+}
+
+// A sheet whose fillet is bounded by two quarter arcs turning opposite ways
+// about its axis: the tangent chain of edges runs over either arc.
+class ScEdgeChainTest : public ScChainTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    load((featmodel_fixture::HEADER + featmodel_fixture::filleted_sheet()).c_str());
+    start();
+  }
+};
+
+TEST_F(ScEdgeChainTest, ATangentChainOfEdgesCrossesEitherArcOfAFillet) {
+  using namespace featmodel_fixture;
+  struct row_s {
+    tag_t seed;
+    std::set<tag_t> members;
+  } rows[] = {
+      {FLOOR_FRONT, {FLOOR_FRONT, ARC_FRONT, WALL_FRONT}},
+      {WALL_FRONT, {FLOOR_FRONT, ARC_FRONT, WALL_FRONT}},
+      {FLOOR_BACK, {FLOOR_BACK, ARC_BACK, WALL_BACK}},
+      {WALL_BACK, {FLOOR_BACK, ARC_BACK, WALL_BACK}},
+  };
+  for (const row_s &row : rows) {
+    SCOPED_TRACE(row.seed);
+    const chain_result_s chain = discover(row.seed, UI_SC_CHAIN_TANGENT);
+    EXPECT_EQ(as_set(chain.members), row.members);
+    // The stretch was collected as the seed's tangent edges: one rule for it.
+    EXPECT_EQ(chain.rule_kinds, std::vector<int>{2});
+    EXPECT_EQ(chain.rule_sizes, std::vector<int>{3});
+  }
 }
 
 } // namespace

@@ -298,13 +298,22 @@ TEST_F(ScToolbarTest, OptionsThatCannotBeShownSayWhyAndCanBeAskedAgain) {
   });
 }
 
-TEST_F(ScToolbarTest, BackKeepsTheTypedAngle) {
+TEST_F(ScToolbarTest, EveryButtonKeepsTheTypedAngle) {
   session([&] {
     UI_SC_tbr_data_s *record = equip(0, UI_SC_SECTION_CONNECTED, UI_SC_KIND_EDGES);
-    HL_queue_set_item("Tangent Angle (Degrees)", "7");
-    HL_queue_press(HL_NAV_BACK);
-    UI_SC_chain_options_dialog(record);
-    EXPECT_DOUBLE_EQ(record->angle_tolerance, 7.0);
+    struct row_s {
+      int button;
+      const char *typed;
+      double kept;
+    } rows[] = {{HL_NAV_BACK, "7", 7.0}, {HL_NAV_OK, "2.5", 2.5}, {HL_NAV_CANCEL, "1.5", 1.5}};
+    for (const row_s &row : rows) {
+      SCOPED_TRACE(row.typed);
+      record->angle_tolerance = 0.5;
+      HL_queue_set_item("Tangent Angle (Degrees)", row.typed);
+      HL_queue_press(row.button);
+      UI_SC_chain_options_dialog(record);
+      EXPECT_DOUBLE_EQ(record->angle_tolerance, row.kept);
+    }
   });
 }
 

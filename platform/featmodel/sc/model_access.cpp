@@ -196,6 +196,18 @@ std::vector<std::array<double, 3>> polyline(SC_tag_t curve) {
   return points;
 }
 
+bool end_derivatives(SC_tag_t curve, double start[3], double end[3]) {
+  EVC_evaluator_s *evaluator = EVC_initialize(prototype(curve));
+  if (evaluator == nullptr)
+    return false;
+  double t0 = 0, t1 = 0, point[3];
+  EVC_ask_curve_limits(evaluator, &t0, &t1);
+  EVC_evaluate(evaluator, t0, point, start);
+  EVC_evaluate(evaluator, t1, point, end);
+  EVC_free(evaluator);
+  return true;
+}
+
 double distance(const double a[3], const double b[3]) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 bool travel_direction(SC_tag_t curve, int end, bool leaving, double out[3]) {

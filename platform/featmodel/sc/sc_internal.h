@@ -59,6 +59,9 @@ bool face_normal_at(SC_tag_t face, const double point[3], double normal[3]);
 // Points along a curve or edge, start to end (model units); a line gives
 // its two ends. Empty for no curve.
 std::vector<std::array<double, 3>> polyline(SC_tag_t curve);
+// The curve's tangents (along it, not unit) at its start and end, from the
+// curve evaluator; false for a point or no curve.
+bool end_derivatives(SC_tag_t curve, double start[3], double end[3]);
 double distance(const double a[3], const double b[3]);
 double angle_between(const double a[3], const double b[3]); // degrees, 0..180
 // The direction of travel of a curve at its start (0) or end (1), leaving

@@ -122,6 +122,13 @@ bool SC_sort_ask_curve_properties(SC_tag_t curve, SC_sort_curve_properties_s *p)
     p->start_tangent[i] = a1[static_cast<std::size_t>(i)] - a[static_cast<std::size_t>(i)];
     p->end_tangent[i] = b[static_cast<std::size_t>(i)] - b1[static_cast<std::size_t>(i)];
   }
+  // A curve's own tangents where it has them: the first and last pieces of
+  // a round curve's polyline turn off them by half a piece's angle.
+  double start_tangent[3], end_tangent[3];
+  if (scm::end_derivatives(curve, start_tangent, end_tangent)) {
+    std::copy_n(start_tangent, 3, p->start_tangent);
+    std::copy_n(end_tangent, 3, p->end_tangent);
+  }
   unit(p->start_tangent);
   unit(p->end_tangent);
   p->length = length_of(points);

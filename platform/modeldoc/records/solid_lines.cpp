@@ -170,10 +170,13 @@ std::string check_curved_loop(const surface_s &c, loop_s &loop) {
     if (round) {
       if (std::fabs(turn) >= PI - HALF_TURN_MARGIN)
         return "an arc of a cylindrical face must turn less than half a turn";
+      // The arc turns the shorter way to the next vertex: about the
+      // cylinder's axis, or against it when it turns clockwise about it.
+      const double sense = turn < 0 ? -1.0 : 1.0;
       v[i].arc = true;
       for (int k = 0; k < 3; ++k) {
         v[i].centre[k] = c.point[k] + heights[i] * c.axis[k];
-        v[i].axis[k] = c.axis[k];
+        v[i].axis[k] = sense * c.axis[k];
       }
     }
     twice_area += unwrapped * c.radius * rise - heights[i] * c.radius * turn;

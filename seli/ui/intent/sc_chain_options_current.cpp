@@ -49,6 +49,15 @@ int chain_between_changed(DLG_cb_data_s *, void *client_data, void *call_data) {
   return 0;
 }
 
+// The angle the user typed is kept whichever button ends the dialog, Cancel
+// too; the dialog itself copies values back only for OK and Back.
+int angle_changed(DLG_cb_data_s *, void *client_data, void *call_data) {
+  auto *run = static_cast<run_s *>(client_data);
+  if (const auto *value = static_cast<const KVUI_value_cb_s *>(call_data); value != nullptr)
+    run->angle = value->real_value;
+  return 0;
+}
+
 // Back keeps what the user typed, as OK does: the angle is read back from
 // the dialog.
 int back_cb(DLG_cb_data_s *dialog, void *, void *) {
@@ -72,8 +81,10 @@ int UI_SC_chain_options_dialog(UI_SC_tbr_data_s *record) {
   items[POST_CONSTRUCTOR_ITEM].proc1 = post_construct;
   items[POST_CONSTRUCTOR_ITEM].data1 = &run;
   items[BACK_ITEM].proc1 = back_cb;
+  // One call for both items: each call starts the attribute store afresh.
   mtVaAddExtendedAttributes(1, &items[CHAIN_BETWEEN_ITEM], MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON,
-                            chain_between_changed, &run, 0, 0, 0);
+                            chain_between_changed, &run, 0, 0, 1, &items[ANGLE_ITEM], MT_KEY_CALLBACKS,
+                            KVUI_VALUE_CHANGED_REASON, angle_changed, &run, 0, 0, 0);
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, DIALOG_ID);
   attributes.relaxed = true;

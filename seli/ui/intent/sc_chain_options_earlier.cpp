@@ -115,6 +115,14 @@ int stop_changed(DLG_cb_data_s *, void *client_data, void *call_data) {
   return 0;
 }
 
+// The typed angle is kept whichever button ends the dialog, Cancel too.
+int angle_changed(DLG_cb_data_s *, void *client_data, void *call_data) {
+  auto *run = static_cast<run_s *>(client_data);
+  if (const auto *value = static_cast<const KVUI_value_cb_s *>(call_data); value != nullptr)
+    run->angle = value->real_value;
+  return 0;
+}
+
 int back_cb(DLG_cb_data_s *dialog, void *, void *) {
   MT_update_dialog_data(dialog);
   return BACK_HANDLED;
@@ -149,7 +157,8 @@ int UI_SC_chain_options_dialog(UI_SC_tbr_data_s *record) {
   items[POST_CONSTRUCTOR_ITEM].data1 = &run;
   items[BACK_ITEM].proc1 = back_cb;
   for (auto [at, callback] : {std::pair{CHAIN_ITEM, &chain_changed}, std::pair{CHAIN_TANGENT_ITEM, &chain_tangent_changed},
-                              std::pair{CHAIN_BETWEEN_ITEM, &chain_between_changed}, std::pair{STOP_ITEM, &stop_changed}}) {
+                              std::pair{CHAIN_BETWEEN_ITEM, &chain_between_changed}, std::pair{STOP_ITEM, &stop_changed},
+                              std::pair{ANGLE_ITEM, &angle_changed}}) {
     const KVUI_cb_list_s callbacks[] = {{KVUI_VALUE_CHANGED_REASON, callback, &run, 0, 1},
                                         {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
     MT_set_item_callbacks(&items[at], callbacks);

@@ -67,6 +67,9 @@ void EVC_free(EVC_evaluator_s *evaluator);
 bool EVC_ask_curve_limits(const EVC_evaluator_s *evaluator, double *t0, double *t1);
 // The curve's point at a parameter (clamped to its range).
 void EVC_evaluate(const EVC_evaluator_s *evaluator, double parameter, double point[3]);
+// The same point and the curve's first derivative there (along increasing
+// parameter; a spline's by differences over a small step of its range).
+void EVC_evaluate(const EVC_evaluator_s *evaluator, double parameter, double point[3], double derivative[3]);
 // The parameter and point of the curve nearest a point in space; false for
 // no evaluator or a non-finite point.
 bool EVC_ask_closest_point(const EVC_evaluator_s *evaluator, const double point[3], double *parameter,

@@ -1,11 +1,21 @@
-// The geometry of a chain's joints: the ends of its members and the
-// direction each takes away from a joint, as the sorting services give them.
+// The geometry of a chain's joints: the ends of its members, as the sorting
+// services give them, and the direction each takes away from a joint, from
+// the curve evaluator.
 #include <cmath>
+#include <memory>
 
 #include "featmodel/sc/sorting.h"
+#include "modeldoc/model/model.h"
+#include "sampler/curves.h"
 #include "sections_internal.h"
 
 namespace sc::chains {
+
+namespace {
+struct evaluator_deleter_s {
+  void operator()(EVC_evaluator_s *evaluator) const { EVC_free(evaluator); }
+};
+} // namespace
 
 double distance(const point_t &a, const point_t &b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
@@ -21,20 +31,24 @@ bool ends_of(tag_t entity, point_t *start, point_t *end, bool *closed) {
 }
 
 bool into_tangent(tag_t entity, const point_t &junction, point_t *tangent) {
-  SC_sort_curve_properties_s properties{};
-  if (!SC_sort_ask_curve_properties(entity, &properties))
+  // The chain's ends come from the sorting services, which measure a curve
+  // in its own part: so is its tangent.
+  const tag_t curve = OCC_is_occurrence(entity) ? OCC_ask_prototype(entity) : entity;
+  const std::unique_ptr<EVC_evaluator_s, evaluator_deleter_s> evaluator{EVC_initialize(curve)};
+  const double at[3] = {junction.x, junction.y, junction.z};
+  double t = 0, t0 = 0, t1 = 0, closest[3], t_point[3], t_derivative[3];
+  if (!evaluator || !EVC_ask_curve_limits(evaluator.get(), &t0, &t1) ||
+      !EVC_ask_closest_point(evaluator.get(), at, &t, closest))
     return false;
-  const point_t start{properties.start[0], properties.start[1], properties.start[2]};
-  const point_t end{properties.end[0], properties.end[1], properties.end[2]};
-  // Along the curve at its start; reversed at its end, to point into it.
-  const bool at_end = distance(end, junction) < distance(start, junction) - SLACK;
-  const double *t = at_end ? properties.end_tangent : properties.start_tangent;
-  const double sign = at_end ? -1 : 1;
-  const double squared = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+  EVC_evaluate(evaluator.get(), t, t_point, t_derivative);
+  // Along the curve near its start; reversed near its end, to point into it.
+  const double sign = t1 - t < t - t0 - SLACK ? -1 : 1;
+  const double squared =
+      t_derivative[0] * t_derivative[0] + t_derivative[1] * t_derivative[1] + t_derivative[2] * t_derivative[2];
   if (!(squared > MIN_TANGENT_SQUARED) || !std::isfinite(squared))
     return false;
   const double length = std::sqrt(squared);
-  *tangent = {sign * t[0] / length, sign * t[1] / length, sign * t[2] / length};
+  *tangent = {sign * t_derivative[0] / length, sign * t_derivative[1] / length, sign * t_derivative[2] / length};
   return true;
 }
 
