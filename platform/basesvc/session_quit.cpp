@@ -61,6 +61,7 @@ void SYS_quit(int status) {
     }
   }
   REG_flush();
-  std::fflush(nullptr); // the system log itself is written unbuffered
+  ERROR_flush_log();
+  std::fflush(nullptr);
   std::exit(status);
 }
