@@ -2533,7 +2533,10 @@ constexpr std::size_t MOST_KEPT_GENERATIONS = 64;
 // stands: an object with geometry is measured anew, any other's box is
 // carried as a flat rectangle from how the view stood when it was made.
 void bring_box_up_to_date(int view, const object_s &o, box_s &box) {
-  const view_s &v = g_model.views.at(view);
+  const auto found = g_model.views.find(view);
+  if (found == g_model.views.end())
+    return;
+  const view_s &v = found->second;
   if (box.made_at == v.generation)
     return;
   if (box.made_at >= v.first_kept && box.made_at < v.generation &&
