@@ -122,7 +122,7 @@ TEST_F(GitTraceTest, AProgrammaticGesturesEventLineIsWrittenOnlyUnderTheConventi
     bool token;
     int budget;
     int lines;
-  } rows[] = {{0, false, 0, 0}, {0, false, 1, 1}, {1, true, 0, 1}, {1, false, 0, 0}};
+  } rows[] = {{0, false, 0, 0}, {0, false, 100, 1}, {1, true, 0, 1}, {1, false, 0, 0}};
   for (const auto &r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level) + (r.token ? " token" : "") + " budget " +
                  std::to_string(r.budget));
