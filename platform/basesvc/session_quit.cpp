@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/session/sys.h"
 

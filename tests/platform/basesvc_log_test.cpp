@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "basesvc_fixture.h"
+#include "basesvc/errors/log_file_status.h"
 
 using LogTest = BasesvcTest;
 

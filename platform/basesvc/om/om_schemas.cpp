@@ -1,6 +1,7 @@
 // The object manager's schemas, classes and attributes, the classes'
 // operation tables, constructor tables, methods and cascades.
 #include "basesvc/memory/om.h"
+#include "basesvc/memory/om_generation.h"
 
 #include <algorithm>
 #include <array>

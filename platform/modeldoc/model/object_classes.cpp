@@ -2,6 +2,7 @@
 // their own the first time one is asked for.
 #include "modeldoc/model/object_classes.h"
 
+#include "basesvc/memory/om_generation.h"
 #include "modeldoc/geometry/solid_bodies.h"
 
 #include <string>

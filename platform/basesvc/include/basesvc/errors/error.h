@@ -12,11 +12,7 @@
 void ERROR_lprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A trace line: to the system log and to standard output.
 void ERROR_trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Where the log is; what was gathered for it is written first.
 const char *ERROR_ask_system_log();
-// Writes the lines gathered for the log (the session's end and a fatal
-// signal do it themselves).
-void ERROR_flush_log();
 // Test support: while on, log lines are also kept in memory.
 void ERROR_capture_log(bool on);
 // Fuzzing support: while on, log lines are kept in memory only (a fuzzed

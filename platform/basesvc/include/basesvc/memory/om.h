@@ -320,8 +320,5 @@ void OM__set_journal(const OM_journal_s &journal);
 int OM__cascades_built_for_tests();
 void OM__reset_for_tests();
 void OM__reset_schemas_for_tests();
-// Changes whenever a class may have changed its id (the schemas forgotten,
-// an id fixed): what was cached of classes by id is good while it stands.
-unsigned OM__ask_schema_generation();
 void OM__reset_objects_for_tests();
 void OM__reset_sets_for_tests();
