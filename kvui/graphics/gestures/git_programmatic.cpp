@@ -85,7 +85,9 @@ int selection_window(KVUI_selection_s *c, int view, const SEL_selected_object_s 
 bool GIT_select_single(KVUI_selection_s *c, int view, SEL_selected_object_s *object) {
   if (c == nullptr || object == nullptr)
     return false;
-  git::module().programmatic_object = *object;
+  git::module_s &m = git::module();
+  m.programmatic_object = *object;
+  m.programmatic_list = nullptr;
   const int window = selection_window(c, view, *object);
   return !run(c, window, view, GIT_U_SEL_SNGL, ZERO_POINT);
 }

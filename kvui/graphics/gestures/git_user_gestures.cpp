@@ -5,6 +5,7 @@
 // that an error from a callback leaves none of them behind.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -181,7 +182,9 @@ bool deselect(KVUI_selection_s *c, tag_t tag) {
 // or on its whole list: a list put back is one gesture, one report.
 bool programmatic_work(KVUI_selection_s *c) {
   const SEL_selected_object_s *object = GIT__ask_programmatic_object();
-  if (SEL_list_s *list = git::module().programmatic_list; list != nullptr && c->user_gesture == GIT_U_SEL_SNGL) {
+  // Taken at once: a gesture a client runs meanwhile selects its own object.
+  SEL_list_s *list = std::exchange(git::module().programmatic_list, nullptr);
+  if (list != nullptr && c->user_gesture == GIT_U_SEL_SNGL) {
     SEL_selected_object_s *cursor = nullptr;
     int count = 0;
     for (bool more = SEL_find_head_of_list(list, &cursor); more; more = SEL_find_next_in_list(list, &cursor)) {
