@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -118,6 +119,41 @@ template <typename Run> void growth(benchmark::State &state, int small, int larg
   state.counters["ns_per_op"] = large_ns / (iterations * large);
   state.counters["small_ns_per_op"] = small_ns / (iterations * small);
   state.counters["growth"] = small_ns > 0 ? (large_ns / large) / (small_ns / small) : 0;
+}
+
+// Both measures at once: `library(n)` and `baseline(n)` each do n
+// operations (and leave things as they found them), at a small and a large
+// n in the same iteration. The counters: the cost of one operation of each
+// at the large n and their ratio ("ratio"), and how the library's cost of
+// one operation grows from the small n to the large ("growth", flat is 1;
+// "growth_per_decade" the same per tenfold, where 2 is the most a path may
+// take), with the baseline's growth beside it.
+template <typename Library, typename Baseline>
+void paired_growth(benchmark::State &state, int small, int large, Library library, Baseline baseline) {
+  library(small);
+  library(large);
+  baseline(small);
+  baseline(large);
+  double small_ns = 0, large_ns = 0, small_baseline_ns = 0, large_baseline_ns = 0;
+  for (auto _ : state) {
+    small_ns += cpu_ns_of([&] { library(small); });
+    large_ns += cpu_ns_of([&] { library(large); });
+    small_baseline_ns += cpu_ns_of([&] { baseline(small); });
+    large_baseline_ns += cpu_ns_of([&] { baseline(large); });
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const double per_small = small_ns / (iterations * small), per_large = large_ns / (iterations * large);
+  const double baseline_small = small_baseline_ns / (iterations * small);
+  const double baseline_large = large_baseline_ns / (iterations * large);
+  const double decades = std::log10(static_cast<double>(large) / small);
+  state.counters["ns_per_op"] = per_large;
+  state.counters["small_ns_per_op"] = per_small;
+  state.counters["baseline_ns_per_op"] = baseline_large;
+  state.counters["ratio"] = baseline_large > 0 ? per_large / baseline_large : 0;
+  state.counters["growth"] = per_small > 0 ? per_large / per_small : 0;
+  state.counters["growth_per_decade"] =
+      per_small > 0 && decades > 0 ? std::pow(per_large / per_small, 1 / decades) : 0;
+  state.counters["baseline_growth"] = baseline_small > 0 ? baseline_large / baseline_small : 0;
 }
 
 } // namespace bench

@@ -1,11 +1,14 @@
 // Deselect all on a context that takes only single deselections: the
 // engine deselects the tail of the list one gesture at a time, each
 // reported to the client. The cost of one object must not grow with the
-// list: per-object cost over 10,000 selected objects against that over
-// 1,000 ("growth", flat is 1, at most 2), beside a plain baseline that pops
-// a vector's tail and calls a function per record.
+// list: per-object cost over 100,000 selected objects against that over
+// 1,000 ("growth", flat is 1; "growth_per_decade" at most 2), beside a
+// plain baseline that pops a vector's tail and calls a function per record
+// ("ratio", at 100,000).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,7 @@
 
 namespace {
 
-constexpr int SMALL = 1000, LARGE = 10000;
+constexpr int SMALL = 1000, LARGE = 100000;
 constexpr int WINDOW = 1;
 
 int g_reports = 0;
@@ -89,9 +92,10 @@ void BM_DeselectAllFromTheTail(benchmark::State &state) {
     plain += baseline(LARGE);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_10000"] = large / (iterations * LARGE);
+  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
   state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
   state.counters["growth"] = (large / LARGE) / (small / SMALL);
+  state.counters["growth_per_decade"] = std::sqrt(state.counters["growth"]);
   state.counters["baseline_ns_per_object"] = plain / (iterations * LARGE);
   state.counters["ratio"] = plain > 0 ? large / plain : 0;
   state.counters["reports_per_object"] =

@@ -178,6 +178,8 @@ void BM_NearestPick(benchmark::State &state) {
   state.counters["growth"] = large_pick / small_pick;
   state.counters["kdtree_ns_per_pick"] = kd_pick;
   state.counters["search_over_kdtree"] = large_pick / kd_pick;
+  state.counters["ratio"] = large_pick / kd_pick;
+  state.counters["growth_per_decade"] = std::sqrt(large_pick / small_pick);
   state.counters["brute_ns_per_pick"] = brute_pick;
   state.counters["brute_over_search"] = brute_pick / large_pick;
   SEL__free_context_lists(&context);

@@ -1,11 +1,12 @@
 // MB3 over an object that is not selected while a large selection stands:
 // the object is selected alone for its pop-up, the menu is closed without a
 // choice and the user's selection is put back. The cost per selected
-// object must stay flat between 1,000 and 10,000 selected ("growth", at
-// most 2), beside a plain baseline that saves the same records to a vector
-// and copies them back ("ratio").
+// object must stay flat between 1,000 and 100,000 selected ("growth";
+// "growth_per_decade" at most 2), beside a plain baseline that saves the
+// same records to a vector and copies them back ("ratio", at 100,000).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int SMALL = 1000, LARGE = 10000;
+constexpr int SMALL = 1000, LARGE = 100000;
 constexpr int WINDOW = 1;
 constexpr int OPERATION_BUTTON = 1;
 // The object asked about lies alone in the middle of the view; the
@@ -34,7 +35,7 @@ constexpr int OPERATION_BUTTON = 1;
 constexpr int TARGET_X = 500, TARGET_Y = 405;
 constexpr int FIRST_TAG = 2; // tag 1 is the part
 constexpr tag_t TARGET = FIRST_TAG + LARGE;
-constexpr std::size_t HEAP_HELD = std::size_t{64} << 20;
+constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
 
 void start_session() {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
@@ -124,9 +125,10 @@ void BM_MB3OverAnUnselectedObject(benchmark::State &state) {
   }
   GIT_deselect_all(persistent);
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_10000"] = large / (iterations * LARGE);
+  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
   state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
   state.counters["growth"] = small > 0 ? (large / LARGE) / (small / SMALL) : 0;
+  state.counters["growth_per_decade"] = std::sqrt(state.counters["growth"]);
   state.counters["baseline_ns_per_object"] = plain / (iterations * LARGE);
   state.counters["ratio"] = plain > 0 ? large / plain : 0;
   kvui_test_reset_session();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/session/sys.h"
 
@@ -61,6 +62,7 @@ void SYS_quit(int status) {
     }
   }
   REG_flush();
-  std::fflush(nullptr); // the system log itself is written unbuffered
+  ERROR_flush_log();
+  std::fflush(nullptr);
   std::exit(status);
 }

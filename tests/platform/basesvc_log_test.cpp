@@ -1,9 +1,12 @@
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "basesvc_fixture.h"
+#include "basesvc/errors/log_file_status.h"
 
 using LogTest = BasesvcTest;
 
@@ -24,7 +27,7 @@ TEST_F(LogTest, CaptureKeepsLinesUntilTaken) {
   EXPECT_EQ(ERROR_take_captured_log(), "");
 }
 
-TEST_F(LogTest, EveryLineIsInTheFileAsSoonAsItIsWritten) {
+TEST_F(LogTest, EveryLineIsInTheFileOnceTheLogIsAskedFor) {
   std::string marker = "log line of process " + std::to_string(getpid()) + " at " +
                        std::to_string(reinterpret_cast<std::uintptr_t>(&marker));
   ERROR_lprintf("%s\n", marker.c_str());
@@ -142,10 +145,72 @@ TEST_F(LogTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
         setenv("KVUI_SYSLOG", path.c_str(), 1);
         ERROR_lprintf("%s\n", std::string(5000, 'x').c_str());
         ERROR_lprintf("lost too\n");
+        ERROR_flush_log();
         std::fprintf(stderr, "end of run\n");
         std::exit(0);
       },
       testing::ExitedWithCode(0),
       "^The system log \".*/small.log\" cannot be written \\(File too large\\); its lines are "
       "lost\nend of run");
+}
+
+// A death test runs in a fresh process (its log is chosen once per
+// process), which runs the test again from its start with a directory of
+// its own: the file it writes is named by the process that waits for it.
+std::string log_of(pid_t waiting, const char *what) {
+  return (fs::temp_directory_path() / ("kvui-log-test-" + std::to_string(waiting) + "-" + what + ".log")).string();
+}
+
+// Lines are gathered and written in blocks; whatever way the process ends,
+// what it gathered reaches the file: at its exit, at an abort, at a fault
+// and at a signal that ends it.
+TEST_F(LogTest, GatheredLinesReachTheFileHoweverTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char *what;
+    void (*end)();
+  } ends[] = {
+      {"exit", [] { std::exit(0); }},
+      {"abort", [] { std::abort(); }},
+      {"fault", [] { *static_cast<volatile int *>(nullptr) = 1; }},
+      {"terminate", [] { std::raise(SIGTERM); }},
+  };
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.what);
+    const std::string path = log_of(getpid(), e.what);
+    EXPECT_EXIT(
+        {
+          setenv("KVUI_SYSLOG", log_of(getppid(), e.what).c_str(), 1);
+          ERROR_lprintf("first of %s\n", e.what);
+          ERROR_note("last of %s", e.what);
+          e.end();
+          std::exit(0);
+        },
+        [](int) { return true; }, "");
+    EXPECT_EQ(read_file(path), std::string("first of ") + e.what + "\nlast of " + e.what + "\n");
+    fs::remove(path);
+  }
+}
+
+// A child made by fork writes only its own lines: those its parent gathered
+// are the parent's to write.
+TEST_F(LogTest, AForkedChildDoesNotWriteItsParentsLinesAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = log_of(getpid(), "fork");
+  EXPECT_EXIT(
+      {
+        setenv("KVUI_SYSLOG", log_of(getppid(), "fork").c_str(), 1);
+        ERROR_lprintf("parent\n");
+        const pid_t child = fork();
+        if (child == 0) {
+          ERROR_lprintf("child\n");
+          std::exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(path), "child\nparent\n");
+  fs::remove(path);
 }

@@ -35,6 +35,10 @@ void print(const std::string &line, bool to_standard_output) {
 
 namespace git {
 
+bool tracing(const char *token) {
+  return (kvui::checking() && RDEBUG_ask_flag(token, RDEBUG_FLAG_ON)) || s.budget > 0;
+}
+
 bool vtrace_line(trace_budget_use use, const char *token, const char *format, std::va_list args) {
   if (kvui::checking() && RDEBUG_ask_flag(token, RDEBUG_FLAG_ON)) {
     print(kvui::vformat(format, args), true);

@@ -11,6 +11,9 @@ namespace git {
 // lines do, the cursor lines only look at it.
 enum class trace_budget_use { spend, look };
 
+// Whether a line under the token would be printed now: lines whose text is
+// dear to make ask first, so that nothing is formatted for a line dropped.
+bool tracing(const char *token);
 // Prints the line under the convention; true when it was printed.
 bool vtrace_line(trace_budget_use use, const char *token, const char *format, std::va_list args);
 // An engine trace line (spends the budget).

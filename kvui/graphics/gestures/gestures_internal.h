@@ -53,6 +53,9 @@ struct module_s {
   void *erase_timeout = nullptr;
   KVUI_selection_s *erase_context = nullptr;
   SEL_selected_object_s programmatic_object{};
+  // A whole list selected by one programmatic gesture, kept only while its
+  // gesture runs (null: the programmatic object alone).
+  SEL_list_s *programmatic_list = nullptr;
   // What a programmatic name selection or select-all asks for, kept only
   // while its gesture runs.
   const char *name_to_select = nullptr;
@@ -61,6 +64,12 @@ struct module_s {
 };
 module_s &module();
 
+// Selects every object of `list` in one programmatic gesture, as
+// GIT_select_single selects one: each is added to the selected list (and
+// its clients told) and the client hears one report, a single selection
+// for one object and a rectangle selection for more. True when the client
+// asked to finish.
+bool select_list(KVUI_selection_s *c, int view, SEL_list_s *list);
 
 // The interaction context of the current window and of the window under
 // the cursor (null when the window has none).

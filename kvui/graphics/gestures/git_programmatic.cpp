@@ -3,6 +3,7 @@
 // and where a point beside the cursor lies.
 #include "winlayer/graphics/ogp.h"
 #include "basesvc/errors/error.h"
+#include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
@@ -67,6 +68,18 @@ bool deselect_from_tail(KVUI_selection_s *c) {
   return went_on;
 }
 
+// The window and reported view of a programmatic selection of `object`.
+int selection_window(KVUI_selection_s *c, int view, const SEL_selected_object_s &object) {
+  c->objView = object.view > 0 ? object.view : view;
+  int window = DSS_DVC_ask_current_window();
+  const std::uint32_t tag = c->objView > 0 ? DISPLAY_ask_tag_of_active_vseq(c->objView) : 0;
+  if (tag != 0)
+    window = DSS_VIEW_ask_window_for_view(tag);
+  else
+    c->objView = DSS_VIEW_ask_work_vseq();
+  return window;
+}
+
 } // namespace
 
 bool GIT_select_single(KVUI_selection_s *c, int view, SEL_selected_object_s *object) {
@@ -74,13 +87,20 @@ bool GIT_select_single(KVUI_selection_s *c, int view, SEL_selected_object_s *obj
     return false;
   git::module_s &m = git::module();
   m.programmatic_object = *object;
-  c->objView = object->view > 0 ? object->view : view;
-  int window = DSS_DVC_ask_current_window();
-  const std::uint32_t tag = c->objView > 0 ? DISPLAY_ask_tag_of_active_vseq(c->objView) : 0;
-  if (tag != 0)
-    window = DSS_VIEW_ask_window_for_view(tag);
-  else
-    c->objView = DSS_VIEW_ask_work_vseq();
+  m.programmatic_list = nullptr;
+  const int window = selection_window(c, view, *object);
+  return !run(c, window, view, GIT_U_SEL_SNGL, ZERO_POINT);
+}
+
+bool git::select_list(KVUI_selection_s *c, int view, SEL_list_s *list) {
+  SEL_selected_object_s *first = nullptr;
+  if (c == nullptr || list == nullptr || !SEL_find_head_of_list(list, &first))
+    return false;
+  module_s &m = module();
+  m.programmatic_object = *first;
+  m.programmatic_list = list;
+  kvui::on_exit forget([&m] { m.programmatic_list = nullptr; });
+  const int window = selection_window(c, view, *first);
   return !run(c, window, view, GIT_U_SEL_SNGL, ZERO_POINT);
 }
 

@@ -5,6 +5,7 @@
 // that an error from a callback leaves none of them behind.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -40,6 +41,7 @@ constexpr int STATUS_NO_OBJECT_OF_NAME = 3;
 constexpr const char *NO_HIGHER_PARENTS =
     "No higher level parents of the last selected object were available.";
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
+constexpr const char *MAIN_TOKEN = "GIT_main";
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 bool allowed(int cls, std::uint32_t gmods) {
@@ -176,10 +178,23 @@ bool deselect(KVUI_selection_s *c, tag_t tag) {
   return true;
 }
 
-// The work of a programmatic gesture on the module's programmatic object.
+// The work of a programmatic gesture on the module's programmatic object,
+// or on its whole list: a list put back is one gesture, one report.
 bool programmatic_work(KVUI_selection_s *c) {
   const SEL_selected_object_s *object = GIT__ask_programmatic_object();
-  if (c->user_gesture == GIT_U_SEL_SNGL) {
+  // Taken at once: a gesture a client runs meanwhile selects its own object.
+  SEL_list_s *list = std::exchange(git::module().programmatic_list, nullptr);
+  if (list != nullptr && c->user_gesture == GIT_U_SEL_SNGL) {
+    SEL_selected_object_s *cursor = nullptr;
+    int count = 0;
+    for (bool more = SEL_find_head_of_list(list, &cursor); more; more = SEL_find_next_in_list(list, &cursor)) {
+      GIT_process_selected_object(c, cursor);
+      SEL_process_add_to_list(c, &c->candidate, true);
+      ++count;
+    }
+    if (count > 1)
+      c->g = KVUI_SELECT_RECTANGLE;
+  } else if (c->user_gesture == GIT_U_SEL_SNGL) {
     GIT_process_selected_object(c, object);
     SEL_process_add_to_list(c, &c->candidate, true);
   } else {
@@ -672,10 +687,12 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   } else {
     take_points(c, point1, two_points ? point2 : nullptr);
   }
-  if (action == GIT_A_prog)
-    ERROR_note("\n!GIT: %s\n", GIT_ask_event_str(window, action, button_code, user_gesture));
-  else
+  if (action == GIT_A_prog) {
+    if (git::tracing(MAIN_TOKEN))
+      git::trace(MAIN_TOKEN, "\n!GIT: %s\n", GIT_ask_event_str(window, action, button_code, user_gesture));
+  } else {
     git::record_user_gesture(c, point1, two_points ? point2 : nullptr);
+  }
 
   const bool is_transient = transient(user_gesture, action);
   if (is_transient) {

@@ -13,6 +13,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
 #include "modeldoc/model/model.h"
@@ -164,14 +165,16 @@ void save_selection(KVUI_selection_s *c) {
   s.saved_kept = true;
 }
 
+// The saved list goes back whole, in one selection gesture: one object at a
+// time cost a gesture, a report and a redraw of the overlay each.
 void restore_selection(KVUI_selection_s *c) {
   if (!s.saved_kept)
     return;
-  SEL_selected_object_s *cursor = nullptr;
-  for (bool more = SEL_find_head_of_list(&s.saved, &cursor); more; more = SEL_find_next_in_list(&s.saved, &cursor))
-    GIT_select_single(c, s.view, cursor);
-  SEL_free_list(&s.saved, false);
-  s.saved_kept = false;
+  kvui::on_exit forget([] {
+    SEL_free_list(&s.saved, false);
+    s.saved_kept = false;
+  });
+  git::select_list(c, s.view, &s.saved);
 }
 
 // The user's selection comes back when the menu ran nothing.

@@ -1,11 +1,19 @@
-// The system log: one plain text file per process, every write sent to the
-// file at once, optionally also kept in memory for tests.
+// The system log: one plain text file per process, optionally also kept in
+// memory for tests. Lines for a file are gathered and written in blocks (a
+// write per line cost more than the work most lines report); what is
+// gathered is written when the block fills, when someone asks where the log
+// is (to read it), when the session quits or the process exits, and when a
+// fatal signal ends the process. Lines for standard error go at once, so
+// that they keep their place among the process's other messages there.
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <mutex>
 #include <utility>
@@ -30,7 +38,11 @@ struct LogState {
   bool file_skipped = false; // while capturing only
   std::string captured;
   bool write_failed = false; // reported once on standard error
+  std::string pending;        // gathered lines not yet written to the file
 };
+
+// The gathered lines are written once this many bytes wait.
+constexpr std::size_t BLOCK_BYTES = 64 * 1024;
 
 // Never destroyed: termination functions and static destructors of other
 // libraries may still write to the log while the process exits.
@@ -106,6 +118,8 @@ std::string temporary_directory() {
 
 constexpr const char *SYSLOG_SUFFIX = ".syslog";
 
+void write_pending_when_the_process_ends();
+
 // Decides where the log goes; runs once per process, with the lock held.
 void open_log(LogState &log) {
   log.opened = true;
@@ -117,6 +131,7 @@ void open_log(LogState &log) {
     if (fd >= 0) {
       log.fd = fd;
       log.path = named;
+      write_pending_when_the_process_ends();
       return;
     }
     trouble = basesvc::format("KVUI_SYSLOG file \"%s\" cannot be opened (%s); ",
@@ -128,6 +143,7 @@ void open_log(LogState &log) {
   if (fd >= 0) {
     log.fd = fd;
     log.path = name;
+    write_pending_when_the_process_ends();
   } else if (trouble.empty()) {
     trouble = basesvc::format("The system log cannot be created in \"%s\" (%s); ",
                               temporary_directory().c_str(), std::strerror(errno));
@@ -140,6 +156,84 @@ void open_log(LogState &log) {
   }
 }
 
+// Writes what is gathered, with the lock held.
+void write_pending(LogState &log) {
+  if (log.pending.empty())
+    return;
+  if (!basesvc::write_all(log.fd, log.pending) && !log.write_failed && log.fd != STDERR_FILENO) {
+    // Said once: every later block would fail the same way.
+    log.write_failed = true;
+    basesvc::write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" cannot be written (%s); its "
+                                             "lines are lost\n",
+                                             basesvc::printable(log.path).c_str(),
+                                             std::strerror(errno)));
+  }
+  log.pending.clear();
+}
+
+// ---- Writing what is gathered when the process ends ----
+
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM};
+struct sigaction g_before[std::size(FATAL_SIGNALS)];
+
+// A fatal signal: what is gathered goes to the file (write(2) alone, no
+// lock: the process is ending, and the lock may be held by the code that
+// failed), then the signal takes the course it had before.
+void on_fatal_signal(int signal, siginfo_t *info, void *) {
+  LogState &log = state();
+  if (!log.pending.empty() && log.fd != STDERR_FILENO) {
+    const char *at = log.pending.data();
+    std::size_t left = log.pending.size();
+    while (left > 0) {
+      const ssize_t written = ::write(log.fd, at, left);
+      if (written <= 0)
+        break;
+      at += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    log.pending.clear();
+  }
+  for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+    if (FATAL_SIGNALS[i] == signal)
+      ::sigaction(signal, &g_before[i], nullptr);
+  // A fault comes back when the instruction runs again; a signal that was
+  // sent is sent again.
+  if (info == nullptr || info->si_code <= 0)
+    ::raise(signal);
+}
+
+void write_pending_at_exit() {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  write_pending(log);
+}
+
+// A child made by fork starts without the parent's gathered lines: the
+// parent writes them.
+void lock_for_fork() { state().lock.lock(); }
+void unlock_after_fork() { state().lock.unlock(); }
+void forget_in_child() {
+  state().pending.clear();
+  state().lock.unlock();
+}
+
+// Once, when the log becomes a file.
+void write_pending_when_the_process_ends() {
+  static const bool installed = [] {
+    std::atexit(write_pending_at_exit);
+    ::pthread_atfork(lock_for_fork, unlock_after_fork, forget_in_child);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
+      struct sigaction action {};
+      action.sa_sigaction = on_fatal_signal;
+      action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(FATAL_SIGNALS[i], &action, &g_before[i]);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
 void write_line(std::string_view raw) {
   const std::string text = escaped_controls(raw);
   LogState &log = state();
@@ -150,14 +244,9 @@ void write_line(std::string_view raw) {
   }
   if (!log.opened)
     open_log(log);
-  if (!basesvc::write_all(log.fd, text) && !log.write_failed && log.fd != STDERR_FILENO) {
-    // Said once: every later line would fail the same way.
-    log.write_failed = true;
-    basesvc::write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" cannot be written (%s); its "
-                                             "lines are lost\n",
-                                             basesvc::printable(log.path).c_str(),
-                                             std::strerror(errno)));
-  }
+  log.pending.append(text);
+  if (log.fd == STDERR_FILENO || log.pending.size() >= BLOCK_BYTES)
+    write_pending(log);
   if (log.capturing)
     log.captured.append(text);
 }
@@ -251,12 +340,20 @@ void ERROR_note(const char *format, ...) {
   write_line(text);
 }
 
+// Whoever asks where the log is may read it: it is made whole first.
 const char *ERROR_ask_system_log() {
   LogState &log = state();
   std::lock_guard guard(log.lock);
   if (!log.opened)
     open_log(log);
+  write_pending(log);
   return log.path.c_str();
+}
+
+void ERROR_flush_log() {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  write_pending(log);
 }
 
 void ERROR_capture_log(bool on) {

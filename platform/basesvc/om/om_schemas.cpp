@@ -1,6 +1,7 @@
 // The object manager's schemas, classes and attributes, the classes'
 // operation tables, constructor tables, methods and cascades.
 #include "basesvc/memory/om.h"
+#include "basesvc/memory/om_generation.h"
 
 #include <algorithm>
 #include <array>
@@ -99,7 +100,12 @@ OM_id_t add_class(const std::string &name, OM_id_t schema, OM_id_t parent, std::
   return id;
 }
 
+// Bumped whenever a class may change its id or name: a cache of classes by
+// id stays good while it stands.
+unsigned g_schema_generation = 0;
+
 void boot() {
+  ++g_schema_generation;
   g_om = om_s{};
   OM_id_t parent = OM_NULL_ID;
   for (const char *name : BUILT_IN_CHAIN)
@@ -240,6 +246,7 @@ bool force_class_id(OM_id_t current, OM_id_t fixed) {
   record_fixed(schema, fixed);
   std::unique_ptr<OM_class_s> moved = std::move(it->second);
   g_om.classes.erase(it);
+  ++g_schema_generation;
   moved->id = fixed;
   if (moved->descriptor == current)
     moved->descriptor = fixed;
@@ -497,3 +504,8 @@ void OM__reset_for_tests() {
 }
 
 void OM__reset_schemas_for_tests() { boot(); }
+
+unsigned OM__ask_schema_generation() {
+  om();
+  return g_schema_generation;
+}

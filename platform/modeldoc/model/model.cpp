@@ -65,6 +65,8 @@ struct box_s {
   std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
   std::int32_t address = DSS_NO_PRIMITIVES; // of its primitives in the graphics pipeline
   float vertex_scale = 0;
+  // The generation of its view that the box was made for (view_s).
+  std::uint32_t made_at = 0;
 };
 
 // Primitive addresses are handed out as the display draws objects.
@@ -243,10 +245,16 @@ struct view_s {
   bool scaled = false;               // its scale changed
   std::set<MODEL_tag_t> out_of_date; // objects whose map entries are stale
   MODEL_view_geometry_s geometry;
-  // A view that moved keeps its objects' boxes as they were until they are
-  // next read: how the view stood when they were made.
-  bool boxes_stale = false;
-  MODEL_view_geometry_s boxes_made_for;
+  // A view that moved keeps its objects' boxes as they were until each is
+  // next read: a pan moves the view, not its objects, so a move costs
+  // nothing per object. Every move starts a generation; `made_for` holds
+  // how the view stood in the generations from `first_kept` on, so that a
+  // box made in any of them is carried to the view as it stands in one
+  // step when it is read. All boxes are brought up to date when the list
+  // grows long, or when a whole pass over the view's boxes reads them.
+  std::uint32_t generation = 0;
+  std::uint32_t first_kept = 0;
+  std::vector<MODEL_view_geometry_s> made_for;
   MODEL_view_geometry_s saved; // as the file gave it
 };
 
@@ -1138,6 +1146,7 @@ void fill_geometry_boxes(const model_s &m, object_s &o) {
     box_s box{};
     if (o.boxes.count(number) != 0)
       continue;
+    box.made_at = view.generation;
     if (geometry_box_in_view(o, number, view.geometry, box.v))
       o.boxes.emplace(number, box);
   }
@@ -1493,8 +1502,12 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     for (const auto &[view, transform] : o.more->geometry.transforms)
       if (g_model.views.count(view) == 0)
         why = "no view " + std::to_string(view);
-  if (why.empty())
+  if (why.empty()) {
+    // The boxes given are the views' as they stand.
+    for (auto &[view, box] : o.boxes)
+      box.made_at = g_model.views.at(view).generation;
     fill_geometry_boxes(g_model, o);
+  }
   if (!why.empty()) {
     if (error != nullptr)
       *error = why;
@@ -2424,15 +2437,15 @@ bool MODEL__set_view_bounds(int view, const double bounds[4]) {
 
 int DSS_VIEW_ask_work_view() { return g_model.work_view; }
 
+namespace {
+box_s *shown_box(int view, MODEL_tag_t tag);
+} // namespace
+
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
-  MODEL__bring_boxes_up_to_date(view);
-  const object_s *o = find(tag);
-  if (o == nullptr || box == nullptr)
+  const box_s *shown = box != nullptr ? shown_box(view, tag) : nullptr;
+  if (shown == nullptr)
     return false;
-  auto it = o->boxes.find(view);
-  if (it == o->boxes.end())
-    return false;
-  std::copy(it->second.v, it->second.v + 4, box);
+  std::copy(shown->v, shown->v + 4, box);
   return true;
 }
 
@@ -2510,13 +2523,44 @@ DSS_IIF_record_s record_of(MODEL_tag_t tag, const box_s &box) {
   return r;
 }
 
+void carry_flat_box(const MODEL_view_geometry_s &was, const MODEL_view_geometry_s &now, double box[4]);
+
+// Moves a view keeps before its boxes are all brought up to date at once:
+// the reads between them then pay for that pass many times over.
+constexpr std::size_t MOST_KEPT_GENERATIONS = 64;
+
+// Carries a box made in an earlier generation of its view to the view as it
+// stands: an object with geometry is measured anew, any other's box is
+// carried as a flat rectangle from how the view stood when it was made.
+void bring_box_up_to_date(int view, const object_s &o, box_s &box) {
+  const auto found = g_model.views.find(view);
+  if (found == g_model.views.end())
+    return;
+  const view_s &v = found->second;
+  if (box.made_at == v.generation)
+    return;
+  if (box.made_at >= v.first_kept && box.made_at < v.generation &&
+      (o.more->geometry.given == 0 || !geometry_box_in_view(o, view, v.geometry, box.v)))
+    carry_flat_box(v.made_for[box.made_at - v.first_kept], v.geometry, box.v);
+  box.made_at = v.generation;
+}
+
+// The object's box in the view, carried to the view as it stands.
 box_s *shown_box(int view, MODEL_tag_t tag) {
-  MODEL__bring_boxes_up_to_date(view);
   object_s *o = find_mut(tag);
   if (o == nullptr)
     return nullptr;
   auto it = o->boxes.find(view);
-  return it == o->boxes.end() ? nullptr : &it->second;
+  if (it == o->boxes.end())
+    return nullptr;
+  bring_box_up_to_date(view, *o, it->second);
+  return &it->second;
+}
+
+// All the object's boxes, carried to their views as they stand.
+void bring_object_up_to_date(object_s &o) {
+  for (auto &[view, box] : o.boxes)
+    bring_box_up_to_date(view, o, box);
 }
 
 // A rigid motion of an object's geometry in model space, m' = Q m + t:
@@ -2602,9 +2646,10 @@ void show_views_in_maps() {
 }
 
 void show_object_in_maps(MODEL_tag_t tag) {
-  const object_s *o = find(tag);
+  object_s *o = find_mut(tag);
   if (!g_has_map_fns || o == nullptr)
     return;
+  bring_object_up_to_date(*o);
   for (const auto &[view, box] : o->boxes) {
     const DSS_IIF_record_s r = record_of(tag, box);
     DSS_SEL_update_map(view, &r, false);
@@ -2663,13 +2708,15 @@ void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace) 
 }
 
 bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
-  MODEL__bring_boxes_up_to_date(view);
   object_s *o = find_mut(tag);
   if (o == nullptr || box == nullptr || g_model.views.count(view) == 0)
     return false;
   const auto it = o->boxes.find(view);
+  if (it != o->boxes.end())
+    bring_box_up_to_date(view, *o, it->second);
   box_s now = it != o->boxes.end() ? it->second : box_s{{}, 0u, next_address(), 0};
   std::copy(box, box + 4, now.v);
+  now.made_at = g_model.views.at(view).generation;
   if (it == o->boxes.end()) {
     o->boxes.emplace(view, now);
     file_in_octree(*o);
@@ -2684,12 +2731,11 @@ bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
 }
 
 bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool) {
-  MODEL__bring_boxes_up_to_date(view);
   object_s *o = record != nullptr ? find_mut(record->tag) : nullptr;
   if (o == nullptr || g_model.views.count(view) == 0)
     return false;
   box_s now{{record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]},
-            record->flags, record->address, record->vertex_scale};
+            record->flags, record->address, record->vertex_scale, g_model.views.at(view).generation};
   o->boxes.insert_or_assign(view, now);
   file_in_octree(*o);
   return true;
@@ -2743,8 +2789,7 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
   if (o == nullptr)
     return false;
   // The shift is in the views as they stand now.
-  for (const auto &[view, box] : o->boxes)
-    MODEL__bring_boxes_up_to_date(view);
+  bring_object_up_to_date(*o);
   // Its geometry and model box move with it, as the first view that shows
   // it sees it.
   if (!o->boxes.empty()) {
@@ -2900,33 +2945,34 @@ void MODEL__view_moved(int view, const MODEL_view_geometry_s &before) {
   if (v == g_model.views.end())
     return;
   update_translation(v->second);
-  if (!v->second.boxes_stale) {
-    v->second.boxes_stale = true;
-    v->second.boxes_made_for = before;
+  view_s &moved = v->second;
+  if (moved.made_for.empty()) {
+    moved.first_kept = moved.generation;
     ++g_stale_views;
   }
+  moved.made_for.push_back(before);
+  ++moved.generation;
   // Its pick map is built anew at its next pick, from the boxes as they
   // then stand.
-  v->second.rotated = true;
+  moved.rotated = true;
+  if (moved.made_for.size() > MOST_KEPT_GENERATIONS)
+    MODEL__bring_boxes_up_to_date(view);
 }
 
 void MODEL__bring_boxes_up_to_date(int view) {
   if (g_stale_views == 0)
     return;
   const auto v = g_model.views.find(view);
-  if (v == g_model.views.end() || !v->second.boxes_stale)
+  if (v == g_model.views.end() || v->second.made_for.empty())
     return;
-  v->second.boxes_stale = false;
-  --g_stale_views;
-  const MODEL_view_geometry_s &now = v->second.geometry;
   for (auto &[tag, o] : g_model.objects) {
     const auto it = o.boxes.find(view);
-    if (it == o.boxes.end())
-      continue;
-    double *box = it->second.v;
-    if (o.more->geometry.given == 0 || !geometry_box_in_view(o, view, now, box))
-      carry_flat_box(v->second.boxes_made_for, now, box);
+    if (it != o.boxes.end())
+      bring_box_up_to_date(view, o, it->second);
   }
+  v->second.made_for.clear();
+  v->second.first_kept = v->second.generation;
+  --g_stale_views;
 }
 
 int MODEL__ask_stale_views() { return g_stale_views; }

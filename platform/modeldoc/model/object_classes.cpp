@@ -2,7 +2,11 @@
 // their own the first time one is asked for.
 #include "modeldoc/model/object_classes.h"
 
+#include "basesvc/memory/om_generation.h"
+#include "modeldoc/geometry/solid_bodies.h"
+
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -69,6 +73,41 @@ const char *type_class_name(MODEL_tag_t object) {
   return TOP_CLASS;
 }
 
+// Each object's class, found once by name: an object keeps its class while
+// the model and the classes stand, and a pick or a selection asks for it
+// again and again.
+struct known_classes_s {
+  unsigned schemas = 0;
+  unsigned changes = 0;
+  bool made = false;
+  std::unordered_map<MODEL_tag_t, OM_id_t> of_object;
+};
+known_classes_s g_known;
+
+known_classes_s &known_classes() {
+  const unsigned schemas = OM__ask_schema_generation();
+  const unsigned changes = MODEL_ask_change_count();
+  if (!g_known.made || g_known.schemas != schemas || g_known.changes != changes) {
+    g_known.of_object.clear();
+    make_classes();
+    g_known.schemas = OM__ask_schema_generation();
+    g_known.changes = changes;
+    g_known.made = true;
+  }
+  return g_known;
+}
+
+OM_id_t class_of_object(MODEL_tag_t object) {
+  const OM_id_t by_type = OM_special_lookup_class(type_class_name(object));
+  const char *own = MODEL_ask_class_word(object);
+  if (own == nullptr)
+    return by_type;
+  if (const OM_id_t found = OM_special_lookup_class(own); found != OM_NULL_ID)
+    return found;
+  const OM_id_t made = OM_create_class(schema(), own, OM_ask_class_name(by_type), 0);
+  return made != OM_NULL_ID ? made : by_type;
+}
+
 } // namespace
 
 OM_id_t MODEL_ask_class_by_name(const char *name) {
@@ -79,13 +118,10 @@ OM_id_t MODEL_ask_class_by_name(const char *name) {
 OM_id_t MODEL_ask_object_class(MODEL_tag_t object) {
   if (!MODEL_object_exists(object))
     return OM_NULL_ID;
-  make_classes();
-  const OM_id_t by_type = OM_special_lookup_class(type_class_name(object));
-  const char *own = MODEL_ask_class_word(object);
-  if (own == nullptr)
-    return by_type;
-  if (const OM_id_t found = OM_special_lookup_class(own); found != OM_NULL_ID)
-    return found;
-  const OM_id_t made = OM_create_class(schema(), own, OM_ask_class_name(by_type), 0);
-  return made != OM_NULL_ID ? made : by_type;
+  known_classes_s &known = known_classes();
+  if (const auto found = known.of_object.find(object); found != known.of_object.end())
+    return found->second;
+  const OM_id_t cls = class_of_object(object);
+  known.of_object.emplace(object, cls);
+  return cls;
 }

@@ -110,6 +110,31 @@ TEST_F(GitTraceTest, CursorLinesLookAtTheBudgetWithoutSpendingIt) {
   EXPECT_EQ(logged_times("GIT_CSR_refresh_cursor_tip()"), 3);
 }
 
+// A programmatic gesture's event line is a trace line like the others: a
+// client selecting thousands of objects by call writes nothing to the log
+// unless someone is tracing.
+TEST_F(GitTraceTest, AProgrammaticGesturesEventLineIsWrittenOnlyUnderTheConvention) {
+  SEL_enable_all_std_types(&own_.filter);
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION);
+  SEL_selected_object_s record = object(10);
+  const struct {
+    int level;
+    bool token;
+    int budget;
+    int lines;
+  } rows[] = {{0, false, 0, 0}, {0, false, 100, 1}, {1, true, 0, 1}, {1, false, 0, 0}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE("level " + std::to_string(r.level) + (r.token ? " token" : "") + " budget " +
+                 std::to_string(r.budget));
+    ERROR_set_checking_level(r.level);
+    DEBUG_set_enabled("GIT_main", r.token);
+    GIT__set_trace_budget_for_tests(r.budget);
+    const int before = logged_times("!GIT: ");
+    terminal([&] { GIT_select_single(&own_, 0, &record); });
+    EXPECT_EQ(logged_times("!GIT: "), before + r.lines);
+  }
+}
+
 TEST_F(GitTraceTest, TheContextDumpPrintsTheStateLineByLine) {
   ERROR_set_checking_level(1);
   DEBUG_set_enabled("GIT_main", true);

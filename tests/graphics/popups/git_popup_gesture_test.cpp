@@ -1,11 +1,13 @@
 // MB3 over the graphics window as the user meets it: which keys open what,
 // a list at a quick release or the radial pop-up once MB3 is held, and the
 // object selected only for its menu.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../gestures/git_context_fixture.h"
 #include "headless/headless_commands.h"
+#include "kvui/base/test_hooks.h"
 #include "headless/headless_quick_pick.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/dyn_pop.h>
@@ -171,6 +173,41 @@ TEST_F(GitPopupGestureTest, AnUnselectedObjectIsSelectedForItsMenuAndPutBackWhen
     EXPECT_EQ(g_mb3_selected_when_asked, std::vector<tag_t>{10}) << c.what;
     EXPECT_EQ(mb3_tags(&persistent->selected_list), c.after) << c.what;
   }
+  GIT_deselect_all(persistent);
+}
+
+std::vector<int> g_mb3_heard; // the gestures the persistent context's client heard
+int mb3_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  g_mb3_heard.push_back(pick->selection->g);
+  return 0;
+}
+
+// The selection put back after the menu is put back whole: in its order,
+// each object's clients told of it, and the context's client hears one
+// selection of many objects rather than one gesture per object.
+TEST_F(GitPopupGestureTest, APutBackSelectionComesBackWholeInOneReport) {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  ASSERT_NE(persistent, nullptr);
+  SEL_stack_set_selection_on_device(WINDOW, 1, persistent);
+  GIT_register_popup_callback(persistent, mb3_offer, nullptr, nullptr);
+  GIT_deselect_all(persistent);
+  for (const tag_t tag : {12u, 11u}) {
+    SEL_selected_object_s object{};
+    SEL_initialize_selected_object(&object, tag, tag == 12 ? 5 : 3, 0);
+    object.view = 1;
+    GIT_select_single(persistent, 1, &object);
+  }
+  GIT_register_gesture_cb(persistent, mb3_hear);
+  g_mb3_heard.clear();
+  const int added_before = GIT__ask_report_counts().added_persistent;
+  HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, 0);
+  in_loop(EVT_EVENT_TOP_LEVEL, persistent, [] {});
+  EXPECT_EQ(mb3_tags(&persistent->selected_list), (std::vector<tag_t>{12, 11}));
+  EXPECT_EQ(GIT__ask_report_counts().added_persistent - added_before, 3) << "10 for the menu, then 12 and 11";
+  EXPECT_EQ(std::count(g_mb3_heard.begin(), g_mb3_heard.end(), KVUI_SELECT_SINGLE), 1) << "the menu's object";
+  EXPECT_EQ(std::count(g_mb3_heard.begin(), g_mb3_heard.end(), KVUI_SELECT_RECTANGLE), 1) << "the put back";
+  ASSERT_FALSE(g_mb3_heard.empty());
+  EXPECT_EQ(g_mb3_heard.back(), KVUI_SELECT_RECTANGLE);
   GIT_deselect_all(persistent);
 }
 
