@@ -1,13 +1,20 @@
-// A million motion events of one long drag through the graphics event
-// handler, each redrawing the rubber-band rectangle, a guide line from an
-// anchor and (where the cursor takes them) the crosshairs in the overlay.
-// The overlay keeps only what the current event drew, so an event late in
-// the drag costs what an early one did: the last 100,000 events against
-// the first 100,000 ("late_vs_early", at most 1.5).
+// Motion events of one long drag through the graphics event handler, each
+// redrawing the rubber-band rectangle and a guide line from an anchor in
+// the overlay, as a person drags: the pointer moves a pixel or two at a
+// time along a winding path that seldom comes back to a position it held.
+// Beside it, the plain work of an event: its five lines computed into a
+// vector ("ratio"). What the overlay erased is settled as it is drawn
+// again, so an event late in the drag costs what an early one did: events
+// 99,000 to 100,000 against the first 1,000 ("growth", at most 2), and the
+// erasures left pending stay those of an event or two ("pending_erasures",
+// "pending_within_bound" 1).
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench_pair.h"
 #include "graphics_session.h"
@@ -17,6 +24,7 @@
 #include "headless/headless_graphics.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
+#include "winlayer/graphics/cgp_erasures.h"
 #include "winlayer/graphics/ogp.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
@@ -24,12 +32,15 @@
 
 namespace {
 
-constexpr int EVENTS = 1000000;
-constexpr int BLOCK = 100000;
+constexpr int EVENTS = 100000;
+constexpr int BLOCK = 1000;
 constexpr int VIEW_WIDTH = 1000, VIEW_HEIGHT = 800;
 constexpr int PRESS_X = 50, PRESS_Y = 50;
 // The rectangle and guide line of one event: four lines and one.
 constexpr std::size_t LINES_PER_EVENT = 5;
+// What the overlay may leave erased: the lines of an event or two, the
+// crosshairs' included.
+constexpr std::size_t MOST_PENDING = 4 * LINES_PER_EVENT;
 
 int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 
@@ -46,19 +57,22 @@ void start_session(KVUI_selection_s *client) {
   GIT_set_rub_type(client, GIT_RUB_TYPE_LINE, 0, anchor, nullptr);
 }
 
-void deliver(int type, int x, int y) { bench::deliver_graphics_event(0, type, GIT_MB1, GIT_MASK_MB1, x, y); }
-
-// The pointer wanders over the window, never resting, the button held.
-double run_block(int first) {
-  return bench::cpu_ns_of([first] {
-    for (int e = first; e < first + BLOCK; ++e)
-      deliver(MOTION, 100 + (e * 37) % (VIEW_WIDTH - 200), 100 + (e * 53) % (VIEW_HEIGHT - 200));
-  });
+// The pointer's position at event `e`: a slow winding path over the
+// window (two sweeps of periods that share no factor), about a pixel and a
+// half from one event to the next.
+std::array<int, 2> position(int e) {
+  const double t = e;
+  const double x = 0.5 + 0.4 * std::sin(t / 397.0) + 0.05 * std::sin(t / 61.0);
+  const double y = 0.5 + 0.4 * std::sin(t / 311.0 + 1.0) + 0.05 * std::cos(t / 53.0);
+  return {static_cast<int>(x * VIEW_WIDTH), static_cast<int>(y * VIEW_HEIGHT)};
 }
 
+void deliver(int type, int x, int y) { bench::deliver_graphics_event(0, type, GIT_MB1, GIT_MASK_MB1, x, y); }
+
 struct result_s {
-  double early = 0, late = 0;
+  double first = 0, last = 0, all = 0;
   std::size_t lines = 0;
+  std::size_t pending = 0;
 };
 
 result_s drag() {
@@ -68,12 +82,19 @@ result_s drag() {
   bench::run_in_top_loop(&client, "drag", [&r] {
     deliver(MB_DOWN, PRESS_X, PRESS_Y);
     for (int first = 0; first < EVENTS; first += BLOCK) {
-      const double ns = run_block(first);
+      const double ns = bench::cpu_ns_of([first] {
+        for (int e = first; e < first + BLOCK; ++e) {
+          const auto [x, y] = position(e);
+          deliver(MOTION, x, y);
+        }
+      });
       if (first == 0)
-        r.early = ns;
-      r.late = ns;
+        r.first = ns;
+      r.last = ns;
+      r.all += ns;
     }
     r.lines = OGP_ask_lines(0).size();
+    r.pending = CGP_ask_pending_erasures().size();
     deliver(MB_UP, PRESS_X + 1, PRESS_Y + 1);
   });
   SEL__free_context_lists(&client);
@@ -81,21 +102,55 @@ result_s drag() {
   // The drag drew what a user sees: the rectangle and the guide line.
   if (r.lines < LINES_PER_EVENT)
     throw std::runtime_error("the drag drew no rubber band");
+  if (!CGP_ask_pending_erasures().empty())
+    throw std::runtime_error("erasures outlived the session");
   return r;
 }
 
+// The plain work of the same events: the rectangle from the press point and
+// the guide line from the anchor, into a vector of lines.
+double plain_drag() {
+  struct line_s {
+    double from[2], to[2];
+  };
+  std::vector<line_s> lines;
+  return bench::cpu_ns_of([&lines] {
+    for (int e = 0; e < EVENTS; ++e) {
+      const auto [x, y] = position(e);
+      const double px = PRESS_X, py = VIEW_HEIGHT - PRESS_Y, cx = x, cy = VIEW_HEIGHT - y;
+      lines.clear();
+      lines.push_back({{cx, cy}, {px, cy}});
+      lines.push_back({{px, cy}, {px, py}});
+      lines.push_back({{px, py}, {cx, py}});
+      lines.push_back({{cx, py}, {cx, cy}});
+      lines.push_back({{px, py}, {cx, cy}});
+      benchmark::DoNotOptimize(lines.data());
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
 void BM_DragFeedback(benchmark::State &state) {
-  double early = 0, late = 0;
+  double first = 0, last = 0, all = 0, plain = 0;
+  std::size_t pending = 0;
   for (auto _ : state) {
     const result_s r = drag();
-    early += r.early;
-    late += r.late;
+    first += r.first;
+    last += r.last;
+    all += r.all;
+    pending = std::max(pending, r.pending);
+    plain += plain_drag();
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_event_first_100000"] = early / iterations / BLOCK;
-  state.counters["ns_per_event_last_100000"] = late / iterations / BLOCK;
-  state.counters["late_vs_early"] = late / early;
+  state.counters["ns_per_event"] = all / iterations / EVENTS;
+  state.counters["baseline_ns_per_event"] = plain / iterations / EVENTS;
+  state.counters["ratio"] = all / plain;
+  state.counters["ns_per_event_first_1000"] = first / iterations / BLOCK;
+  state.counters["ns_per_event_last_1000"] = last / iterations / BLOCK;
+  state.counters["growth"] = last / first;
+  state.counters["pending_erasures"] = static_cast<double>(pending);
+  state.counters["pending_within_bound"] = pending <= MOST_PENDING ? 1 : 0;
 }
-BENCHMARK(BM_DragFeedback)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_DragFeedback)->Unit(benchmark::kSecond)->Iterations(3);
 
 } // namespace

@@ -2,10 +2,19 @@
 // the reader's record. Per point the large file costs what a 1,000-point
 // file does ("growth"), and the reader stays near a plain loop that decodes
 // the same words and allocates each point with malloc ("ratio").
+//
+// Metafiles of many small elements (line widths and types, colours,
+// rectangles, short polylines; about five bytes each in the file): per
+// element 100,000 cost what 1,000 do ("growth", at most 2), beside a plain
+// loop that decodes the same elements into a vector ("ratio"), and the
+// record read takes a small multiple of the file's bytes
+// ("result_bytes_per_file_byte").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -127,7 +136,110 @@ void BM_metafile_against_plain_loop(benchmark::State &state) {
       });
 }
 
+// An integer-VDC metafile of one picture of `count` small elements, in a
+// repeating mix.
+std::vector<unsigned char> small_elements(int count) {
+  std::vector<unsigned char> out;
+  element(out, 0, 1, {4, 'm', 'a', 'n', 'y'});
+  element(out, 1, 3, {0, 0});
+  element(out, 0, 3, {1, 'p'});
+  for (int i = 0; i < count; ++i) {
+    const auto v = static_cast<unsigned char>(i % 200);
+    switch (i % 8) {
+    case 0: case 2: case 5: element(out, 5, 3, {0, v}); break; // LINE WIDTH
+    case 1: case 3: element(out, 5, 2, {0, 1}); break;          // LINE TYPE
+    case 4: element(out, 5, 4, {v, 20, 30}); break;             // LINE COLOUR
+    case 6: element(out, 4, 11, {0, v, 0, 2, 0, 40, 1, 0}); break; // RECTANGLE
+    default: element(out, 4, 1, {0, 1, 0, v, 0, 9, 0, 3}); break;  // POLYLINE of two points
+    }
+  }
+  element(out, 0, 5, {});
+  return out;
+}
+
+int element_count(const std::vector<unsigned char> &data) {
+  KVCGM_metafile_s *m = KVCGM_get_metafile_from_stream(data.data(), data.size());
+  const int count = m != nullptr && m->picture_count == 1 ? m->pictures[0]->elements->count : -1;
+  KVCGM_free_metafile(m);
+  return count;
+}
+
+// The plain loop: the same headers walked, each kept element's values
+// decoded into one vector entry.
+struct plain_element_s {
+  int type;
+  std::int16_t values[4];
+};
+int plain_elements(const std::vector<unsigned char> &data, std::vector<plain_element_s> &kept) {
+  kept.clear();
+  std::size_t at = 0;
+  while (at + 2 <= data.size()) {
+    const unsigned head = static_cast<unsigned>(data[at]) << 8 | data[at + 1];
+    at += 2;
+    std::size_t length = head & 0x1f;
+    if (length == 31) {
+      length = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
+      at += 2;
+    }
+    const unsigned element_class = head >> 12;
+    if (element_class == 4 || element_class == 5) {
+      plain_element_s e{static_cast<int>(head >> 5 & 0x7f), {}};
+      for (std::size_t p = 0; p + 2 <= length && p < 8; p += 2)
+        e.values[p / 2] = static_cast<std::int16_t>(data[at + p] << 8 | data[at + p + 1]);
+      kept.push_back(e);
+    }
+    at += length + (length & 1);
+  }
+  return static_cast<int>(kept.size());
+}
+
+constexpr int ELEMENTS_SMALL = 1000, ELEMENTS_LARGE = 100000;
+
+// What the record of `data` holds of the heap once read, per byte of `data`.
+double result_bytes_per_file_byte(const std::vector<unsigned char> &data) {
+  malloc_trim(0);
+  const struct mallinfo2 before = mallinfo2();
+  KVCGM_metafile_s *m = KVCGM_get_metafile_from_stream(data.data(), data.size());
+  const struct mallinfo2 after = mallinfo2();
+  KVCGM_free_metafile(m);
+  const double held = static_cast<double>(after.uordblks + after.hblkhd) -
+                      static_cast<double>(before.uordblks + before.hblkhd);
+  return held / static_cast<double>(data.size());
+}
+
+void BM_metafile_small_elements(benchmark::State &state) {
+  start_session();
+  const std::vector<unsigned char> small = small_elements(ELEMENTS_SMALL), large = small_elements(ELEMENTS_LARGE);
+  std::vector<plain_element_s> kept;
+  auto library = [&](const std::vector<unsigned char> &data, int count) {
+    if (element_count(data) != count)
+      state.SkipWithError("the elements were not read whole");
+  };
+  auto baseline = [&] {
+    if (plain_elements(large, kept) != ELEMENTS_LARGE)
+      state.SkipWithError("the plain loop missed elements");
+  };
+  library(small, ELEMENTS_SMALL);
+  library(large, ELEMENTS_LARGE);
+  baseline();
+  double small_ns = 0, large_ns = 0, baseline_ns = 0;
+  for (auto _ : state) {
+    small_ns += bench::cpu_ns_of([&] { library(small, ELEMENTS_SMALL); });
+    large_ns += bench::cpu_ns_of([&] { library(large, ELEMENTS_LARGE); });
+    baseline_ns += bench::cpu_ns_of(baseline);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ns_per_element_1000"] = small_ns / (n * ELEMENTS_SMALL);
+  state.counters["ns_per_element_100000"] = large_ns / (n * ELEMENTS_LARGE);
+  state.counters["baseline_ns_per_element"] = baseline_ns / (n * ELEMENTS_LARGE);
+  state.counters["ratio"] = large_ns / baseline_ns;
+  state.counters["growth"] = (large_ns / ELEMENTS_LARGE) / (small_ns / ELEMENTS_SMALL);
+  state.counters["file_bytes_per_element"] = static_cast<double>(large.size()) / ELEMENTS_LARGE;
+  state.counters["result_bytes_per_file_byte"] = result_bytes_per_file_byte(large);
+}
+
 } // namespace
 
+BENCHMARK(BM_metafile_small_elements)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_metafile_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_metafile_against_plain_loop)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -9,7 +9,10 @@
 //   - a rectangle that catches about 1,000 of 100,000 objects against the
 //     same rectangle over those objects alone ("growth", at most 3);
 //   - a rectangle pick with 50 registered selection containers against
-//     none ("ratio", at most 1.5).
+//     none ("ratio", at most 1.5);
+//   - filing 1,000 and 100,000 coincident objects, which all stay in one
+//     cell, against the same boxes copied into a vector ("ratio" at
+//     100,000, "growth" per object from 1,000 to 100,000, at most 2).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -297,5 +300,64 @@ void BM_Containers(benchmark::State &state) {
   bench::paired(state, OBJECTS, with_containers, pick);
 }
 BENCHMARK(BM_Containers)->Unit(benchmark::kMillisecond);
+
+// A view of `count` coincident lines: one cell takes them all, as no split
+// can part them.
+void BM_OneCellOfCoincidentObjects(benchmark::State &state) {
+  constexpr int SMALL = 1000, LARGE = 100000;
+  std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT);
+  for (int i = 0; i < SMALL; ++i)
+    model += object_line(1 + i, 1, 1000, 1000, 400, 1);
+  for (int i = 0; i < LARGE; ++i)
+    model += object_line(SMALL + 1 + i, 2, 3 * VIEW_EXTENT + 1000, 1000, 400, 1);
+  start_session(model);
+  const auto view_of = [](int count) { return count == SMALL ? 1 : 2; };
+  auto library = [&](int count) {
+    SEL_rebuild_map(view_of(count));
+    benchmark::DoNotOptimize(SEL_ask_map_of_view(view_of(count) - 1));
+  };
+  // The baseline: every shown record's tag and box appended to a vector.
+  struct filed_s {
+    tag_t tag;
+    float box[4];
+  };
+  std::vector<filed_s> plain;
+  auto baseline = [&](int count) {
+    std::vector<filed_s>().swap(plain);
+    DSS_IIF_cycle_records(
+        view_of(count),
+        [](const DSS_IIF_record_s *record, void *data) {
+          if ((record->flags & (DSS_IIF_HIDDEN | DSS_IIF_HIDDEN_TOO)) == 0)
+            static_cast<std::vector<filed_s> *>(data)->push_back(
+                {record->tag, {static_cast<float>(record->bounds[0]), static_cast<float>(record->bounds[1]),
+                               static_cast<float>(record->bounds[2]), static_cast<float>(record->bounds[3])}});
+          return false;
+        },
+        &plain);
+    benchmark::DoNotOptimize(plain.data());
+  };
+  for (int count : {SMALL, LARGE}) {
+    library(count);
+    baseline(count);
+  }
+  const SEL_idmap_s *large = SEL_ask_map_of_view(view_of(LARGE) - 1);
+  if (large == nullptr || large->root == nullptr || large->root->n_entries != LARGE) {
+    state.SkipWithError("the objects should all be filed in the root");
+    return;
+  }
+  double small_ns = 0, large_ns = 0, baseline_ns = 0;
+  for (auto _ : state) {
+    small_ns += bench::cpu_ns_of([&] { library(SMALL); });
+    large_ns += bench::cpu_ns_of([&] { library(LARGE); });
+    baseline_ns += bench::cpu_ns_of([&] { baseline(LARGE); });
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ns_per_object_1000"] = small_ns / (n * SMALL);
+  state.counters["ns_per_object_100000"] = large_ns / (n * LARGE);
+  state.counters["baseline_ns_per_object"] = baseline_ns / (n * LARGE);
+  state.counters["ratio"] = large_ns / baseline_ns;
+  state.counters["growth"] = (large_ns / LARGE) / (small_ns / SMALL);
+}
+BENCHMARK(BM_OneCellOfCoincidentObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,7 +18,7 @@ inline constexpr int SEL_MAP_FIRST_SLOTS = 50;
 inline constexpr int SEL_MAP_SPLIT_AT = 256;
 // ... and is not at this level or deeper (the root is level 1).
 inline constexpr int SEL_MAP_DEEPEST_LEVEL = 8;
-// Entry arrays grow by this many slots, the first holds as many.
+// Entry arrays hold a multiple of this many slots, the first this many.
 inline constexpr int SEL_MAP_ENTRY_BLOCK = 32;
 // A cell that may not split may again once its array passes this size.
 inline constexpr int SEL_MAP_RESPLIT_CAPACITY = 16383;

@@ -5,6 +5,7 @@
 
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
+#include "winlayer/graphics/cgp_erasures.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {
@@ -93,6 +94,7 @@ bool DSS_DVC__set_vdc_scale(int window, double vdc_per_pixel) {
 void DSS_DVC__reset_windows_for_tests() {
   windows() = windows_s{};
   OGP__reset_for_tests();
+  CGP__reset_erasures_for_tests();
 }
 
 double DSS_ask_vdc_to_screen_scale(int window) {

@@ -1,6 +1,7 @@
 // A session reset empties what the journal keeps for a session: the
 // commands' journal indicators and the functions journals call alike,
-// whichever of the libraries holding them the process loaded first.
+// whichever of the libraries holding them the process loaded first; and
+// what the overlay left erased in the picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "commonkit/journal.h"
 #include "journal/jam.h"
 #include "session_reset.h"
+#include "winlayer/graphics/cgp_erasures.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ TEST(StandInSessionReset, TheJournalsIndicatorsAndFunctionsAreEmptied) {
   JAM_execute(journal, 0, false, &info);
   EXPECT_EQ(info.kind, JAM_ERROR_EXECUTION);
   JAM_free_error_info(&info);
+}
+
+TEST(StandInSessionReset, TheOverlaysErasuresAreForgotten) {
+  kvui_test_reset_session();
+  OGP_set_device(1);
+  const double from[3] = {10, 10, 0}, to[3] = {200, 150, 0};
+  OGP_line(from, to);
+  OGP_render_prims();
+  OGP_erase_prims();
+  ASSERT_EQ(CGP_ask_pending_erasures().size(), 1u);
+  kvui_test_reset_session();
+  EXPECT_TRUE(CGP_ask_pending_erasures().empty());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
@@ -79,6 +81,33 @@ int code_of(int element_class, int id) {
 
 } // namespace
 
+namespace {
+
+// Where a picture's elements live. A metafile holds millions of small
+// elements: one block of the allocator for each element, each datum and
+// each point would cost several times the element's bytes in the file in
+// block headers alone. A picture's elements, their data and their points
+// are laid one after another in chunks instead, chained from the first;
+// the first element of the picture opens the first chunk, so that the
+// picture finds its chunks again from that element when it is freed.
+struct chunk_s {
+  chunk_s *next;
+};
+constexpr std::size_t CHUNK_ALIGNMENT = alignof(KVCGM_slot_t);
+static_assert(sizeof(chunk_s) % CHUNK_ALIGNMENT == 0);
+constexpr std::size_t FIRST_CHUNK_BYTES = std::size_t{4} << 10;
+constexpr std::size_t LARGEST_CHUNK_BYTES = std::size_t{1} << 20;
+
+struct chunks_s {
+  chunk_s *first = nullptr;
+  chunk_s *last = nullptr;
+  unsigned char *free = nullptr; // the unused rest of the last chunk
+  std::size_t left = 0;
+  std::size_t next_size = FIRST_CHUNK_BYTES;
+};
+
+} // namespace
+
 // The reader's working record.
 struct KVCGM__stream_s {
   const unsigned char *data;
@@ -87,6 +116,8 @@ struct KVCGM__stream_s {
   KVCGM_metafile_s *metafile;
   KVCGM_picture_s *picture; // null outside a picture
   long remaining;           // parameter bytes of the element being read
+  chunks_s chunks;          // of the picture being read
+  std::vector<KVCGM_point_s> points; // a point list being read
 };
 
 namespace {
@@ -220,98 +251,149 @@ void replace_string(char **field, char *text) {
   *field = text;
 }
 
-template <typename T> void append(T ***array, std::int32_t *count, T *item) {
-  *array = static_cast<T **>(SM_realloc_persistent(*array, (static_cast<std::size_t>(*count) + 1) * sizeof(T *)));
+// Arrays of pointers hold a power of two of them, at least this many: a
+// full array doubles, so that appending costs the same at any length.
+constexpr std::int32_t FIRST_ARRAY_SLOTS = 8;
+
+template <typename T> bool append(T ***array, std::int32_t *count, T *item) {
+  const std::int32_t n = *count;
+  const bool full = n == 0 || (n >= FIRST_ARRAY_SLOTS && (n & (n - 1)) == 0);
+  if (full) {
+    const std::size_t slots = n == 0 ? FIRST_ARRAY_SLOTS : 2 * static_cast<std::size_t>(n);
+    auto *grown = static_cast<T **>(SM_realloc_persistent(*array, slots * sizeof(T *)));
+    if (grown == nullptr)
+      return false;
+    *array = grown;
+  }
   (*array)[(*count)++] = item;
+  return true;
 }
 
-void free_point_list(KVCGM_point_list_s *list) {
-  if (list == nullptr)
-    return;
-  for (std::int32_t i = 0; i < list->count; ++i)
-    SM_free(list->points[i]);
-  SM_free(list->points);
-  SM_free(list);
+std::size_t aligned(std::size_t bytes) { return (bytes + CHUNK_ALIGNMENT - 1) / CHUNK_ALIGNMENT * CHUNK_ALIGNMENT; }
+
+// `bytes` of the picture's chunks, a new chunk when the last has too
+// little left; null when there is no memory.
+void *carve(chunks_s &chunks, std::size_t bytes) {
+  bytes = aligned(bytes);
+  if (chunks.left < bytes) {
+    const std::size_t size = std::max(chunks.next_size, sizeof(chunk_s) + bytes);
+    auto *chunk = static_cast<chunk_s *>(SM_alloc_persistent(size));
+    if (chunk == nullptr)
+      return nullptr;
+    chunk->next = nullptr;
+    (chunks.last != nullptr ? chunks.last->next : chunks.first) = chunk;
+    chunks.last = chunk;
+    chunks.free = reinterpret_cast<unsigned char *>(chunk + 1);
+    chunks.left = size - sizeof(chunk_s);
+    chunks.next_size = std::min(2 * chunks.next_size, LARGEST_CHUNK_BYTES);
+  }
+  void *part = chunks.free;
+  chunks.free += bytes;
+  chunks.left -= bytes;
+  return part;
 }
 
-void free_element(KVCGM_element_s *element) {
-  if (element == nullptr)
-    return;
-  if (element->type == KVCGM_POLYLINE || element->type == KVCGM_POLYGON)
-    free_point_list(static_cast<KVCGM_point_list_s *>(element->data));
-  else
-    SM_free(element->data);
-  SM_free(element);
+void free_chain(chunk_s *chunk) {
+  while (chunk != nullptr)
+    SM_free(std::exchange(chunk, chunk->next));
 }
 
+// The picture's chunks, from the first, which its first element opens.
+void free_chunks(const KVCGM_element_list_s *list) {
+  if (list != nullptr && list->count > 0)
+    free_chain(reinterpret_cast<chunk_s *>(list->elements[0]) - 1);
+}
+
+// Back to what the chunks were `before`: an element that could not be kept
+// leaves no room taken, and no chunk it opened.
+void take_back(chunks_s &chunks, const chunks_s &before) {
+  free_chain(before.last != nullptr ? before.last->next : chunks.first);
+  if (before.last != nullptr)
+    before.last->next = nullptr;
+  chunks = before;
+}
+
+// Frees a picture with its elements; their data and points lie in the
+// picture's chunks.
 void free_picture(KVCGM_picture_s *picture) {
   if (picture == nullptr)
     return;
   SM_free(picture->name);
   if (picture->elements != nullptr) {
-    for (std::int32_t i = 0; i < picture->elements->count; ++i)
-      free_element(picture->elements->elements[i]);
+    free_chunks(picture->elements);
     SM_free(picture->elements->elements);
     SM_free(picture->elements);
   }
   SM_free(picture);
 }
 
-void add_element(KVCGM__stream_s &st, std::int32_t type, void *data) {
-  auto *element = static_cast<KVCGM_element_s *>(SM_alloc_persistent(sizeof(KVCGM_element_s)));
+// An element of `type` whose data are `bytes` laid in the picture's chunks
+// by `fill`, after the element; a whole element or none.
+template <typename Fill> void add_element(KVCGM__stream_s &st, std::int32_t type, std::size_t bytes, Fill fill) {
+  KVCGM_element_list_s *list = st.picture->elements;
+  // The chunks' room is taken back when the element cannot be kept.
+  const chunks_s before = st.chunks;
+  auto *element = static_cast<KVCGM_element_s *>(carve(st.chunks, sizeof(KVCGM_element_s)));
+  void *data = element != nullptr ? carve(st.chunks, bytes) : nullptr;
+  if (data == nullptr || !append(&list->elements, &list->count, element)) {
+    take_back(st.chunks, before);
+    return;
+  }
   element->type = type;
   element->data = data;
-  KVCGM_element_list_s *list = st.picture->elements;
-  append(&list->elements, &list->count, element);
+  fill(data);
+}
+
+template <typename T> void add_value_element(KVCGM__stream_s &st, std::int32_t type, const T &value) {
+  add_element(st, type, sizeof(T), [&value](void *data) { std::memcpy(data, &value, sizeof(T)); });
 }
 
 // Points until the element's parameters are used up.
 void point_list(KVCGM__stream_s &st, std::int32_t type) {
-  auto *list = static_cast<KVCGM_point_list_s *>(SM_calloc_persistent(1, sizeof(KVCGM_point_list_s)));
   const long point_bytes = real_vdc(st) ? 8 : 4;
-  // Room for every point the parameters can hold, so that the array is
-  // made once.
-  const long most = std::max(st.remaining, 0L) / point_bytes;
-  if (most > 0)
-    list->points = static_cast<KVCGM_point_s **>(SM_alloc_persistent(static_cast<std::size_t>(most) * sizeof(KVCGM_point_s *)));
-  while (st.remaining >= point_bytes && list->count < most) {
+  std::vector<KVCGM_point_s> &points = st.points;
+  points.clear();
+  while (st.remaining >= point_bytes) {
     KVCGM_point_s point{};
-    if (!slot(st, &point.x) || !slot(st, &point.y)) {
-      free_point_list(list);
+    if (!slot(st, &point.x) || !slot(st, &point.y))
       return;
-    }
-    auto *kept = static_cast<KVCGM_point_s *>(SM_alloc_persistent(sizeof(KVCGM_point_s)));
-    *kept = point;
-    list->points[list->count++] = kept;
+    points.push_back(point);
   }
-  add_element(st, type, list);
+  // The list, its array of pointers, then the points.
+  const std::size_t count = points.size();
+  const std::size_t array_at = aligned(sizeof(KVCGM_point_list_s));
+  const std::size_t points_at = array_at + aligned(count * sizeof(KVCGM_point_s *));
+  add_element(st, type, points_at + count * sizeof(KVCGM_point_s), [&points, count, array_at, points_at](void *data) {
+    auto *bytes = static_cast<unsigned char *>(data);
+    auto *list = static_cast<KVCGM_point_list_s *>(data);
+    auto *kept = reinterpret_cast<KVCGM_point_s *>(bytes + points_at);
+    std::copy(points.begin(), points.end(), kept);
+    list->points = count > 0 ? reinterpret_cast<KVCGM_point_s **>(bytes + array_at) : nullptr;
+    list->count = static_cast<std::int32_t>(count);
+    for (std::size_t i = 0; i < count; ++i)
+      list->points[i] = kept + i;
+  });
 }
 
 void slot_element(KVCGM__stream_s &st, std::int32_t type, int count) {
-  auto *values = static_cast<KVCGM_slot_t *>(SM_calloc_persistent(static_cast<std::size_t>(count), sizeof(KVCGM_slot_t)));
-  if (!slots(st, values, count)) {
-    SM_free(values);
+  KVCGM_slot_t values[10]{};
+  if (!slots(st, values, count))
     return;
-  }
-  add_element(st, type, values);
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(KVCGM_slot_t);
+  add_element(st, type, bytes, [&values, bytes](void *data) { std::memcpy(data, values, bytes); });
 }
 
 template <typename T> void closed_arc(KVCGM__stream_s &st, std::int32_t type) {
-  auto *arc = static_cast<T *>(SM_calloc_persistent(1, sizeof(T)));
-  if (!slots(st, arc->values, static_cast<int>(std::size(arc->values))) || !int16(st, &arc->close_type)) {
-    SM_free(arc);
+  T arc{};
+  if (!slots(st, arc.values, static_cast<int>(std::size(arc.values))) || !int16(st, &arc.close_type))
     return;
-  }
-  add_element(st, type, arc);
+  add_value_element(st, type, arc);
 }
 
 void int16_element(KVCGM__stream_s &st, std::int32_t type) {
   std::int16_t v = 0;
-  if (!int16(st, &v))
-    return;
-  auto *kept = static_cast<std::int16_t *>(SM_alloc_persistent(sizeof(std::int16_t)));
-  *kept = v;
-  add_element(st, type, kept);
+  if (int16(st, &v))
+    add_value_element(st, type, v);
 }
 
 void colour_element(KVCGM__stream_s &st) {
@@ -319,10 +401,9 @@ void colour_element(KVCGM__stream_s &st) {
   for (unsigned &c : rgb)
     if (!byte(st, &c))
       return;
-  auto *kept = static_cast<unsigned char *>(SM_alloc_persistent(3));
-  for (int i = 0; i < 3; ++i)
-    kept[i] = static_cast<unsigned char>(rgb[i]);
-  add_element(st, KVCGM_LINE_COLOUR, kept);
+  const unsigned char kept[3] = {static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
+                                 static_cast<unsigned char>(rgb[2])};
+  add_element(st, KVCGM_LINE_COLOUR, sizeof kept, [&kept](void *data) { std::memcpy(data, kept, sizeof kept); });
 }
 
 void vdc_extent(KVCGM__stream_s &st) {
@@ -396,8 +477,10 @@ void handle(KVCGM__stream_s &st, int code, bool nested) {
   }
   case END_PICTURE:
     if (st.picture != nullptr) {
-      append(&m->pictures, &m->picture_count, st.picture);
+      if (!append(&m->pictures, &m->picture_count, st.picture))
+        free_picture(st.picture);
       st.picture = nullptr;
+      st.chunks = chunks_s{}; // the picture's now
     }
     break;
   case METAFILE_VERSION: descriptor_value(st, &m->version); break;
@@ -426,8 +509,8 @@ void handle(KVCGM__stream_s &st, int code, bool nested) {
       char *font = nullptr;
       if (!string(st, &font))
         break;
-      if (font != nullptr)
-        append(&m->font_names, &m->font_count, font);
+      if (font != nullptr && !append(&m->font_names, &m->font_count, font))
+        SM_free(font);
     }
     break;
   case VDC_REAL_PRECISION: {
@@ -473,7 +556,7 @@ KVCGM_metafile_s *KVCGM_get_metafile_from_stream(const unsigned char *bytes, std
   const unsigned first = (static_cast<unsigned>(bytes[0]) << 8 | bytes[1]) & ~FIRST_WORD_LENGTH_BITS;
   if (first < FIRST_WORD_LOW || first > FIRST_WORD_HIGH)
     return nullptr;
-  KVCGM__stream_s st{bytes, size, 0, empty_metafile(), nullptr, 0};
+  KVCGM__stream_s st{bytes, size, 0, empty_metafile(), nullptr, 0, chunks_s{}, {}};
   while (st.at < st.size) {
     st.remaining = 2;
     unsigned header = 0;

@@ -3,8 +3,16 @@
 #include <map>
 
 #include "modelcore/views.h"
+#include "winlayer/graphics/cgp_erasures.h"
 
 namespace {
+
+// This display repairs what overlay drawing erased (after an idle delay, or
+// at a refresh): the pipeline keeps the erasures for it.
+const bool erasures_kept = [] {
+  CGP__keep_erasures_for_repair(true);
+  return true;
+}();
 
 struct state_s {
   std::map<int, int> options;

@@ -67,13 +67,13 @@ void OGP_line(const double from[3], const double to[3]) {
 }
 
 void OGP_render_prims() {
-  CGP__note_overlay_drawn(st().current);
+  CGP__note_overlay_drawn(st().current, current().lines, true);
   ++st().renders;
   st().rendered = true;
 }
 
 void OGP_erase_prims() {
-  CGP__note_overlay_drawn(st().current);
+  CGP__note_overlay_drawn(st().current, current().lines, false);
   st().rendered = false;
 }
 

@@ -446,11 +446,23 @@ bool reaches_body(tag_t tag) {
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 
+// The capacity a full array grows to. Doubling keeps filing a cell of
+// coincident objects, which cannot split, linear in their number; below the
+// split size it stops at that size, so that a cell still splits at exactly
+// that many entries, and every capacity stays a multiple of the block.
+int grown_capacity(int capacity) {
+  if (capacity < SEL_MAP_ENTRY_BLOCK)
+    return SEL_MAP_ENTRY_BLOCK;
+  if (capacity < SEL_MAP_SPLIT_AT)
+    return std::min(2 * capacity, SEL_MAP_SPLIT_AT);
+  return 2 * capacity;
+}
+
 // Places a tag at the end of a cell's entries (its kind is the caller's to
 // note: an entry moved by a split was noted when it was filed).
 bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
-    if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
+    if (!resize_entries(map, cell, grown_capacity(cell->capacity)))
       return false;
     // A cell that may not split may once its array has grown this far.
     if (cell->capacity > SEL_MAP_RESPLIT_CAPACITY)

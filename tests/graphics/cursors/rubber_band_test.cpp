@@ -12,6 +12,7 @@
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/display/display_space.h"
 #include "rendersvc/dvc.h"
+#include "winlayer/graphics/cgp_erasures.h"
 #include "winlayer/graphics/ogp.h"
 #include <kvui/git_context.h>
 #include <kvui/uipos.h>
@@ -213,6 +214,23 @@ TEST_F(RubberBandTest, ADragByHandLeavesOnlyTheCurrentRectangle) {
   HL_queue_release_graphics(WINDOW, 320, 300);
   run();
   EXPECT_TRUE(lines().empty()) << "the release deletes the overlay";
+}
+
+// Each rectangle shown erases the picture under it; showing the next one
+// redraws what the last left erased, so a long drag leaves only the lines
+// shown last waiting.
+TEST_F(RubberBandTest, ALongDragLeavesOnlyTheLastRectanglesErasures) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_RECTANGLE_SELECTION);
+  HL_queue_press_graphics(WINDOW, 90, 90);
+  for (int i = 1; i <= 300; ++i)
+    HL_queue_move_graphics(WINDOW, 100 + i, 100 + i / 2);
+  run();
+  ASSERT_EQ(lines().size(), 4u);
+  const std::vector<CGP_erasure_s> pending = CGP_ask_pending_erasures();
+  std::vector<rub_line_s> erased;
+  for (const CGP_erasure_s &e : pending)
+    erased.push_back({e.from[0], e.from[1], e.to[0], e.to[1]});
+  EXPECT_EQ(erased, lines());
 }
 
 struct heard_rub_s {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "live_heap.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/kvcgm.h>
@@ -231,6 +232,47 @@ TEST_F(KvcgmReaderTest, ADefaultsReplacementHandlesItsFirstElementAndNeverNestsD
   const metafile_ptr m(w);
   EXPECT_EQ(m->vdc_type, 0);
   EXPECT_EQ(m->integer_precision, -1) << "a replacement inside a replacement is skipped";
+}
+
+// Millions of small elements are what large metafiles hold: the record
+// of each stays near its bytes in the file, and long point lists among
+// them keep their points in order.
+TEST_F(KvcgmReaderTest, ManySmallElementsTakeASmallMultipleOfTheFilesBytes) {
+  constexpr int ELEMENTS = 100000, POLYLINE_EVERY = 10000, POINTS = 3000;
+  // Bytes of the record per byte of the file, at most: the record's layout
+  // alone takes six for an element of four bytes.
+  constexpr double MOST_PER_FILE_BYTE = 12;
+  writer_s w;
+  w.element(0, 1, text("many"));
+  w.element(1, 3, words({0}));
+  w.element(0, 3, text("p"));
+  for (int i = 0; i < ELEMENTS; ++i) {
+    if (i % POLYLINE_EVERY == POLYLINE_EVERY - 1) {
+      std::vector<unsigned char> points;
+      for (unsigned k = 0; k < POINTS; ++k) {
+        const auto xy = words({k, static_cast<unsigned>(i / POLYLINE_EVERY)});
+        points.insert(points.end(), xy.begin(), xy.end());
+      }
+      w.element(4, 1, points);
+    } else {
+      w.element(5, 3, words({static_cast<unsigned>(i % 30000)}));
+    }
+  }
+  w.element(0, 5, {});
+  const std::size_t before = live_heap_bytes();
+  const metafile_ptr m(w);
+  const double held = static_cast<double>(live_heap_bytes()) - static_cast<double>(before);
+  EXPECT_LE(held / static_cast<double>(w.bytes.size()), MOST_PER_FILE_BYTE);
+  ASSERT_EQ(m->picture_count, 1);
+  const KVCGM_element_list_s *list = m->pictures[0]->elements;
+  ASSERT_EQ(list->count, ELEMENTS);
+  for (int i : {0, 1, POLYLINE_EVERY, ELEMENTS - 2})
+    EXPECT_EQ(*static_cast<std::int16_t *>(list->elements[i]->data), i % 30000) << i;
+  const auto *last = static_cast<KVCGM_point_list_s *>(list->elements[ELEMENTS - 1]->data);
+  ASSERT_EQ(list->elements[ELEMENTS - 1]->type, KVCGM_POLYLINE);
+  ASSERT_EQ(last->count, POINTS);
+  EXPECT_EQ(last->points[POINTS - 1]->x.integer, POINTS - 1);
+  EXPECT_EQ(last->points[POINTS - 1]->y.integer, ELEMENTS / POLYLINE_EVERY - 1);
 }
 
 TEST_F(KvcgmReaderTest, FilesAreReadWholeThroughTheFileLayer) {

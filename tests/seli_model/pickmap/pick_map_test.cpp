@@ -215,11 +215,11 @@ TEST_F(PickMapTest, RemovalShrinksTheCellsArrayInStepsOfSixtyFour) {
   for (tag_t tag = 1; tag <= 200; ++tag)
     ASSERT_EQ(file(tag, 0, 0, 1, 1), SEL_MAP_FILED);
   SEL_idmap_cell_s *root = map()->root;
-  EXPECT_EQ(root->capacity, 224) << "grows by 32";
+  EXPECT_EQ(root->capacity, 256) << "doubles from 32, up to the split size";
   const struct {
     int down_to;
     int capacity;
-  } steps[] = {{192, 224}, {191, 192}, {128, 192}, {127, 128}, {63, 64}, {1, 64}, {0, 0}};
+  } steps[] = {{192, 256}, {191, 192}, {128, 192}, {127, 128}, {63, 64}, {1, 64}, {0, 0}};
   tag_t next = 1;
   for (const auto &step : steps) {
     while (root->n_entries > step.down_to)

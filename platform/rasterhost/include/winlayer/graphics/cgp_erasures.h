@@ -1,9 +1,12 @@
 // Erasures of the wireframe picture: overlay drawing (rubber bands,
 // highlights, cursors) shown and taken off a window's picture erases the
 // wireframe primitives under it. The pipeline keeps what was erased, per
-// window, until a repair redraws it.
+// window, until it shows that window's overlay again or, where the display
+// repairs erasures itself, until that repair redraws it.
 #pragma once
 #include <vector>
+
+struct OGP_line_s;
 
 // A window shows shaded views (its erasures are not wireframe erasures);
 // windows show wireframe until told otherwise.
@@ -25,6 +28,11 @@ std::vector<CGP_erasure_s> CGP_ask_pending_erasures();
 int CGP_ask_repaired_count();
 int CGP_ask_repair_runs();
 
-// Called by the overlay as it shows or takes off its lines of a window.
-void CGP__note_overlay_drawn(int window);
+// Called by the overlay as it shows (`shown`) or takes off the lines of a
+// window. Showing the overlay again redraws the picture its earlier lines
+// erased, so that only what the lines shown since erased stays pending;
+// a pipeline whose display repairs erasures itself keeps them all until
+// its repair (the display says so as it loads).
+void CGP__note_overlay_drawn(int window, const std::vector<OGP_line_s> &lines, bool shown);
+void CGP__keep_erasures_for_repair(bool kept);
 void CGP__reset_erasures_for_tests();
