@@ -78,6 +78,8 @@ TEST_F(MacroFiles, HeaderIsCheckedBeforeAnythingPlays) {
       {header("Macro Version 1.10", "Selection Parameters 1 2 3.0 4\nDisplay Parameters 1 2 3 4 5 6 7\nEVENT 7, 1\n"),
        false, "The macro failed to translate to the current version."},
       {header("No Version"), false, "contains incomplete header information."},
+      {header("Macro Version seven"), false, "contains incomplete header information."},
+      {header("Macro Version nan"), false, "contains incomplete header information."},
       {header("Macro Version 7.50", "Selection Parameters 1 x\nDisplay Parameters 1 2 3 4 5 6 7\n"),
        false, "The macro header contains incorrect Selection parameters."},
       {header("Macro Version 7.50", "Selection Parameters 1 2 3.0\nDisplay Parameters 1 2 3 4 5 6 7\n"),

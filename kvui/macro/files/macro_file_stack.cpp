@@ -297,8 +297,11 @@ bool check_version(MACRO_file_s *file, const char *line) {
   double version = 0;
   int level = 0;
   const int got = std::sscanf(line + std::strlen(prefix::VERSION), "%lf %d", &version, &level);
-  if (got < 1)
+  // A version that does not read is a header the file does not have whole.
+  if (got < 1) {
+    error_box(text::INCOMPLETE);
     return false;
+  }
   if (got == 2)
     for (const int known : LEVELS)
       if (level == known)
