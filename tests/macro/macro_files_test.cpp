@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include "macro_fixture.h"
 #include "modelview/fit.h"
 #include "sitedefaults/cd.h"
@@ -346,6 +347,21 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
               1)
         << "nothing half-written is left beside it";
   }
+}
+
+[[noreturn]] void record_until_the_session_ends(const std::string &path) {
+  if (!MACRO__start_record(path.c_str(), false))
+    std::_Exit(2);
+  MACRO_record_menu_event("KV_GATEWAY_MAIN_MENUBAR", "KV_FILE_OPEN", nullptr, 0);
+  SYS_quit(0);
+}
+
+// The session ends in a fork of this one while it records.
+TEST_F(MacroFiles, ASessionThatEndsWhileRecordingKeepsTheRecording) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string path = (dir_.path() / "ending.macro").string();
+  EXPECT_EXIT(record_until_the_session_ends(path), ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(read_file(path).find("\nMENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR"), std::string::npos);
 }
 
 // A recording and a playback at once keep their files apart: what is
