@@ -240,7 +240,6 @@ int fm1210(int unit, const char *line) {
     return FM_ERR_UNIT;
   if (u->record_size > 0 && line != nullptr && std::strlen(line) > static_cast<std::size_t>(u->record_size))
     return FM_ERR_RECORD;
-  files().last_failure.clear();
   if (std::fputs(line != nullptr ? line : "", u->file) < 0 || std::fputc('\n', u->file) == EOF) {
     u->write_error = errno;
     return fail(files(), FM_ERR_WRITE,
