@@ -4,7 +4,6 @@
 // ended.
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/log_file_status.h"
@@ -200,12 +199,10 @@ void follow_playback(int reason) {
 
 bool end_work(void *) {
   s.end_work = nullptr;
-  // The reason is taken before the follow-up: a list entry it starts may
-  // end at once (a macro without lines) and leave a reason of its own for
-  // the next end work procedure.
-  const int reason = std::exchange(s.end_reason, MACRO_END_NONE);
-  MACRO__forget_end_reason();
+  const int reason = s.end_reason;
   follow_playback(reason);
+  s.end_reason = MACRO_END_NONE;
+  MACRO__forget_end_reason();
   return true;
 }
 

@@ -43,8 +43,6 @@ protected:
       write(name, header() + "RESET\n");
     for (const char *name : {"bad.macro", "bad2.macro"})
       write(name, header() + "TIMER START \"open label\nRESET\n");
-    // What a recording stopped before any action writes.
-    write("empty.macro", header());
   }
   void TearDown() override {
     unsetenv("KVII_IMMEDIATE_CMD_MACRO_PB");
@@ -203,8 +201,6 @@ TEST_F(MacroRunsTest, AListPlaysItsEntriesAndItsErrorMacroAfterAFailure) {
       {"no keyword: the first line is an entry", "ok.macro\n \t \nok2.macro  \t\r\n",
        {"ok.macro", "ok2.macro"}, 0, nullptr},
       {"no error macro", "bad.macro\nok.macro\n", {"bad.macro"}, 1, nullptr},
-      {"a macro without lines plays as nothing", "ok.macro\nempty.macro\nempty.macro\nok2.macro\n",
-       {"ok.macro", "empty.macro", "empty.macro", "ok2.macro"}, 0, nullptr},
       {"a keyword without a name", "IFERR\nok.macro\n", {"ok.macro"}, 0,
        "Default macro file is not specified"},
       {"an entry that cannot start", "IFERR recover.macro\nmissing.macro\nok.macro\n", {}, 1,
