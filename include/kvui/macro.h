@@ -138,7 +138,9 @@ KVUI_EXPORT MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_
 KVUI_EXPORT void MACRO_record_sub_select(int id, const char *text);
 
 // ---- Hooks of the menubar -------------------------------------------------------
-// Records a menu choice: "MENU, <state>, <button> ! <menubar> <text>".
+// Records a menu choice: "MENU, <state>, <button> <menubar> ! <label> <text>",
+// the label being the one the button shows on that menubar (its name when
+// it has none).
 // The macro buttons' own timer, pause and file-dialog entry presses and two
 // standard buttons are never repeated: their lines reach the system log
 // only.

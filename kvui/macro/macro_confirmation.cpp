@@ -13,6 +13,8 @@
 
 #include <kvui/macro_control.h>
 
+#include "kvui/macro/events/macro_event_scan.h"
+
 namespace {
 
 constexpr const char *KEYWORD = "CONFIRMATION";
@@ -20,7 +22,6 @@ constexpr int CONF_ACCEPTED = 0;
 constexpr int CONF_NOT_UP = 2;
 
 namespace text {
-constexpr const char *WRONG_ARGUMENTS = "Incorrect number of arguments";
 constexpr const char *USAGE = "%s <confirmation index>\n";
 constexpr const char *RANGE = "%s -3 or 0 through %d\n";
 constexpr const char *NOT_PREPARED =
@@ -44,8 +45,7 @@ bool MACRO__play_confirmation(const char *line) {
   if (!parse(line, &value)) {
     char usage[64];
     std::snprintf(usage, sizeof usage, text::USAGE, KEYWORD);
-    MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, usage, line);
-    return false;
+    return kvui::macro::events::wrong_arguments(usage, line);
   }
   int highest = -1;
   bool accepted = false;
@@ -66,6 +66,5 @@ bool MACRO__play_confirmation(const char *line) {
   // A choice outside the candidates is refused, never taken as another one.
   char range[64];
   std::snprintf(range, sizeof range, text::RANGE, KEYWORD, highest);
-  MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, range, line);
-  return false;
+  return kvui::macro::events::wrong_arguments(range, line);
 }

@@ -29,7 +29,11 @@ bool read_played_line(int handle, std::string *line, std::string *why);
 
 // The file being recorded, kept apart from the stack of played files.
 bool open_record_file(char *name, MACRO_file_s **file);
-void close_record_file(MACRO_file_s *file);
+// Closes the recorded file: it takes its name only when every line was
+// written and it reached the disk whole; otherwise the file it would have
+// replaced stays as it was. Answers why it could not be saved when the
+// user has not been told yet ("" when it was saved or was told of).
+std::string close_record_file(MACRO_file_s *file);
 
 // ---- Pieces other parts of the engine own ----
 // The "Selection Parameters" and "Display Parameters" lines of the

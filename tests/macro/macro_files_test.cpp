@@ -2,12 +2,19 @@
 // system logs, the recorded file and its echo in the system log.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include "macro_fixture.h"
 #include "modelview/fit.h"
 #include "sitedefaults/cd.h"
@@ -78,6 +85,8 @@ TEST_F(MacroFiles, HeaderIsCheckedBeforeAnythingPlays) {
       {header("Macro Version 1.10", "Selection Parameters 1 2 3.0 4\nDisplay Parameters 1 2 3 4 5 6 7\nEVENT 7, 1\n"),
        false, "The macro failed to translate to the current version."},
       {header("No Version"), false, "contains incomplete header information."},
+      {header("Macro Version seven"), false, "contains incomplete header information."},
+      {header("Macro Version nan"), false, "contains incomplete header information."},
       {header("Macro Version 7.50", "Selection Parameters 1 x\nDisplay Parameters 1 2 3 4 5 6 7\n"),
        false, "The macro header contains incorrect Selection parameters."},
       {header("Macro Version 7.50", "Selection Parameters 1 2 3.0\nDisplay Parameters 1 2 3 4 5 6 7\n"),
@@ -281,6 +290,78 @@ TEST_F(MacroFiles, AnExistingFileIsReplacedOnlyWhenOverwriteIsOn) {
   MACRO__record_line("MENU, 0, NEW");
   MACRO_abort_record();
   EXPECT_NE(read_file(path).find("MENU, 0, NEW"), std::string::npos);
+}
+
+// Records `presses` menu presses into `path` on a disk that holds
+// `disk_bytes` a file, then prints the boxes shown and whether the
+// recording stopped by itself, and ends the process.
+[[noreturn]] void record_on_a_small_disk(const std::string &path, int presses, rlim_t disk_bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit disk{disk_bytes, disk_bytes};
+  setrlimit(RLIMIT_FSIZE, &disk);
+  HL_queue_answer("OK");
+  if (!MACRO__start_record(path.c_str(), false))
+    std::_Exit(2);
+  for (int i = 0; i < presses && MACRO_isRecord(); ++i)
+    MACRO_record_menu_event("KV_GATEWAY_MAIN_MENUBAR", "KV_FILE_OPEN", "Pre actions", 0);
+  const bool stopped = !MACRO_isRecord();
+  MACRO_abort_record();
+  for (const HL_box_state_s &box : HL_ask_shown_boxes()) {
+    std::string shown = box.title + ":";
+    for (std::size_t i = 0; i < box.lines.size(); ++i)
+      shown += (i == 0 ? " " : " | ") + box.lines[i];
+    std::fprintf(stderr, "%s\n", shown.c_str());
+  }
+  if (stopped)
+    std::fprintf(stderr, "stopped by itself\n");
+  std::_Exit(0);
+}
+
+// A recording into a folder whose disk fills: the user reads why in the
+// file system's words, and the older macro of that name stays whole. The
+// disk is a file-size limit, which a fork of this session records under.
+TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  constexpr rlim_t DISK_BYTES = 1024;
+  const struct {
+    const char *what;
+    int presses; // each writes one MENU line of about 60 characters
+    const char *box; // what the child prints of the boxes shown (a pattern)
+  } cases[] = {
+      // The lines wait in the file's buffer until the recording stops.
+      {"full when saved", 40, "Macro Record Error: [^\n]*old\\.macro could not be saved: File too large\n"},
+      // The buffer fills first: the recording stops at once.
+      {"full on the way", 5000,
+       "Macro Record Error: [^\n]*old\\.macro\" cannot be written: File too large \\| Macro recording will "
+       "stop\\.\nstopped by itself\n"},
+  };
+  const std::string path = write("old.macro", header() + "MENU, 0, OLD\n");
+  const std::string older = read_file(path);
+  MACRO_set_file_overwrite(true);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(record_on_a_small_disk(path, c.presses, DISK_BYTES), ::testing::ExitedWithCode(0), c.box);
+    EXPECT_EQ(read_file(path), older);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing half-written is left beside it";
+  }
+}
+
+[[noreturn]] void record_until_the_session_ends(const std::string &path) {
+  if (!MACRO__start_record(path.c_str(), false))
+    std::_Exit(2);
+  MACRO_record_menu_event("KV_GATEWAY_MAIN_MENUBAR", "KV_FILE_OPEN", nullptr, 0);
+  SYS_quit(0);
+}
+
+// The session ends in a fork of this one while it records.
+TEST_F(MacroFiles, ASessionThatEndsWhileRecordingKeepsTheRecording) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string path = (dir_.path() / "ending.macro").string();
+  EXPECT_EXIT(record_until_the_session_ends(path), ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(read_file(path).find("\nMENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR"), std::string::npos);
 }
 
 // A recording and a playback at once keep their files apart: what is

@@ -100,6 +100,7 @@ TEST_F(MacroLoop, TopLevelCommandLinesThatCannotBePlayedStopThePlayback) {
       {"POPUP KV_GATEWAY_VIEW_POPUP", "Incorrect number of arguments detected in current macro line."},
       {"CONFIRMATION 0",
        "KV Selection is not prepared to confirm on objects, the Quick Pick is not present."},
+      {"CONFIRMATION", "Incorrect number of arguments detected in current macro line."},
       {"RESET", nullptr},
   };
   for (const auto &c : cases) {

@@ -72,6 +72,7 @@ TOP_MENU
 END_OF_TOP_MENU
 MENU T_MENU
   BUTTON T_STD
+  LABEL Open &Dialog
   ACTIONS PRE t_pre
   ACTIONS POST t_post1 t_post2
   TOGGLE_BUTTON T_GRID
@@ -175,15 +176,16 @@ TEST_F(ActivationTest, ANestedActivationRunsWholeInsideTheOuterOne) {
   EXPECT_EQ(g_trace.text, "<PS12>2") << "the outer button's post-action runs after the inner one";
 }
 
-TEST_F(ActivationTest, MenuChoicesAreRecordedExceptThoseOfNeverRecordedButtons) {
+TEST_F(ActivationTest, MenuChoicesAreRecordedWithTheirLabelsExceptThoseOfNeverRecordedButtons) {
   macro_files macros;
   ASSERT_TRUE(macros.record());
   MB_launch_callback_by_id(1100);
   MB_launch_callback_by_id(1106);
   MB_launch_callback_by_id(STD_ID);
+  // A button without a label is known by its name.
   EXPECT_EQ(macros.stop(),
             "MENU, 0, T_EXIT KV_GATEWAY_MAIN_MENUBAR ! T_EXIT \n"
-            "MENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR ! T_STD Pre & post actions\n");
+            "MENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR ! Open Dialog Pre & post actions\n");
 }
 
 TEST_F(ActivationTest, FaultyAndMissingButtonsTellTheUserWhy) {

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <libxml/xmlstring.h>
+
 #include "basesvc/memory/sm.h"
 #include "basesvc/session/callback.h"
 #include "export_fake_tree.h"
@@ -230,6 +232,52 @@ TEST_F(ExportHtmlTest, TextsAreEscapedWhereTheyStandAndColumnTitlesAreWrittenAsG
   EXPECT_NE(page.text.find("content=\"Parts &quot;x&quot; &lt;y&gt;\""), std::string::npos);
   EXPECT_EQ(page.meta_title, "Parts \"x\" <y>");
   EXPECT_EQ(texts_of(page), (std::vector<std::string>{"<a/b> \\ c:d"}));
+}
+
+// No control character but tab, line feed and carriage return, in one byte
+// or as a C1 control in two.
+bool holds_controls(const std::string &page) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const auto c = static_cast<unsigned char>(page[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+      return true;
+    if (c == 0xC2 && i + 1 < page.size() && static_cast<unsigned char>(page[i + 1]) <= 0x9F)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(ExportHtmlTest, ThePageIsUtf8AndBytesThatAreNotTextAreReplaced) {
+  const std::string bad = "\xEF\xBF\xBD"; // U+FFFD
+  const struct {
+    const char *what;
+    std::string cell;
+    std::string shown;
+  } cases[] = {
+      {"escape", "a\x1b[31mred", "a" + bad + "[31mred"},
+      {"bell, backspace, start of heading, delete", "b\x07\x08\x01\x7f", "b" + bad + bad + bad + bad},
+      {"bytes that begin nothing", "c\xff\xfe", "c" + bad + bad},
+      {"a character cut short", "d\xe2\x82 d", "d" + bad + " d"},
+      {"an overlong slash", "e\xc0\xaf", "e" + bad + bad},
+      {"a surrogate", "f\xed\xa0\x80", "f" + bad + bad + bad},
+      {"a C1 control", "g\xc2\x85", "g" + bad},
+      {"whole characters", "caf\xc3\xa9 \xe2\x88\x91 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x88\x91 \xf0\x9f\x98\x80"},
+  };
+  fake_tree tree({{"Name\x07", true, false}});
+  for (const auto &c : cases)
+    tree.add(-1, {c.cell});
+  const page_s page = read_page(compose(tree, "Parts\x1b\xff"));
+  EXPECT_FALSE(page.parse_error);
+  EXPECT_NE(page.text.find("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"),
+            std::string::npos);
+  EXPECT_EQ(xmlCheckUTF8(reinterpret_cast<const xmlChar *>(page.text.c_str())), 1) << "the page is UTF-8";
+  EXPECT_FALSE(holds_controls(page.text));
+  const std::vector<std::string> texts = texts_of(page);
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(texts[i], cases[i].shown) << cases[i].what;
+  EXPECT_EQ(page.meta_title, "Parts" + bad + bad);
+  EXPECT_EQ(page.titles, std::vector<std::string>{"Name" + bad});
 }
 
 ino_t inode_of(const fs::path &file) {

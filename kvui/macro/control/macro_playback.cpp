@@ -58,6 +58,7 @@ constexpr const char *FOUND = "Found:";
 constexpr const char *INTERNAL_TITLE = "Internal Macro Error";
 constexpr const char *INTERNAL_AT = "Error detected at line %d.";
 constexpr const char *FILE_ERROR_TITLE = "Macro File Error";
+constexpr const char *RECORD_ERROR_TITLE = "Macro Record Error";
 constexpr const char *OWN_SYSLOG = "You are not allowed to playback the current system log";
 constexpr const char *BAD_SYSLOG = "The syslog log file you have specified is invalid.";
 constexpr const char *CORRUPT = "Macro file is possibly corrupt.";
@@ -150,7 +151,9 @@ std::string cut_line(std::string line) {
 
 void terminate_session() {
   if (p.recording && p.recorded != nullptr) {
-    MACRO__close_file(p.recorded);
+    // Nobody is left to read a box: the reason goes to the system log.
+    if (const std::string not_saved = kvui::macro::close_record_file(p.recorded); !not_saved.empty())
+      ERROR_lprintf("%s\n", not_saved.c_str());
     p.recorded = nullptr;
   } else if (p.state != MACRO_STATE_IDLE && p.pause_count == 0) {
     MACRO__end_playback(MACRO_END_SESSION_END);
@@ -516,22 +519,28 @@ bool MACRO__start_record(const char *name, bool with_reset) {
 }
 
 void MACRO_abort_record() {
+  std::string not_saved;
   if (p.recording) {
     kvui::macro::shutdown_timers();
     kvui::macro::end_user_entry();
     status("Macro recording terminated");
-    kvui::macro::close_record_file(p.recorded);
+    not_saved = kvui::macro::close_record_file(p.recorded);
     p.recorded = nullptr;
   }
   smUIexitState(nullptr, MACRO_STATE_RECORD);
   p.recording = false;
   MACRO__set_macro_buttons(0, 3);
   kvui::macro::arm_custom_dialogs(false);
+  // The file system's own words say why the recording was not saved.
+  if (!not_saved.empty()) {
+    const char *const lines[] = {not_saved.c_str()};
+    kvui::macro::show_box(text::RECORD_ERROR_TITLE, lines, 1, ERROR_MB, nullptr);
+  }
 }
 
 void MACRO__record_error(const char *const *lines, int count) {
   MACRO_suspension_guard_s suspended;
-  kvui::macro::show_box("Macro Record Error", lines, count, ERROR_MB, nullptr);
+  kvui::macro::show_box(text::RECORD_ERROR_TITLE, lines, count, ERROR_MB, nullptr);
   MACRO_abort_record();
 }
 

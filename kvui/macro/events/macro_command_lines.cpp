@@ -73,17 +73,26 @@ const char *playback_note(const char *button, const char *note) {
   return note;
 }
 
+// The label the button shows on its menubar, without its mnemonic mark; a
+// button without one is known by its name, as the menus show it.
+std::string label_of(const char *menubar, const char *button) {
+  MB_menubar_data_s *bar = menubar != nullptr ? MB_ask_menubar_by_name(menubar) : nullptr;
+  const char *label = bar != nullptr ? MB_ask_label_by_name(bar, button) : nullptr;
+  return label != nullptr && *label != '\0' ? label : button;
+}
+
 } // namespace
 
 void MACRO_record_menu_event(const char *menubar, const char *button, const char *note,
                              int toggle_state) {
   // The menubar's name goes before the comment: playback replays the
-  // button on that menubar. The button's name stands for its label.
+  // button on that menubar. The comment shows the label the user chose.
   const char *name = button != nullptr ? button : "";
   const char *shown = playback_note(name, note);
+  const std::string label = label_of(menubar, name);
   const auto write = [&] {
     MACRO_log_printf("%s, %d, %s %s ! %s %s", text::MENU, toggle_state, name,
-                     menubar != nullptr ? menubar : "", name, shown != nullptr ? shown : "");
+                     menubar != nullptr ? menubar : "", label.c_str(), shown != nullptr ? shown : "");
   };
   // A press a macro never repeats is written for the system log only.
   if (never_recorded(name)) {

@@ -64,6 +64,7 @@ constexpr const char *CANNOT_CREATE =
     "A problem occurred while attempting to open the\nrequested macro file.";
 constexpr const char *EXISTS = "The macro file %s already exists.\n Please choose a different name.";
 constexpr const char *NAME_HAS_NEWLINE = "Line contains \n. New line must be removed ";
+constexpr const char *RECORDING_STOPS = "Macro recording will stop.";
 constexpr const char *RESETTING = "Resetting the header stack. filecount is %d\n";
 constexpr const char *READ_LINE = "Read line #%d is %s \n";
 constexpr const char *INVALID_RETURN = "Invalid return value.Suspend type = %d\n";
@@ -103,6 +104,8 @@ struct open_file_s {
   int scratch = 0;       // the scratch unit
   int scratch_lines = 0; // the lines it holds (it may hold older ones after them)
   int scratch_read = 0;
+  std::string write_fault; // why a line of the recorded file could not be written
+  bool fault_told = false; // the user has been told of it
 };
 
 struct files_s {
@@ -297,8 +300,11 @@ bool check_version(MACRO_file_s *file, const char *line) {
   double version = 0;
   int level = 0;
   const int got = std::sscanf(line + std::strlen(prefix::VERSION), "%lf %d", &version, &level);
-  if (got < 1)
+  // A version that does not read is a header the file does not have whole.
+  if (got < 1) {
+    error_box(text::INCOMPLETE);
     return false;
+  }
   if (got == 2)
     for (const int known : LEVELS)
       if (level == known)
@@ -421,7 +427,29 @@ bool header_complete(const MACRO_file_s *file, bool version, bool selection, boo
 
 bool write_to(MACRO_file_s *file, const char *line) {
   open_file_s *entry = file != nullptr ? find_open(file->handle) : nullptr;
-  return entry != nullptr && entry->unit > 0 && fm1210(entry->unit, line) == FM_OK;
+  if (entry == nullptr || entry->unit <= 0)
+    return false;
+  // After a line is lost the file has a gap: nothing more is written to it.
+  if (!entry->write_fault.empty())
+    return false;
+  const int status = fm1210(entry->unit, line);
+  if (status == FM_OK)
+    return true;
+  const char *why = FM_ask_last_failure();
+  entry->write_fault = why != nullptr && *why != '\0' ? why : fm1930(status);
+  return false;
+}
+
+// A line of the recording could not be written (the disk is full): the
+// user learns why once, and the recording stops.
+void tell_write_fault(const MACRO_file_s *file) {
+  open_file_s *entry = find_open(file->handle);
+  if (entry == nullptr || entry->write_fault.empty() || entry->fault_told)
+    return;
+  entry->fault_told = true;
+  const std::string why = entry->write_fault;
+  const char *const lines[] = {why.c_str(), text::RECORDING_STOPS};
+  MACRO__record_error(lines, 2);
 }
 
 void echo(const char *line, bool comment) {
@@ -796,13 +824,15 @@ void MACRO__record_line(const char *given) {
   case MACRO_SUSPEND_LOG_ONLY:
     return;
   case MACRO_SUSPEND_REMARK:
-    write_to(recording, ("!" + line).c_str());
+    if (!write_to(recording, ("!" + line).c_str()))
+      tell_write_fault(recording);
     return;
   case MACRO_SUSPEND_NONE:
   case MACRO_SUSPEND_FILE_ONLY:
   case MACRO_SUSPEND_USER_ENTRY_END:
   case MACRO_SUSPEND_OUTSIDE:
-    write_to(recording, line.c_str());
+    if (!write_to(recording, line.c_str()))
+      tell_write_fault(recording);
     return;
   default:
     ERROR_note(text::INVALID_SUSPEND, type);
@@ -889,12 +919,26 @@ bool kvui::macro::open_record_file(char *name, MACRO_file_s **out) {
   return true;
 }
 
-void kvui::macro::close_record_file(MACRO_file_s *file) {
+std::string kvui::macro::close_record_file(MACRO_file_s *file) {
   if (file == nullptr)
-    return;
+    return {};
+  std::string untold;
+  if (open_file_s *entry = find_open(file->handle); entry != nullptr && entry->unit > 0) {
+    if (!entry->write_fault.empty()) {
+      // A recording with a gap replaces nothing: the older file stays.
+      fm1400(entry->unit, 1);
+      if (!entry->fault_told)
+        untold = entry->write_fault;
+    } else if (const int status = fm1400(entry->unit, 0); status != FM_OK) {
+      const char *why = FM_ask_last_failure();
+      untold = why != nullptr && *why != '\0' ? why : fm1930(status);
+    }
+    entry->unit = 0;
+  }
   if (file->handle >= 0)
     close_handle(file->handle);
   free_record(file);
+  return untold;
 }
 
 // ---- Lines of a played file for the translation of older files ----

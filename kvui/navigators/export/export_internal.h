@@ -89,9 +89,14 @@ inline constexpr const char *GIF_SPACE = "tree_gif_space";
 inline constexpr const char *GIF_VERTICAL = "tree_gif_vertical";
 
 // ---- The page ----
+// The page is UTF-8. Its texts are written with each byte that is not
+// UTF-8 text, and each control character but tab, line feed and carriage
+// return, replaced by U+FFFD.
 // The text with "&", "<", ">", "/", "\", ":" and """ written as entities.
 std::string EASYTL_NAV__escape_html(std::string_view text);
 void EASYTL_NAV__escape_html_into(std::string_view text, std::string *out);
+// The text with its markup kept.
+void EASYTL_NAV__page_text_into(std::string_view text, std::string *out);
 
 // A failure of the file system while a page is written: its code and text.
 struct file_failure {

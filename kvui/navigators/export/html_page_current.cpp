@@ -128,14 +128,19 @@ void write_head(std::string *out, const std::string &title, const std::vector<co
   append_escaped_line(out, "    <meta name=\"User\" content=\"", MACH_ask_username(), "\">");
   append_escaped_line(out, "    <meta name=\"Date\" content=\"",
                       CLOCK_ask_date_time_text(CLOCK_FORM_DATE_TIME, CLOCK_PRECISION_SECONDS), "\">");
-  append_line(out, "    <meta http-equiv=\"Content-Type\" content=\"text/html\">");
+  append_line(out, "    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
   append_escaped_line(out, "    <title>", title, "</title>\n  </head>\n\n  <body>");
   append_line(out, std::string("    <table border=0 cellspacing=0 cellpadding=0 bgcolor=\"") + BACKGROUND + "\">");
   append_line(out, "      <tr bgcolor=\"#cccccc\">");
-  // Column titles are the calling code's own markup, written as given.
-  for (const column_s &column : columns)
-    if (column.shown)
-      append_line(out, "        <td nowrap><b>" + column.title + "&nbsp;&nbsp;</b></td>");
+  // Column titles are the calling code's own markup, written as given
+  // (only what is not text is replaced).
+  for (const column_s &column : columns) {
+    if (!column.shown)
+      continue;
+    out->append("        <td nowrap><b>");
+    EASYTL_NAV__page_text_into(column.title, out);
+    append_line(out, "&nbsp;&nbsp;</b></td>");
+  }
   append_line(out, "      </tr>");
 }
 
@@ -246,19 +251,104 @@ void prepare_images(bool new_directory) {
 
 } // namespace
 
-void EASYTL_NAV__escape_html_into(std::string_view text, std::string *out) {
-  for (const char c : text) {
-    switch (c) {
-    case '&': out->append("&amp;"); break;
-    case '<': out->append("&lt;"); break;
-    case '>': out->append("&gt;"); break;
-    case '/': out->append("&#47;"); break;
-    case '\\': out->append("&#92;"); break;
-    case ':': out->append("&#58;"); break;
-    case '"': out->append("&quot;"); break;
-    default: out->push_back(c);
-    }
+namespace {
+
+// What stands in the page for a byte that is not text.
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+constexpr unsigned char CONTINUATION_LOW = 0x80;
+constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+
+// One character at the start of a text: its bytes and code point when they
+// are valid UTF-8; otherwise `whole` is false and `length` counts the bytes
+// that began one (the lead byte and the continuation bytes that fit it),
+// which are replaced as one.
+struct character_s {
+  std::size_t length = 1;
+  bool whole = false;
+  char32_t code = 0;
+};
+
+character_s next_character(std::string_view text) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80)
+    return {1, true, lead};
+  std::size_t more = 0;
+  char32_t code = 0;
+  unsigned char low = CONTINUATION_LOW, high = CONTINUATION_HIGH;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    code = lead & 0x0F;
+    if (lead == 0xE0)
+      low = 0xA0; // no overlong form
+    if (lead == 0xED)
+      high = 0x9F; // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    code = lead & 0x07;
+    if (lead == 0xF0)
+      low = 0x90; // no overlong form
+    if (lead == 0xF4)
+      high = 0x8F; // nothing above U+10FFFF
+  } else {
+    return {};
   }
+  std::size_t at = 1;
+  for (; at <= more; ++at) {
+    if (at >= text.size() || byte(at) < low || byte(at) > high)
+      return {at, false, 0};
+    code = (code << 6) | (byte(at) & 0x3F);
+    low = CONTINUATION_LOW;
+    high = CONTINUATION_HIGH;
+  }
+  return {at, true, code};
+}
+
+// Control characters a page may not hold (tab, line feed and carriage
+// return are white space to a browser).
+bool is_control(char32_t code) {
+  return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F);
+}
+
+// Appends the text as page text: each character as `markup` writes it
+// (false: as it is), each byte that is not text, and each control
+// character, as U+FFFD.
+template <typename markup_t>
+void append_text(std::string_view text, std::string *out, markup_t markup) {
+  for (std::size_t at = 0; at < text.size();) {
+    const character_s c = next_character(text.substr(at));
+    if (!c.whole || is_control(c.code))
+      out->append(REPLACEMENT);
+    else if (c.length > 1 || !markup(static_cast<char>(c.code), out))
+      out->append(text.substr(at, c.length));
+    at += c.length;
+  }
+}
+
+bool markup_entity(char c, std::string *out) {
+  switch (c) {
+  case '&': out->append("&amp;"); return true;
+  case '<': out->append("&lt;"); return true;
+  case '>': out->append("&gt;"); return true;
+  case '/': out->append("&#47;"); return true;
+  case '\\': out->append("&#92;"); return true;
+  case ':': out->append("&#58;"); return true;
+  case '"': out->append("&quot;"); return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
+void EASYTL_NAV__escape_html_into(std::string_view text, std::string *out) {
+  append_text(text, out, markup_entity);
+}
+
+void EASYTL_NAV__page_text_into(std::string_view text, std::string *out) {
+  append_text(text, out, [](char, std::string *) { return false; });
 }
 
 std::string EASYTL_NAV__escape_html(std::string_view text) {

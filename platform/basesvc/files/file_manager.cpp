@@ -32,6 +32,7 @@ struct unit_s {
   int record_size = 0; // the longest line written; 0 for no limit
   bool scratch = false; // a scratch buffer: nothing to keep at close
   bool made_new = false; // made by the open: a failed close leaves nothing half-written
+  int write_error = 0;   // why a line could not be written (errno), 0 when every one was
 };
 
 struct files_s {
@@ -239,8 +240,11 @@ int fm1210(int unit, const char *line) {
     return FM_ERR_UNIT;
   if (u->record_size > 0 && line != nullptr && std::strlen(line) > static_cast<std::size_t>(u->record_size))
     return FM_ERR_RECORD;
-  if (std::fputs(line != nullptr ? line : "", u->file) < 0 || std::fputc('\n', u->file) == EOF)
-    return FM_ERR_WRITE;
+  if (std::fputs(line != nullptr ? line : "", u->file) < 0 || std::fputc('\n', u->file) == EOF) {
+    u->write_error = errno;
+    return fail(files(), FM_ERR_WRITE,
+                "\"" + basesvc::printable(u->name) + "\" cannot be written: " + std::strerror(errno));
+  }
   return FM_OK;
 }
 
@@ -256,7 +260,13 @@ int fm1400(int unit, int disposition) {
   if (u.scratch)
     return std::fclose(u.file) == 0 ? FM_OK : FM_ERR_CLOSE;
   bool ok = std::fflush(u.file) == 0 && ::fsync(::fileno(u.file)) == 0;
-  const int error = errno;
+  int error = errno;
+  // A line that could not be written leaves a gap: such a file is never
+  // kept, even when the rest reaches the disk.
+  if (ok && u.write_error != 0) {
+    ok = false;
+    error = u.write_error;
+  }
   ok = std::fclose(u.file) == 0 && ok;
   if (u.replaces) {
     if (disposition == 1 || !ok) {

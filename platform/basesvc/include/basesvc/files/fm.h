@@ -81,8 +81,9 @@ const char *fm1930(int status);
 // The next line of a unit (without its line end), as a new text the caller
 // frees with free(); null at the end of the file or for a unit not open.
 char *CFI_read_line(int unit);
-// Why the last open or close of a file failed, in the system's words
-// (naming the file), "" when it did not fail; the text stays the file manager's.
+// Why the last open, line write or close of a file failed, in the system's
+// words (naming the file), "" when it did not fail; the text stays the file
+// manager's.
 const char *FM_ask_last_failure();
 // The name of the file open in a unit ("" for none): the print file of a printer unit.
 const char *FM_ask_unit_file(int unit);
