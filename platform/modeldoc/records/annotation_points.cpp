@@ -165,7 +165,9 @@ bool DIM_compute_intersection_for_assoc(MODEL_tag_t first, MODEL_tag_t second, c
 namespace {
 MODEL_tag_t tag_given(MODEL_tag_t annotation, const char *key) {
   const auto &pieces_given = given(annotation, key);
-  return pieces_given.empty() ? 0 : pieces_given.front().tag;
+  if (pieces_given.empty() || pieces_given.front().numbers.empty() || !(pieces_given.front().numbers.front() > 0))
+    return 0;
+  return static_cast<MODEL_tag_t>(pieces_given.front().numbers.front());
 }
 } // namespace
 
