@@ -4,8 +4,16 @@
 // 12 columns costs what one over 50 rows does: "large_vs_small" (at most 2)
 // is the cost of one move over the large list over that of one over the
 // small list, timed in the same iteration.
+//
+// In the preselection colour 0 the outline brings the list's header and
+// parts-list marks, which walk every row; they are drawn when the cursor
+// comes to the list and kept while it moves from cell to cell.
+// "marks_vs_plain" is a move over the large list in colour 0 over one in
+// another colour (no marks, the plain baseline), timed in the same
+// iteration: about 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +22,8 @@
 
 #include "grids/grids.h"
 #include "headless/headless.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include <kvui/git_context.h>
@@ -31,6 +41,7 @@ constexpr int SMALL_ROWS = 50, LARGE_ROWS = 5000;
 constexpr int MOVES = 5000;
 constexpr double ROW_HEIGHT = 0.1, COLUMN_WIDTH = 10;
 constexpr tag_t SMALL_SECTION = 100, LARGE_SECTION = 200;
+constexpr int MARKS_COLOUR = 0, PLAIN_COLOUR = 186; // the outline's colour brings the marks or not
 
 // A parts list of `rows` rows: its section at (x, 790), rows from tag
 // `first_row` on, their cells from `first_cell` on.
@@ -92,15 +103,24 @@ void BM_TabularNoteCursorMoves(benchmark::State &state) {
   run(LARGE_SECTION, 300, LARGE_ROWS);
   if (!SEL_tabnot_is_tabnot_select() || TABNOT_ask_current_section(TABNOT_ask_module_root()) != LARGE_SECTION)
     throw std::runtime_error("the cursor found no parts list");
-  double small_ns = 0, large_ns = 0;
+  const auto polylines = DSS_TEMP__ask_polylines();
+  if (std::none_of(polylines.begin(), polylines.end(), [](const DSS_TEMP_polyline_s &p) { return p.label == 22; }))
+    throw std::runtime_error("the outline in colour 0 brought no header marks");
+  double small_ns = 0, large_ns = 0, plain_ns = 0;
   for (auto _ : state) {
+    DSS_HILT__set_pre_sel_color(MARKS_COLOUR);
     small_ns += bench::cpu_ns_of([&] { run(SMALL_SECTION, 0, SMALL_ROWS); });
     large_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
+    DSS_HILT__set_pre_sel_color(PLAIN_COLOUR);
+    plain_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
   }
+  DSS_HILT__set_pre_sel_color(MARKS_COLOUR);
   const double moves = static_cast<double>(state.iterations()) * MOVES;
   state.counters["ns_per_move_50_rows"] = small_ns / moves;
   state.counters["ns_per_move_5000_rows"] = large_ns / moves;
+  state.counters["ns_per_move_5000_rows_plain"] = plain_ns / moves;
   state.counters["large_vs_small"] = large_ns / small_ns;
+  state.counters["marks_vs_plain"] = large_ns / plain_ns;
   SEL_tabnot_cleanup();
   SEL_free_list(&g_context.selected_list, false);
   kvui_test_reset_session();

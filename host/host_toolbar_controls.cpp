@@ -91,11 +91,13 @@ bool combo_command(const std::string &arguments, HL_action_s *action, std::strin
                               return;
                             }
                             std::vector<std::string> entries;
-                            HL_ask_combobox(id, nullptr, &entries);
+                            std::string shown_text;
+                            HL_ask_combobox(id, &shown_text, &entries);
                             std::string offered;
                             for (const std::string &shown : entries)
                               offered += (offered.empty() ? " " : ", ") + shown;
                             say("combo " + id + " offers:" + (offered.empty() ? std::string(" nothing") : offered));
+                            say("combo " + id + " shows: " + (shown_text.empty() ? std::string("nothing") : shown_text));
                             return;
                           }
                           const bool done =

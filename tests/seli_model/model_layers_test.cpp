@@ -1,5 +1,8 @@
 // The model file's words for layers, categories, part kinds, the active
 // sketch and light-weight occurrences: what loads and what is refused.
+#include <algorithm>
+
+#include "modeldoc/display/sleep_state.h"
 #include "modeldoc/model/layers.h"
 #include "sel_fixture.h"
 
@@ -13,7 +16,7 @@ TEST_F(ModelLayersTest, LayerStatesAndCategoriesLoadWithTheModel) {
        "object 20 type=63 shows=2 lightweight\nobject 21 type=3 part=2\nobject 22 type=3 proto=21 partocc=20\n");
   int states[LAYER_LAST];
   base_Layer_AskStates(states);
-  EXPECT_EQ(states[0], LAYER_STATE_WORK);
+  EXPECT_EQ(states[0], LAYER_STATE_SELECTABLE) << "layer 9 took over the work layer";
   EXPECT_EQ(states[2], LAYER_STATE_HIDDEN);
   EXPECT_EQ(states[3], LAYER_STATE_VISIBLE);
   EXPECT_EQ(states[8], LAYER_STATE_WORK);
@@ -28,6 +31,22 @@ TEST_F(ModelLayersTest, LayerStatesAndCategoriesLoadWithTheModel) {
   EXPECT_EQ(SKET_ask_active_sketch(), 10u);
   EXPECT_TRUE(OCC_is_lightweight(20));
   EXPECT_EQ(OCC_ask_entity_occurrences(20), std::vector<MODEL_tag_t>{22});
+}
+
+TEST_F(ModelLayersTest, APartHasOneWorkLayerAtATime) {
+  const struct {
+    const char *layers;
+    int work;
+  } rows[] = {{"", 1}, {"layer 9 work\n", 9}, {"layer 9 work\nlayer 4 work\n", 4},
+              {"layer 9 work\nlayer 1 work\n", 1}, {"layer 9 work\nlayer 9 work\n", 9}};
+  for (const auto &row : rows) {
+    load((std::string("part 1\n") + row.layers).c_str());
+    int states[LAYER_LAST];
+    base_Layer_AskStates(states);
+    EXPECT_EQ(std::count(std::begin(states), std::end(states), LAYER_STATE_WORK), 1) << row.layers;
+    EXPECT_EQ(states[row.work - 1], LAYER_STATE_WORK) << row.layers;
+    EXPECT_EQ(dsp451(), row.work) << row.layers;
+  }
 }
 
 TEST_F(ModelLayersTest, BadLayerWordsAreRefusedWithTheirReasonAndTheModelKept) {

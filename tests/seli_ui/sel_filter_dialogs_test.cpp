@@ -20,6 +20,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_ui.h>
+#include <kvui/uicom.h>
 
 namespace {
 
@@ -207,6 +208,40 @@ TEST_F(SelFilterDialogsTest, LeavingTheLayersPageEndsAnInheritPick) {
     SEL_close_detailed_filtering_dialog();
   }, "switch pages");
   end_session();
+}
+
+// Opened and closed all session long (its toolbar toggle, its Back button),
+// the dialog gives back every block it took in the toolkit's two areas.
+TEST_F(SelFilterDialogsTest, OpeningAndClosingTheDetailedFilteringDialogKeepsNoMemory) {
+  constexpr int WARM_UP = 10;
+  constexpr int CYCLES = 10'000;
+  struct blocks_s {
+    std::size_t attributes = 0, dialogs = 0;
+  };
+  static blocks_s before, after;
+  const auto blocks = [] {
+    return blocks_s{SM_ask_area_block_count(UICOM_ask_attr_area()),
+                    SM_ask_area_block_count(UICOM_ask_ui_area())};
+  };
+  const auto cycle = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      // Every other time the user closes it with Back, else with the toggle.
+      HL_queue_call([] { SEL_open_detailed_filtering_dialog(); }, "open");
+      if (i % 2 == 0)
+        HL_queue_press(HL_NAV_BACK);
+      else
+        HL_queue_call([] { SEL_close_detailed_filtering_dialog(); }, "toggle off");
+    }
+  };
+  session([] {});
+  cycle(WARM_UP);
+  HL_queue_call([&] { before = blocks(); }, "before");
+  cycle(CYCLES);
+  HL_queue_call([&] { after = blocks(); }, "after");
+  end_session();
+  EXPECT_EQ(SEL_dfil_ui_ask_dialog(), nullptr);
+  EXPECT_EQ(after.attributes, before.attributes) << "item attributes area";
+  EXPECT_EQ(after.dialogs, before.dialogs) << "dialog area";
 }
 
 // ---- Selection Methods ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "tabnot_fixture.h"
 
 #include "datakeep/undo.h"
+#include "modeldoc/display/hilite.h"
 #include "modeldoc/display/temp_display.h"
 #include "sitedefaults/cd.h"
 #include <kvui/git_vocabulary.h>
@@ -75,6 +76,47 @@ TEST_F(TabnotEditTest, RestingOnAGridLineOffersTheResize) {
   gesture(KVUI_PRE_SELECT, 40.2, -20);
   EXPECT_EQ(context_.cursor, 17);
   EXPECT_STREQ(KVUI_ask_message(UI_PROMPT_AREA), "Drag grid line to resize column");
+}
+
+// Resting on a cell, the outline in the selection colour (0) brings the
+// header marks with it and keeps them while the cursor goes from cell to
+// cell; in any other preselection colour there are none.
+TEST_F(TabnotEditTest, RestingOnACellInColourZeroShowsTheHeaderMarks) {
+  std::string model = TABLE_MODEL;
+  model.replace(model.find("origin=100,500,0"), 16, "origin=100,500,0 header=1");
+  load(model.c_str());
+  const auto of_label = [](int label) {
+    std::vector<DSS_TEMP_polyline_s> found;
+    for (const DSS_TEMP_polyline_s &p : DSS_TEMP__ask_polylines())
+      if (p.label == label)
+        found.push_back(p);
+    return found;
+  };
+  const auto leave = [this] {
+    context_.g = KVUI_PRE_POSITION;
+    context_.presel.eid = 0;
+    KVUI_DIALOG_PICK_CB_s pick{0, &context_};
+    SEL_tabnot_gesture_cb(nullptr, nullptr, &pick);
+  };
+  const struct {
+    int colour;
+    std::size_t marks; // the header line drawn four times
+  } cases[] = {{0, 4}, {5, 0}};
+  for (const auto &c : cases) {
+    DSS_HILT__set_pre_sel_color(c.colour);
+    gesture(KVUI_PRE_SELECT, 20, -5); // cell 401
+    ASSERT_FALSE(of_label(20).empty()) << c.colour;
+    EXPECT_EQ(of_label(20).front().colour, c.colour);
+    const auto marks = of_label(22);
+    EXPECT_EQ(marks.size(), c.marks) << c.colour;
+    for (const DSS_TEMP_polyline_s &mark : marks)
+      EXPECT_EQ(mark.colour, c.colour);
+    gesture(KVUI_PRE_SELECT, 120, -35); // cell 423
+    EXPECT_EQ(of_label(22).size(), c.marks) << "the next cell keeps them, colour " << c.colour;
+    leave();
+    EXPECT_TRUE(of_label(22).empty()) << "leaving the table takes them away, colour " << c.colour;
+  }
+  DSS_HILT__set_pre_sel_color(0);
 }
 
 // The range runs from the cell under the press to the cell under the

@@ -3,12 +3,16 @@
 // annotation arcs, measured on a temporary arc that goes when
 // rectification ends.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
+#include "modeldoc/display/view_motion.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/geometry/annotation_points.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
@@ -38,6 +42,27 @@ void cursor_in_model(const snap_inputs_s &in, double out[3]) {
     out[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
 }
 
+std::uint32_t view_of(const snap_inputs_s &in) { return static_cast<std::uint32_t>(in.vseq); }
+
+// A drawing sheet's view or a member view of a drawing.
+bool view_of_drawing(std::uint32_t view) {
+  return DWG_ask_drawing_of_view(view) != 0 || DMV_ask_drawing_of_view(view) != 0;
+}
+
+// Where the cursor points in the model: a section or break-line view does
+// not show the model where its orientation alone would put it, so its
+// screen position is mapped through the view itself.
+void cursor_for_meeting(const snap_inputs_s &in, double out[3]) {
+  const std::uint32_t view = view_of(in);
+  double in_view[3];
+  if ((SX_is_sxview(view) || SX_has_breakline(view)) &&
+      MAP_vdc_to_view(in.vseq, in.record->vdc_pos, in_view)) {
+    MAP_view_to_abs(view, in_view, out);
+    return;
+  }
+  cursor_in_model(in, out);
+}
+
 // Whether an object may take part in an annotation intersection.
 bool may_meet(tag_t object) {
   int type = 0, subtype = 0;
@@ -63,9 +88,12 @@ tag_t temporary_arc(const snap_inputs_s &in) {
   ANN_MATRIX_to_model(matrix, in_frame, centre);
   for (int i = 0; i < 3; ++i)
     centre[i] += origin[i];
+  // An annotation of a drawing seen in a view of no drawing is measured in
+  // the drawing's units.
+  const bool drawing_units = DWG_is_object_on_drawing(in.object) && !view_of_drawing(view_of(in));
   const int saved_mode = cu0007();
   kvui::on_exit restore([saved_mode] { cu0008(saved_mode); });
-  cu0008(NUMERICS_MODEL_UNITS);
+  cu0008(drawing_units ? NUMERICS_DRAWING_UNITS : NUMERICS_MODEL_UNITS);
   tag_t arc = NULL_TAG;
   const int code = ES_create_arc_in_part_condemn(PART_ask_part_of_object(in.object), matrix, centre, radius, 0,
                                                  FULL_TURN, &arc);
@@ -101,14 +129,30 @@ bool on_temporary_arc(const snap_test_s &test, double *t, double point[3]) {
   return arc != NULL_TAG && test.closest_along_view(arc, t, point);
 }
 
+// A meeting point as the cursor sees it: mapped onto the drawing (through
+// the view of the second object when the first lies on the drawing, else
+// the first's) when either object lies on one.
+std::array<double, 3> on_drawing_sheet(const snap_inputs_s &in, const double meeting[3]) {
+  std::array<double, 3> seen{meeting[0], meeting[1], meeting[2]};
+  const bool first_on = DWG_is_object_on_drawing(in.object);
+  if (first_on || DWG_is_object_on_drawing(in.second)) {
+    const auto view = static_cast<std::uint32_t>(first_on ? in.record->object2.view : in.record->object1.view);
+    ANN_MAP_point_to_drawing(meeting, view, seen.data());
+  }
+  return seen;
+}
+
 } // namespace
 
 bool annotation_intersection(const snap_inputs_s &in, double point[3]) {
   if (in.second == NULL_TAG || !may_meet(in.object) || !may_meet(in.second) ||
       !(ANN_CLINE_is_centerline(in.object) || ANN_CLINE_is_centerline(in.second)))
     return false;
+  // On a drawing, two things meet only where they belong to the same view.
+  if (view_of_drawing(view_of(in)) && ANN_ASSOC_ask_assoc_view(in.object) != ANN_ASSOC_ask_assoc_view(in.second))
+    return false;
   double cursor[3];
-  cursor_in_model(in, cursor);
+  cursor_for_meeting(in, cursor);
   return DIM_compute_intersection_for_assoc(in.object, in.second, cursor, point);
 }
 
@@ -123,8 +167,10 @@ bool snap_annotation(const snap_inputs_s &in) {
   INFER_PT_data_s *record = in.record;
   double meeting[3];
   if (test.has(INFER_PT_METHOD_INTX) && annotation_intersection(in, meeting)) {
-    // An inexact meeting point stays in the record but is no snap.
-    const bool close = test.within(meeting);
+    // An inexact meeting point stays in the record but is no snap. Where
+    // either object lies on a drawing, the cursor is compared with the
+    // point where the drawing shows it; the model point is what is kept.
+    const bool close = test.within(on_drawing_sheet(in, meeting).data());
     test.overwrite(meeting, INFER_PT_snap_intersection, close);
     record->snap_vseq = record->object2.view;
     result = close;

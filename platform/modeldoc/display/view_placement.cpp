@@ -27,6 +27,7 @@ struct view_override_s {
   double scale = 1, x_offset = 0, y_offset = 0;
   bool has_bounds = false;
   double bounds[4] = {};
+  bool kind_set = false; // type and membership set here, else the model file's
   int type = 0;
   bool drafting_member = false;
   bool on_screen = true;
@@ -149,13 +150,34 @@ int DSS_VIEW_ask_window_for_view(std::uint32_t view) {
   return DSS_LYT_ask_device(MODEL_LAYOUT);
 }
 
+namespace {
+// The model file's kind of a view (a model view when it gives none).
+int file_kind(std::uint32_t view) {
+  const MODEL_view_geometry_s *g = DSS_VIEW_is_active(static_cast<int>(view))
+                                       ? MODEL__view_geometry_of(static_cast<int>(view))
+                                       : nullptr;
+  return g != nullptr ? g->drafting_kind : MODEL_VIEW_MODEL;
+}
+} // namespace
+
 int VIEW_ask_type(std::uint32_t view) {
   const view_override_s *o = override_of(static_cast<int>(view));
-  return o != nullptr ? o->type : 0;
+  if (o != nullptr && o->kind_set)
+    return o->type;
+  return file_kind(view) == MODEL_VIEW_DRAWING ? VIEW_TYPE_DRAWING : 0;
 }
 bool VIEW_is_drafting_member(std::uint32_t view) {
   const view_override_s *o = override_of(static_cast<int>(view));
-  return o != nullptr && o->drafting_member;
+  if (o != nullptr && o->kind_set)
+    return o->drafting_member;
+  const int kind = file_kind(view);
+  return kind != MODEL_VIEW_MODEL && kind != MODEL_VIEW_DRAWING;
+}
+bool SX_is_sxview(std::uint32_t view) {
+  return VIEW_is_drafting_member(view) && file_kind(view) == MODEL_VIEW_SECTION;
+}
+bool SX_has_breakline(std::uint32_t view) {
+  return VIEW_is_drafting_member(view) && file_kind(view) == MODEL_VIEW_BREAKLINE;
 }
 bool DSS_VIEW_is_on_screen(std::uint32_t view) {
   const view_override_s *o = override_of(static_cast<int>(view));
@@ -191,6 +213,18 @@ void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]) {
   for (int i = 0; i < 3; ++i)
     out[i] = r[i] * view[0] + r[3 + i] * view[1] + r[6 + i] * view[2];
   std::copy(out, out + 3, abs);
+}
+
+bool MAP_vdc_to_view(int vseq, const double vdc[3], double view[3]) {
+  double scale = 0, x_offset = 0, y_offset = 0;
+  double t[3] = {0, 0, 0};
+  if (vdc == nullptr || view == nullptr || !dsp425(vseq, &scale, &x_offset, &y_offset) || !(scale != 0) ||
+      !DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t))
+    return false;
+  view[0] = (vdc[0] - x_offset) / scale - t[0];
+  view[1] = (vdc[1] - y_offset) / scale - t[1];
+  view[2] = -t[2];
+  return true;
 }
 
 bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]) {
@@ -326,6 +360,7 @@ bool DSS_VIEW__set_kind(int vseq, int type, bool drafting_member, bool on_screen
   view_override_s *o = editable(vseq);
   if (o == nullptr)
     return false;
+  o->kind_set = true;
   o->type = type;
   o->drafting_member = drafting_member;
   o->on_screen = on_screen;
@@ -463,6 +498,8 @@ int DSS_PRIM__ask_boundary_count() { return st().boundaries_handed_out; }
 std::uint32_t DWG_ask_drawing_of_view(std::uint32_t view) {
   return VIEW_ask_type(view) == VIEW_TYPE_DRAWING && DSS_VIEW_is_active(static_cast<int>(view)) ? view : 0;
 }
+
+std::uint32_t DWG_ask_drawing_view(std::uint32_t drawing) { return DWG_ask_drawing_of_view(drawing); }
 
 bool ds4050(std::uint32_t drawing, double sizes[2]) {
   double bounds[4];

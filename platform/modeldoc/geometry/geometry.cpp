@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/model/model.h"
@@ -344,6 +345,18 @@ std::string MODEL_read_view_word(std::string_view key, std::string_view value,
     return number(value, &v->front_limit) && (v->front_status = 1) ? std::string{} : bad;
   if (key == "back")
     return number(value, &v->back_limit) && (v->back_status = 1) ? std::string{} : bad;
+  if (key == "kind") {
+    constexpr std::pair<std::string_view, int> KINDS[] = {{"drawing", MODEL_VIEW_DRAWING},
+                                                          {"member", MODEL_VIEW_MEMBER},
+                                                          {"section", MODEL_VIEW_SECTION},
+                                                          {"breakline", MODEL_VIEW_BREAKLINE}};
+    for (const auto &[word, kind] : KINDS)
+      if (value == word) {
+        v->drafting_kind = kind;
+        return {};
+      }
+    return bad + ": a view is a drawing, member, section or breakline view";
+  }
   if (key == "section") {
     if (v->section_count >= 3)
       return bad + ": at most three section bounds";

@@ -31,7 +31,15 @@ struct MODEL_view_geometry_s {
   // the plane through the view's centre.
   double pan[2] = {0, 0};
   double depth = 0;
+  // What the view is on a drawing: the file's "kind=" word (drawing, member,
+  // section or breakline; a model view without one).
+  int drafting_kind = 0;
 };
+inline constexpr int MODEL_VIEW_MODEL = 0;
+inline constexpr int MODEL_VIEW_DRAWING = 1;   // a drawing sheet
+inline constexpr int MODEL_VIEW_MEMBER = 2;    // a member view of the drawing
+inline constexpr int MODEL_VIEW_SECTION = 3;   // a member view that is a section view
+inline constexpr int MODEL_VIEW_BREAKLINE = 4; // a member view with break lines
 
 // Which geometry words an object was given.
 enum MODEL_geometry_bits_e : unsigned {

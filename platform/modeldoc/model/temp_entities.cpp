@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basesvc/memory/om.h"
 #include "modeldoc/model/model.h"
+#include "numerics/drawing_units.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr int ARC_TYPE = 5;
 constexpr int NUMBER_ROOM = 32;
 
 std::vector<MODEL_tag_t> g_sleepers;
+// The drawing-unit mode each sleeper was made in, and the last arc's.
+std::vector<std::pair<MODEL_tag_t, int>> g_units;
+int g_last_units = 0;
 MODEL_tag_t g_next = HIGHEST_TAG;
 
 MODEL_tag_t free_tag() {
@@ -51,6 +56,9 @@ void forget_gone() {
   g_sleepers.erase(std::remove_if(g_sleepers.begin(), g_sleepers.end(),
                                   [](MODEL_tag_t tag) { return !OM_is_object_alive(tag); }),
                    g_sleepers.end());
+  g_units.erase(std::remove_if(g_units.begin(), g_units.end(),
+                               [](const auto &made) { return !OM_is_object_alive(made.first); }),
+                g_units.end());
 }
 
 } // namespace
@@ -78,9 +86,21 @@ int ES_create_arc_in_part_condemn(MODEL_tag_t part, const double matrix[9], cons
   if (!MODEL_add_object_line(line.c_str(), &why))
     return ES_TEMP_NO_ROOM;
   g_sleepers.push_back(tag);
+  g_last_units = cu0007();
+  g_units.emplace_back(tag, g_last_units);
   *arc = tag;
   return 0;
 }
+
+int ES_ask_units_mode(MODEL_tag_t temporary) {
+  forget_gone();
+  for (const auto &[tag, mode] : g_units)
+    if (tag == temporary)
+      return mode;
+  return 0;
+}
+
+int ES__ask_last_arc_units_mode() { return g_last_units; }
 
 bool OM_is_object_asleep(MODEL_tag_t object) {
   return object != 0 && OM_is_object_alive(object) &&

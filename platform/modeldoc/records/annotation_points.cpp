@@ -7,6 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "modeldoc/display/view_motion.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/geometry/geometry.h"
 #include "object_pieces_internal.h"
 
@@ -157,4 +160,33 @@ bool DIM_compute_intersection_for_assoc(MODEL_tag_t first, MODEL_tag_t second, c
       }
     }
   return found;
+}
+
+namespace {
+MODEL_tag_t tag_given(MODEL_tag_t annotation, const char *key) {
+  const auto &pieces_given = given(annotation, key);
+  if (pieces_given.empty() || pieces_given.front().numbers.empty() || !(pieces_given.front().numbers.front() > 0))
+    return 0;
+  return static_cast<MODEL_tag_t>(pieces_given.front().numbers.front());
+}
+} // namespace
+
+std::uint32_t DWG_ask_drawing_of_object(MODEL_tag_t object) {
+  const MODEL_tag_t view = tag_given(object, "drawing");
+  return view != 0 ? DWG_ask_drawing_of_view(view) : 0;
+}
+
+bool DWG_is_object_on_drawing(MODEL_tag_t object) { return DWG_ask_drawing_of_object(object) != 0; }
+
+std::uint32_t ANN_ASSOC_ask_assoc_view(MODEL_tag_t annotation) { return tag_given(annotation, "assocview"); }
+
+bool ANN_MAP_point_to_drawing(const double point[3], std::uint32_t view, double out[3]) {
+  std::copy_n(point, 3, out);
+  const std::uint32_t drawing_view = DWG_ask_drawing_view(DMV_ask_drawing_of_view(view));
+  double vdc[3], on_sheet[3];
+  if (drawing_view == 0 || !MAP_abs_to_vdc(static_cast<int>(view), point, vdc) ||
+      !MAP_vdc_to_view(static_cast<int>(drawing_view), vdc, on_sheet))
+    return false;
+  MAP_view_to_abs(drawing_view, on_sheet, out);
+  return true;
 }

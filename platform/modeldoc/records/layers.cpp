@@ -75,6 +75,11 @@ std::string read_layer_statement(layer_table_s &table, const std::vector<std::st
       return "a layer needs a number from 1 to 256 and a state";
     for (const state_word_s &s : STATE_WORDS)
       if (w[2] == s.word) {
+        // A part has one work layer: naming another moves it there, and the
+        // old one stays selectable.
+        if (s.state == LAYER_STATE_WORK)
+          std::replace(std::begin(table.states), std::end(table.states), LAYER_STATE_WORK,
+                       LAYER_STATE_SELECTABLE);
         table.states[n - 1] = s.state;
         return {};
       }

@@ -45,6 +45,8 @@ constexpr key_spec_s KEYS[] = {
     {ANNOTATION, "refpoint", arity_e::numbers, 3, 0, 100000},
     {ANNOTATION, "retained", arity_e::flag, 0, 0, 1},
     {ANNOTATION, "centreline", arity_e::flag, 0, 0, 1},
+    {ANNOTATION, "drawing", arity_e::integers, 1, 0, 1},   // a view, not an object
+    {ANNOTATION, "assocview", arity_e::integers, 1, 0, 1},
     {LEADER, "of", arity_e::tag, 0, 0, 1},
     {LEADER, "points", arity_e::numbers, 6, 3, 1},
     {TEXTOBJ, "kind", arity_e::integers, 1, 0, 1},

@@ -20,6 +20,7 @@
 #include <kvui/sel_ui.h>
 
 #include "bootstate/state_mgr.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include "seli/ui/types/types_internal.h"
 
 namespace {
@@ -132,6 +133,14 @@ void tell_intent(KVUI_selection_s *context) {
     UI_SC_process_filter_change(context);
 }
 
+// The items are built afresh at every opening; what their callbacks took in
+// the item attributes area goes back when the dialog is gone (its
+// descriptors hold their own copies).
+void release_items() {
+  for (MT_item_s &item : s.items)
+    kvui::mt::build::release(&item);
+}
+
 // Deletes the dialog and lets the toolbar's toggle go; a pending inherit
 // pick ends with it.
 void close_dialog() {
@@ -141,6 +150,7 @@ void close_dialog() {
     MT_delete_persistent_dialog(s.handle);
   s.handle = nullptr;
   s.open = false;
+  release_items();
   MB_main_set_toggle_state(DETAILED_FILTER_TOGGLE, false);
 }
 
@@ -457,6 +467,7 @@ void SEL_open_detailed_filtering_dialog() {
   void *handle = MT_create_persistent_dialog(CUE, TITLE, ITEM_COUNT, s.items.data(), &attributes, true);
   if (handle == nullptr) {
     s.handle = nullptr;
+    release_items();
     MB_main_set_toggle_state(DETAILED_FILTER_TOGGLE, false);
     return;
   }

@@ -85,16 +85,29 @@ const char *status_text(UI_TABNOT_element_type_t type, tag_t element) {
   }
 }
 
+// The hover's erase: the outline and handle go, the marks stay when the
+// outline about to be drawn brings the same ones.
+void erase_feedback_for_outline(tag_t section, int colour) {
+  const state_s &s = state();
+  if (colour != SELECTION_COLOUR || s.marks_section != section || s.marks_colour != colour) {
+    erase_feedback();
+    return;
+  }
+  for (int label : {LABEL_OUTLINE, LABEL_HANDLE})
+    DSS_TEMP_delete_by_label(label, ALL_VIEWS);
+}
+
 } // namespace
 
 void erase_feedback() {
   for (int label : {LABEL_OUTLINE, LABEL_HANDLE, LABEL_MARKS})
     DSS_TEMP_delete_by_label(label, ALL_VIEWS);
+  state().marks_section = NULL_TAG;
 }
 
 void hilight_in_display(tag_t section, int mode) { DSS_HILT_hilight_in_display(section, mode, work_view()); }
 
-void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour, bool marks) {
+void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour) {
   if (cells.empty())
     return;
   std::vector<tag_t> rows, cols;
@@ -125,7 +138,7 @@ void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour, b
   for (double grow : {d, -d})
     rectangle(section, LABEL_OUTLINE, colour, left - grow, -top + grow, right + grow, -bottom - grow);
   section_handle(section, colour);
-  if (marks)
+  if (colour == SELECTION_COLOUR)
     header_marks(section, colour);
 }
 
@@ -143,6 +156,13 @@ void section_handle(tag_t section, int colour) {
 }
 
 void header_marks(tag_t section, int colour) {
+  state_s &s = state();
+  if (s.marks_section == section && s.marks_colour == colour)
+    return; // label 22 shows them already
+  if (s.marks_section != NULL_TAG)
+    DSS_TEMP_delete_by_label(LABEL_MARKS, ALL_VIEWS);
+  s.marks_section = section;
+  s.marks_colour = colour;
   TABNOT_section_prefs_s prefs{};
   if (!TABNOT_ask_section_prefs(section, &prefs) || prefs.header_rows <= 0)
     return;
@@ -192,12 +212,12 @@ void header_marks(tag_t section, int colour) {
 
 void show_status_for(UI_TABNOT_element_type_t type, tag_t element) { set_status(status_text(type, element)); }
 
-void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour, bool marks) {
+void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour) {
   set_prompt("");
   const tag_t section = TABNOT_ask_section_of(first);
   const auto [a, b] = corner_cells(type, first, last);
   if (a != NULL_TAG && b != NULL_TAG)
-    outline_range(section, range(UI_TABNOT_CELL, a, b), colour, marks);
+    outline_range(section, range(UI_TABNOT_CELL, a, b), colour);
   set_prompt(CONTEXT_MENU_PROMPT);
   show_status_for(type, first);
 }
@@ -227,9 +247,9 @@ void preselection_feedback(KVUI_selection_s *ctx, const double position[2], bool
   case UI_TABNOT_ROW:
   case UI_TABNOT_COL:
     if (!elements_selected) {
-      erase_feedback();
+      erase_feedback_for_outline(section, colour);
       const auto [a, b] = corner_cells(hit.type, hit.element, hit.element);
-      outline_range(section, range(UI_TABNOT_CELL, a, b), colour, false);
+      outline_range(section, range(UI_TABNOT_CELL, a, b), colour);
       set_prompt("");
     }
     break;

@@ -46,6 +46,11 @@ struct state_s {
   tag_t drag_element = NULL_TAG;
   int drag_mark = 0;
   bool yes_to_all = false; // the auto-size warning's answer for the session
+  // What label 22 shows: the header marks of a section in a colour (none
+  // while null). The cursor moving from cell to cell of one table keeps
+  // them instead of drawing a parts list's marks again at every move.
+  tag_t marks_section = NULL_TAG;
+  int marks_colour = 0;
   // The context whose gesture is being handled: its list is the one worked on.
   KVUI_selection_s *gesture_context = nullptr;
 };
@@ -81,12 +86,12 @@ bool position_in_section(tag_t section, const double position[2], double *x, dou
 // The elements of the range from the anchor to an element of a kind.
 std::vector<tag_t> range(UI_TABNOT_element_type_t type, tag_t from, tag_t to);
 
-// Feedback.
+// Feedback. An outline in the selection colour (0) brings the section's
+// header and parts-list marks, whether it shows a selection or what the
+// cursor rests on.
 void erase_feedback();
-// The header and parts-list marks come with a selection's feedback, not
-// with what the cursor rests on.
-void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour, bool marks = true);
-void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour, bool marks);
+void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour);
+void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour);
 void section_handle(tag_t section, int colour);
 void header_marks(tag_t section, int colour);
 void show_section_selected(tag_t section);

@@ -209,7 +209,7 @@ void drag_update(KVUI_selection_s *ctx, const double position[2]) {
       erase_feedback();
       if (!elements.empty())
         element_feedback(hit.type, elements.front(), elements.back(),
-                         s.level == 2 ? SELECTION_COLOUR : DSS_HILT_ask_pre_sel_color(), s.level == 2);
+                         s.level == 2 ? SELECTION_COLOUR : DSS_HILT_ask_pre_sel_color());
     }
     return;
   }

@@ -94,6 +94,17 @@ void fill_mode_list(int mode, bool keep_list, const char *what) {
     procs->selected(data.selected_index, &data);
 }
 
+// The mode set up again has put its own filter in place of the type the
+// user chose: a mode without a list of its own has the type box show the
+// types of that filter again, with nothing changed to reset.
+void show_filter_in_force(KVUI_selection_s *persistent, int mode) {
+  const mode_procs_s *procs = procs_of(mode);
+  if (mode == SEL_MODE_NONE || type_combo() == nullptr || (procs != nullptr && procs->populate != nullptr))
+    return;
+  if (SEL_update_toolbar_filters(1) == 1)
+    SEL_set_reset_button(persistent, SEL_RESET_TYPES, false);
+}
+
 // The persistent context when the user's selection is the one in use: the
 // current one, or the one the Detailed Filtering dialog narrows while up.
 KVUI_selection_s *persistent_if_active() {
@@ -173,6 +184,7 @@ void SEL_inform_toolbar_on_gs_state(int reset_attributes, int keep_list, int for
   if (keep_list == 0) {
     SEL_setup_mode(persistent, mode);
     SEL_install_global_filter_proc(persistent);
+    show_filter_in_force(persistent, mode);
   }
   const int *ids = nullptr;
   const int slots = SEL_ask_mode_button_ids(&ids);

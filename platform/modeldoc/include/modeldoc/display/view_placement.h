@@ -38,14 +38,23 @@ int DSS_VIEW_ask_window_for_view(std::uint32_t view);
 // and whether a member view's drawing is on the screen.
 inline constexpr int VIEW_TYPE_UNPICKABLE = 11;
 inline constexpr int VIEW_TYPE_DRAWING = 10;
+// A view's kind comes from the model file's "kind=" word (drawing; member,
+// section or breakline for a member view) unless a host or test set it.
 int VIEW_ask_type(std::uint32_t view);
 bool VIEW_is_drafting_member(std::uint32_t view);
+// Whether a member view is a section view, and one with break lines.
+bool SX_is_sxview(std::uint32_t view);
+bool SX_has_breakline(std::uint32_t view);
 bool DSS_VIEW_is_on_screen(std::uint32_t view);
 // Model point to view point (translation removed).
 void MAP_model_to_view(int vseq, const double model[3], double view[3]);
 // Model point to the screen's virtual device coordinates through the view
 // (its translation, scale and offset; z 0); false for a view not there.
 bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]);
+// The screen's virtual device coordinates to the view's coordinates
+// without its translation (MAP_view_to_abs then gives the model point at
+// the view's centre depth); false for a view not there.
+bool MAP_vdc_to_view(int vseq, const double vdc[3], double view[3]);
 
 // ---- View boxes, lengths on the screen and clipping ---------------------------------
 // Whether a view is active, and its box in view coordinates (x min, y min,
@@ -69,6 +78,8 @@ int DSS_PRIM__ask_boundary_count();
 // The drawing a drawing view shows (the view stands for its drawing) and
 // the drawing sheet's size: height, then width; false for another view.
 std::uint32_t DWG_ask_drawing_of_view(std::uint32_t view);
+// The view that shows a drawing: the drawing view itself (0 for no drawing).
+std::uint32_t DWG_ask_drawing_view(std::uint32_t drawing);
 bool ds4050(std::uint32_t drawing, double sizes[2]);
 // The member views of a drawing: the drafting members among the views of
 // the drawing view's layout, in layout order.

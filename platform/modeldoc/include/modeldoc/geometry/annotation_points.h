@@ -7,6 +7,11 @@
 // matrix's orientation: a model point is the matrix's rows weighted by
 // them), "retained" and "centreline". A tolerance feature may have an
 // "annotation" statement of its own for its reference points.
+//
+// An annotation drawn on a drawing sheet says so with "drawing=<view>" (the
+// drawing view, a view of "kind=drawing") and names the member view it is
+// associated with with "assocview=<view>"; its points are then given in the
+// model, as the member view shows them.
 #pragma once
 #include <cstdint>
 
@@ -36,3 +41,15 @@ bool ANN_BASE_ASSOC_compute_control_point_for_assoc(MODEL_tag_t annotation, cons
 // (parallel pieces, an object that is neither).
 bool DIM_compute_intersection_for_assoc(MODEL_tag_t first, MODEL_tag_t second, const double near[3],
                                         double point[3]);
+
+// Whether an object lies on a drawing, and the drawing (0 for none): an
+// annotation whose "drawing=" names a drawing view.
+bool DWG_is_object_on_drawing(MODEL_tag_t object);
+std::uint32_t DWG_ask_drawing_of_object(MODEL_tag_t object);
+// The member view an annotation is associated with (0 for none).
+std::uint32_t ANN_ASSOC_ask_assoc_view(MODEL_tag_t annotation);
+// A model point as the member view `view` shows it, on that view's drawing
+// sheet: where the point falls on the screen within the member view, read
+// in the drawing view's model space. False (the point copied unchanged)
+// when the view is no member of a drawing.
+bool ANN_MAP_point_to_drawing(const double point[3], std::uint32_t view, double out[3]);

@@ -2,7 +2,8 @@
 // state of each layer 1 to 256 and the named layer categories. A model file
 // gives them with "layer <n> <hidden|visible|selectable|work>" and
 // "category <name> <layers>" (layers as "1,5-7"); a layer not given is
-// selectable, layer 1 the work layer.
+// selectable, layer 1 the work layer until another is named the work layer
+// (one at a time: the one it replaces becomes selectable).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -16,6 +16,11 @@ inline constexpr int ES_TEMP_NO_ROOM = 2;   // the model holds no free tag or re
 // error code above and a null *arc.
 int ES_create_arc_in_part_condemn(MODEL_tag_t part, const double matrix[9], const double centre[3], double radius,
                                   double start, double end, MODEL_tag_t *arc);
+// The drawing-unit mode (numerics/drawing_units.h) a temporary arc was
+// made in, its geometry being in those units; 0 for any other object.
+int ES_ask_units_mode(MODEL_tag_t temporary);
+// Test support: the mode the last temporary arc was made in (0 before any).
+int ES__ask_last_arc_units_mode();
 // Whether an object was made asleep and is still there.
 bool OM_is_object_asleep(MODEL_tag_t object);
 // How many objects made asleep are still there.
