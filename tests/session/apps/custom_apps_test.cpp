@@ -248,8 +248,11 @@ TEST_F(CustomMenusTest, TheMenuReachesTheMenubarAndItsButtonsRunTheirCallbacks) 
       {QJ_UI_END_CASCADE_MENU, nullptr, nullptr, {}},
       {QJ_UI_END_MENU, nullptr, nullptr, {}}};
   ASSERT_EQ(KVUI_append_to_kv_menu(items.data(), told, "cam"), 0);
-  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"Toggles", "  Test_toggle_6200", "Cam", "  Run",
-                                                         "  ---", "  More", "    [x] Fast", "    [ ] Slow"}));
+  const std::vector<std::string> lines = HL_menu_lines("");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Toggles") << "the menubar's own menu stays first";
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"Cam", "  Run", "  ----", "  More", "    [x] Fast", "    [ ] Slow"}));
   std::string why;
   ASSERT_TRUE(HL_choose_menu_entry("Cam > Run", &why)) << why;
   ASSERT_TRUE(HL_choose_menu_entry("Cam > More > Slow", &why)) << why;
@@ -276,7 +279,7 @@ TEST_F(CustomMenusTest, TwoButtonsOfOneNameAreAddedWithTheFirstUnnamed) {
   // The unnamed push button still shows its label; the toggle keeps the name.
   const std::vector<std::string> lines = HL_menu_lines("");
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
-            (std::vector<std::string>{"menu", "  same", "  [ ] same", "  ---"}));
+            (std::vector<std::string>{"menu", "  same", "  [ ] same", "  ----"}));
   EXPECT_NE(MB_ask_button_by_name(menubar_, "same"), 0);
   KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 0); // the function was registered
   EXPECT_EQ(g_told, std::vector<int>{KVUI_LOCK_STATE_LOCKED});

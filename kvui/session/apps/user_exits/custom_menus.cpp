@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <kvui/mb.h>
@@ -16,7 +17,6 @@
 #include <kvui/sm_ui.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "kvui/menus/menus_internal.h"
 #include "kvui/session/apps/app_switch_internal.h"
 
 namespace {
@@ -111,8 +111,10 @@ void rename_duplicates(QJ_UI_menubar_item_s *items, int count) {
 
 void run_custom_button(int id, void *client_data, MB_callback_info_t *) {
   const custom_button_s &button = *static_cast<const custom_button_s *>(client_data);
+  // A button that lost its name to a twin answers the name it was given.
+  const char *name = button.name.empty() ? MB_ask_button_name(id) : button.name.c_str();
   if (button.callback != nullptr)
-    button.callback(id, button.name.c_str(), button.client_data);
+    button.callback(id, name != nullptr ? name : "", button.client_data);
 }
 
 char button_type(int item_type) {
@@ -129,9 +131,13 @@ char button_type(int item_type) {
 }
 
 // Whether the instance stands in the menubar's tree already.
-bool linked(const MB_menubar_data_s *menubar, const MB_button_instance_s *instance) {
-  return instance->parent != nullptr || instance->previous != nullptr || instance->next != nullptr ||
-         menubar->first == instance;
+bool in_tree(const MB_button_instance_s *instance) {
+  return MB_ask_instance_parent(instance) != nullptr || MB_ask_instance_widget_exists(instance);
+}
+
+// Whether the menubar's menus have been made natively.
+bool has_native_menus(MB_menubar_data_s *menubar) {
+  return MB_ask_instance_widget_exists(MB_ask_first_instance(menubar));
 }
 
 bool is_button(int item_type) { return item_type == QJ_UI_PUSH_BUTTON || item_type == QJ_UI_TOGGLE_BUTTON; }
@@ -162,7 +168,7 @@ void add_to_menubar(MB_menubar_data_s *menubar, const QJ_UI_menubar_item_s *item
                                 item.label != nullptr ? item.label : "", true, function, button);
     if (instance == nullptr)
       continue;
-    if (!linked(menubar, instance))
+    if (!in_tree(instance))
       MB_append_button_instance(open.empty() ? nullptr : open.back(), instance);
     MB_button_edit_s record{};
     MB_set_button_edit_data(&record, MB_EDIT_SHOW, instance);
@@ -179,7 +185,7 @@ void add_to_menubar(MB_menubar_data_s *menubar, const QJ_UI_menubar_item_s *item
   edit.edits.records = records.data();
   edit.edits.count = edit.edits.capacity = static_cast<int>(records.size());
   // Items made after the menubar's own are made now, in their menus.
-  if (menubar->native_list != nullptr)
+  if (has_native_menus(menubar))
     MB_build_native_menus(menubar);
   MB_configure_menubar(kMainApplication, &edit);
   MB_init_button_edit_list(&edit.edits);
