@@ -224,9 +224,10 @@ TEST_F(CustomMenusTest, AMenuOf127ItemsIsAddedAnd128AreRefused) {
     if (total > 127)
       HL_queue_answer("OK");
     EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), nullptr, "app"), total > 127 ? 1 : 0);
-    if (total > 127)
+    if (total > 127) {
       EXPECT_EQ(HL_ask_shown_boxes().back().lines.front(),
                 "The total number of items defined exceed the limit of 128.");
+    }
   }
   std::vector<HL_menu_entry_s> top;
   ASSERT_TRUE(HL_ask_menu("", &top));
