@@ -21,6 +21,7 @@
 #include "modeldoc/display/part_display.h"
 #include "modeldoc/model/model.h"
 #include "headless/headless.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "obscura/hidden_line.h"
