@@ -28,6 +28,7 @@
 #include "quiln/quiln.h"
 #include "session_fixture.h"
 #include <kvui/app.h>
+#include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
 #include "winlayer/dialogs/mt_init_tables.h"
 #include <kvui/uifw.h>
@@ -280,6 +281,8 @@ protected:
     LegacyEditorTest::SetUp();
     unsetenv("USER_CLS_SAVE");
     unsetenv("USER_DEFAULT");
+    STUB_register_kvui(); // the legacy error routine's box, on the screen
+    MT__set_ui_up(true);
     ED_reset(); // the machining library's editor is not the session's
     g_exit_file_spec.clear();
     g_exit_response = 0;
