@@ -303,6 +303,7 @@ void host_register_session_commands(const char *script) {
   host_register_selection_toolbar_commands();
   host_register_earlier_selection_commands();
   host_register_arc_centre_commands();
+  host_register_custom_menu_commands();
   host_register_macro_commands(script);
   host_register_macro_extension_commands();
   host_register_journal_commands(script);

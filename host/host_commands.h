@@ -60,6 +60,8 @@ void host_register_selection_commands(const char *script);
 void host_register_area_commands();
 // "arc-centres on|off".
 void host_register_arc_centre_commands();
+// "custom-menu": the sample custom application's pull-down menu.
+void host_register_custom_menu_commands();
 void host_register_macro_commands(const char *script);
 // "resize graphics <w> <h>" and "counter add <n>"; the counter registers
 // as a custom dialog of the macro when the user interface starts.

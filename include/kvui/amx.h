@@ -364,6 +364,13 @@ KVUI_EXPORT AMX__action_list_s *AMX__set_cascade_list(AMX__action_s *action,
 KVUI_EXPORT void AMX__set_action_sensitivity(AMX__action_s *action, bool sensitive);
 KVUI_EXPORT bool AMX__ask_action_sensitivity(AMX__action_s *action);
 KVUI_EXPORT void AMX__set_toggle_state(AMX__action_s *action, int state);
+// Gives a button action the toggle type, or a toggle the button type: the
+// windowing layer makes its widget anew, of that type, with its title,
+// image, sensitivity and availability, and makes each of its items anew in
+// its place. The records stay (whatever holds them still does); callbacks
+// given to the old widget go with it. False for an action of another type
+// or without a widget.
+KVUI_EXPORT bool AMX__change_action_type(AMX__action_s *action, int type);
 KVUI_EXPORT int AMX__ask_toggle_state(AMX__action_s *action);
 KVUI_EXPORT bool AMX__set_action_available(AMX__action_s *action, bool available, bool show_items);
 KVUI_EXPORT bool AMX__ask_action_available(AMX__action_s *action);

@@ -357,13 +357,6 @@ KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t
 // objects the gesture engine calls dragable or double-click sensitive pass.
 KVUI_EXPORT bool SEL__check_highlighting(KVUI_selection_s *context, tag_t object, bool bypass);
 
-// The pick-test library's user-defined-object filter list: an object of a
-// user-defined class is picked only while its class's filter is active.
-// Switching the list on makes every class active; a class may be set apart.
-KVUI_EXPORT void SEL_enable_udo_filter_list();
-KVUI_EXPORT void SEL_set_udo_filter_active(int udo_class, bool active);
-KVUI_EXPORT bool SEL_ask_udo_filter_active(tag_t udo);
-
 // ---- Feature selection ----
 // Prepares a context for an operation that works on features: sets its
 // feature-selection flag and keeps the operation's three procedures.

@@ -65,6 +65,8 @@ KVUI_EXPORT void UI_HLR_cleanup();
 // Saves the editor's file after user exit 26; answers the write's status,
 // the exit's response, or 0 after returning to the base application.
 KVUI_EXPORT int CLSF_save();
+// Updates the graphics-window title (unless a program of the application's
+// language runs) and closes the legacy listing window of the file.
 KVUI_EXPORT void CLSF_close();
 // Whether the editor's buffer is empty.
 KVUI_EXPORT bool CLSF_is_empty();

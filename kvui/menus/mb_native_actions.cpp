@@ -91,6 +91,16 @@ bool is_action_kind(int kind) {
   return kind == MB_TYPE_CASCADE || kind == MB_TYPE_BUTTON || kind == MB_TYPE_TOGGLE;
 }
 
+// A bar may have named a toggle button as a push entry before the button
+// was defined, or a push button as a toggle: the placeholder the button
+// takes over takes the button's type, so that the bar shows a toggle's tick.
+AMX__action_s *take_pending_as(const std::string &name, char type) {
+  AMX__action_s *action = take_pending(name);
+  if (action != nullptr && (type == MB_TYPE_BUTTON || type == MB_TYPE_TOGGLE))
+    AMX__change_action_type(action, type == MB_TYPE_TOGGLE ? AMX_ACTION_TOGGLE : AMX_ACTION_BUTTON);
+  return action;
+}
+
 // The action a bar asks for by the name of a button no menu defines yet.
 AMX__action_s *MB__ask_pending_action(const std::string &name, int kind) {
   AMX__action_s *action = new_action_of_kind(kind, name.c_str());
@@ -125,7 +135,7 @@ AMX__action_s *MB__ask_button_action_for_id(int id, const std::string &name, int
   // the button's own type when the button has one (a toolbar names a
   // toggle button with a push entry).
   const char type = object.has_attributes ? object.attributes.type : 0;
-  object.action = take_pending(name);
+  object.action = take_pending_as(name, type);
   if (object.action == nullptr)
     object.action = new_action_of_kind(is_action_kind(type) || type == MB_TYPE_APPLICATION ? type : kind,
                                        name.c_str());
@@ -159,7 +169,7 @@ AMX__action_s *kvui::menus::MB__ensure_action(MB_button_instance_s *instance, bo
   if (!create)
     return nullptr;
   const char type = object->attributes.type;
-  if (AMX__action_s *adopted = take_pending(object->data.name)) {
+  if (AMX__action_s *adopted = take_pending_as(object->data.name, type)) {
     object->action = adopted;
     object->action_set_up = false;
     if (type == MB_TYPE_CASCADE)

@@ -1,8 +1,15 @@
-// The two-button warning box, shown through the box the user interface
-// registered with the stub registry.
+// The two-button warning box and the legacy error routine's box, shown
+// through the boxes the user interface registered with the stub registry.
 #include "commonkit/boxes.h"
 #include "commonkit/stub.h"
+#include "basesvc/errors/error.h"
 #include <kvui/mt_boxes.h>
+
+#include <string>
+
+namespace {
+constexpr const char *ERROR_TITLE = "Error";
+} // namespace
 
 int mtWarningDialog(const char *title, const char *text, const char *yes_label, const char *no_label) {
   const STUB_mtWarningDialog_fn_t box = STUB_ask_mtWarningDialog_fp();
@@ -17,4 +24,14 @@ int mtWarningDialog(const char *title, const char *text, const char *yes_label, 
   buttons.response[1] = MT_WARNING_NO;
   const char *lines[] = {text != nullptr ? text : ""};
   return box(title != nullptr ? title : "", lines, 1, true, &buttons);
+}
+
+void kverr(int code) {
+  const STUB_mtErrorDialog_fn_t box = STUB_ask_mtErrorDialog_fp();
+  if (box == nullptr)
+    return;
+  const char *decoded = ERROR_decode(code);
+  const std::string text = decoded != nullptr ? decoded : "Error " + std::to_string(code);
+  const char *lines[] = {text.c_str()};
+  box(ERROR_TITLE, lines, 1, true, nullptr);
 }

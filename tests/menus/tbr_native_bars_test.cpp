@@ -278,4 +278,31 @@ TEST_F(ToolbarBarsTest, AnEntryNamedBeforeItsButtonIsRegisteredRunsTheButton) {
   EXPECT_EQ(grid_runs.runs, 1);
 }
 
+// A bar that names a toggle button as a push entry before the button is
+// registered: the button takes the bar's placeholder over as a toggle, so
+// the bar shows its tick, on when pressed.
+TEST_F(ToolbarBarsTest, AToggleButtonTakingOverAPushPlaceholderShowsItsTick) {
+  ASSERT_NE(load("grid.tbr", GRID_BAR), nullptr);
+  const auto texts = [] {
+    std::vector<HL_toolbar_entry_s> entries;
+    EXPECT_TRUE(HL_ask_toolbar_entries("Grid", &entries));
+    std::vector<std::string> out;
+    for (const HL_toolbar_entry_s &entry : entries)
+      out.push_back(entry.text);
+    return out;
+  };
+  register_grid_button();
+  MB_menubar_data_s *main = make_main_menubar_toggles({GRID_BUTTON});
+  MB_build_native_menus(main);
+  MB_set_sensitivity(main, GRID_BUTTON, true);
+  MB_set_user_sensitivity(main, GRID_BUTTON, true);
+  const AMX__action_s *action = AMX__find_action("TB_GRID", -1);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->type, AMX_ACTION_TOGGLE);
+  EXPECT_EQ(texts(), std::vector<std::string>{"[ ] Grid"});
+  EXPECT_EQ(press_grid(), "");
+  EXPECT_EQ(texts(), std::vector<std::string>{"[x] Grid"});
+  EXPECT_EQ(grid_runs.last_state, 1);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/pick_records.h"
+#include "pickgeom/udo_filters.h"
 #include "basesvc/files/recfile.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>

@@ -9,6 +9,7 @@
 #include "datakeep/undo.h"
 #include "featmodel/feat.h"
 #include "obscura/hidden_line.h"
+#include "pickgeom/udo_filters.h"
 #include "quiln/quiln.h"
 #include "journal/jam.h"
 #include "headless/headless.h"
@@ -59,6 +60,7 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"headless windowing layer", HL_reset, {}},
       {"model", MODEL__reset_for_tests, {}},
       {"part display", PART_DISPLAY__reset_for_tests, {}},
+      {"user-defined object filters", PICKGEOM_reset_session, {}},
 #if defined(KVUI_EARLIER_RELEASE)
       {"earlier part library objects", MODELCORE__reset_objects, {}},
 #endif

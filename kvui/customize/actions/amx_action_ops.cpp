@@ -4,6 +4,8 @@
 
 #include <kvui/amx_accel.h>
 
+#include <utility>
+
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 
@@ -163,6 +165,61 @@ bool AMX__set_action_reset_callback(AMX__action_s *action, AMX_action_reset_cb_t
   ERROR_check(action->reset_cb == nullptr, "action->reset_cb == NULL");
   action->reset_cb = callback;
   action->reset_data = data;
+  return true;
+}
+
+// ---- A button becoming a toggle, or a toggle a button ----
+namespace {
+
+// The item's widget made anew in its place, for the action's new widget,
+// showing what the record keeps.
+void remake_item_widget(AMX__action_item_s *item, const char *name) {
+  AMX__action_list_s *list = item->parent;
+  if (item->widget == nullptr || list == nullptr || list->widget == nullptr)
+    return;
+  void *widget = native(&AMX_manager_table_s::add_action_item, static_cast<void *>(nullptr), name, list->widget,
+                        item->action->widget, item->index);
+  if (widget == nullptr)
+    return;
+  native_void(&AMX_manager_table_s::remove_item, item->widget);
+  item->widget = widget;
+  native_void(&AMX_manager_table_s::attach_item_record, widget, item);
+  native_void(&AMX_manager_table_s::set_item_title, widget, static_cast<const char *>(item->title));
+  native_void(&AMX_manager_table_s::set_item_image, widget, static_cast<const char *>(item->image));
+  native_void(&AMX_manager_table_s::set_item_style, widget, item->style);
+  native_void(&AMX_manager_table_s::set_item_folded, widget, item->folded);
+  native_void(&AMX_manager_table_s::set_item_visibility, widget, item->visible);
+}
+
+} // namespace
+
+bool AMX__change_action_type(AMX__action_s *action, int type) {
+  const auto push_or_toggle = [](int t) { return t == AMX_ACTION_BUTTON || t == AMX_ACTION_TOGGLE; };
+  if (!live(action) || !push_or_toggle(action->type) || !push_or_toggle(type))
+    return false;
+  if (action->type == type)
+    return true;
+  void *widget = native(type == AMX_ACTION_TOGGLE ? &AMX_manager_table_s::create_toggle
+                                                  : &AMX_manager_table_s::create_button,
+                        static_cast<void *>(nullptr), static_cast<const char *>(action->name));
+  if (widget == nullptr)
+    return false;
+  const bool sensitive = AMX__ask_action_sensitivity(action);
+  // The record keeps its place in the tables under its new widget.
+  AMX__unregister_action(action);
+  void *old_widget = std::exchange(action->widget, widget);
+  action->type = type;
+  AMX__register_action(action);
+  native_void(&AMX_manager_table_s::set_action_title, widget, static_cast<const char *>(action->title));
+  if (action->image != nullptr)
+    native_void(&AMX_manager_table_s::set_action_image, widget, static_cast<const char *>(action->image));
+  native_void(&AMX_manager_table_s::set_action_sensitivity, widget, sensitive);
+  native_void(&AMX_manager_table_s::set_action_available, widget, action->available);
+  for (AMX__action_item_s *item : action->items)
+    remake_item_widget(item, action->name);
+  // Callbacks were given to the old widget: they go with it.
+  action->callbacks = nullptr;
+  native_void(&AMX_manager_table_s::destroy_action, old_widget);
   return true;
 }
 

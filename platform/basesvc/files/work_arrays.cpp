@@ -23,6 +23,7 @@ struct array_s {
 struct arrays_s {
   std::map<int, array_s> by_handle;
   int last_handle = 0;
+  std::map<int, int> window_files; // legacy window number -> the work file it lists
 };
 
 arrays_s &arrays() {
@@ -82,7 +83,24 @@ int wf101(const char *name, int kind, int option) {
   return handle;
 }
 
-bool wf131(int handle) { return WF_delete_array(handle); }
+bool wf131(int handle) {
+  std::erase_if(arrays().window_files, [handle](const auto &shown) { return shown.second == handle; });
+  return WF_delete_array(handle);
+}
+
+bool WF_list_in_window(int window, int handle) {
+  if (find(handle) == nullptr)
+    return false;
+  arrays().window_files[window] = handle;
+  return true;
+}
+
+int wf140(int window) {
+  const auto found = arrays().window_files.find(window);
+  return found != arrays().window_files.end() ? found->second : 0;
+}
+
+bool wf120(int window) { return arrays().window_files.erase(window) == 1; }
 
 bool WF_append_entry(int handle, int value, const char *text) {
   array_s *array = find(handle);

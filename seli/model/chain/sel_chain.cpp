@@ -7,6 +7,7 @@
 #include "modeldoc/display/facet_views.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
+#include "pickgeom/udo_filters.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>

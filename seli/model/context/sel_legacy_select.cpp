@@ -9,6 +9,7 @@
 #include "kvui/base/guards.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
+#include "pickgeom/udo_filters.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>
 #include <kvui/sel_ui.h>

@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "pickgeom/udo_filters.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>
 #include <kvui/git.h>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "modeldoc/model/model.h"
+#include "pickgeom/udo_filters.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>

@@ -10,11 +10,11 @@
 #include "earlier/selection/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "pickgeom/udo_filters.h"
 #include "seli/model/sel_internal.h"
 #include "seli/ui/types/types_internal.h"
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_pick.h>
-#include <kvui/sel_udo.h>
 #include <kvui/sel_ui.h>
 
 namespace {

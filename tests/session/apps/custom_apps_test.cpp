@@ -9,7 +9,8 @@
 #include "apps_support.h"
 #include "basesvc/errors/error.h"
 #include <kvui/qjexit.h>
-#include "kvui/session/apps/user_exits/custom_menus_internal.h"
+#include "headless/headless_menubars.h"
+#include "main_menubar_toggles.h"
 
 using namespace apps_test;
 
@@ -145,7 +146,29 @@ QJ_UI_menubar_item_s item(int type, const char *name = nullptr) {
   return QJ_UI_menubar_item_s{type, name, name, QJ_UI_button_s{false, nullptr, nullptr}};
 }
 
-TEST_F(CustomAppsTest, FaultyMenuArraysAreRefusedWithTheReason) {
+std::vector<std::string> g_pressed;
+void pressed(int id, const char *name, void *client_data) {
+  g_pressed.push_back(std::string(name) + " " + static_cast<const char *>(client_data) +
+                      (id > 0 ? "" : " without an id"));
+}
+
+// The custom menus go to a main menubar the user sees: one menu of its own
+// ("Toggles", holding a standard toggle button) with its native menus.
+class CustomMenusTest : public CustomAppsTest {
+protected:
+  static constexpr int STANDARD_TOGGLE = 6200;
+  void SetUp() override {
+    CustomAppsTest::SetUp();
+    g_pressed.clear();
+    MB_init_module();
+    menubar_ = make_main_menubar_toggles({STANDARD_TOGGLE});
+    MB_build_native_menus(menubar_);
+    smUImanage(menubar_);
+  }
+  MB_menubar_data_s *menubar_ = nullptr;
+};
+
+TEST_F(CustomMenusTest, FaultyMenuArraysAreRefusedWithTheReason) {
   using items_t = std::vector<QJ_UI_menubar_item_s>;
   struct menu_case_s {
     items_t items;
@@ -168,7 +191,13 @@ TEST_F(CustomAppsTest, FaultyMenuArraysAreRefusedWithTheReason) {
       {{item(QJ_UI_MENU, "m"), item(QJ_UI_CASCADE_MENU, "c1"), item(QJ_UI_CASCADE_MENU, "c2"),
         item(QJ_UI_END_MENU)},
        "Second and third level hierarchy do not have QJ_UI_END_CASCADE_MENU."},
+      // A name the menubar gives a standard or a user button already.
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_TOGGLE_BUTTON, "TEST_TOGGLE_6200"), item(QJ_UI_END_MENU)},
+       "A button named TEST_TOGGLE_6200 exists already."},
+      {{item(QJ_UI_MENU, "TEST_TOGGLES"), item(QJ_UI_END_MENU)},
+       "A button named TEST_TOGGLES exists already."},
   };
+  const std::vector<std::string> before = HL_menu_lines("");
   for (const menu_case_s &c : cases) {
     SCOPED_TRACE(c.reason);
     items_t items = c.items;
@@ -178,14 +207,15 @@ TEST_F(CustomAppsTest, FaultyMenuArraysAreRefusedWithTheReason) {
     EXPECT_EQ(box.title, QJ_UI_BOX_TITLE);
     EXPECT_EQ(box.lines.front(), c.reason);
   }
-  EXPECT_TRUE(kvui::app::custom_menus().empty());
+  EXPECT_EQ(HL_menu_lines(""), before);
+  EXPECT_EQ(MB_ask_button_by_name(menubar_, "m"), 0);
 }
 
-TEST_F(CustomAppsTest, AMenuOf127ItemsIsAddedAnd128AreRefused) {
+TEST_F(CustomMenusTest, AMenuOf127ItemsIsAddedAnd128AreRefused) {
   std::vector<std::string> names;
   for (int i = 0; i < 130; ++i)
     names.push_back("b" + std::to_string(i));
-  for (int total : {127, 128}) {
+  for (int total : {128, 127}) {
     SCOPED_TRACE(total);
     std::vector<QJ_UI_menubar_item_s> items{item(QJ_UI_MENU, "menu")};
     for (int i = 0; i < total - 2; ++i)
@@ -194,14 +224,51 @@ TEST_F(CustomAppsTest, AMenuOf127ItemsIsAddedAnd128AreRefused) {
     if (total > 127)
       HL_queue_answer("OK");
     EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), nullptr, "app"), total > 127 ? 1 : 0);
+    if (total > 127) {
+      EXPECT_EQ(HL_ask_shown_boxes().back().lines.front(),
+                "The total number of items defined exceed the limit of 128.");
+    }
   }
-  ASSERT_EQ(kvui::app::custom_menus().size(), 1u);
-  EXPECT_EQ(kvui::app::custom_menus()[0].size(), 127u);
-  EXPECT_EQ(HL_ask_shown_boxes().back().lines.front(),
-            "The total number of items defined exceed the limit of 128.");
+  std::vector<HL_menu_entry_s> top;
+  ASSERT_TRUE(HL_ask_menu("", &top));
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[1].title, "menu");
+  EXPECT_EQ(top[1].entries.size(), 125u);
 }
 
-TEST_F(CustomAppsTest, TwoButtonsOfOneNameAreAddedWithTheFirstUnnamed) {
+TEST_F(CustomMenusTest, TheMenuReachesTheMenubarAndItsButtonsRunTheirCallbacks) {
+  char push_data[] = "push";
+  char toggle_data[] = "toggle";
+  std::vector<QJ_UI_menubar_item_s> items{
+      {QJ_UI_MENU, "CAM_MENU", "Cam", {}},
+      {QJ_UI_PUSH_BUTTON, "CAM_RUN", "Run", {false, pressed, push_data}},
+      {QJ_UI_SEPARATOR, nullptr, nullptr, {}},
+      {QJ_UI_CASCADE_MENU, "CAM_MORE", "More", {}},
+      {QJ_UI_TOGGLE_BUTTON, "CAM_FAST", "Fast", {true, pressed, toggle_data}},
+      {QJ_UI_TOGGLE_BUTTON, "CAM_SLOW", "Slow", {false, pressed, toggle_data}},
+      {QJ_UI_END_CASCADE_MENU, nullptr, nullptr, {}},
+      {QJ_UI_END_MENU, nullptr, nullptr, {}}};
+  ASSERT_EQ(KVUI_append_to_kv_menu(items.data(), told, "cam"), 0);
+  const std::vector<std::string> lines = HL_menu_lines("");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Toggles") << "the menubar's own menu stays first";
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"Cam", "  Run", "  ----", "  More", "    [x] Fast", "    [ ] Slow"}));
+  std::string why;
+  ASSERT_TRUE(HL_choose_menu_entry("Cam > Run", &why)) << why;
+  ASSERT_TRUE(HL_choose_menu_entry("Cam > More > Slow", &why)) << why;
+  EXPECT_EQ(g_pressed, (std::vector<std::string>{"CAM_RUN push", "CAM_SLOW toggle"}));
+  bool on = false;
+  EXPECT_EQ(MB_ask_toggle_state(menubar_, MB_ask_button_by_name(menubar_, "CAM_SLOW"), &on), 0);
+  EXPECT_TRUE(on);
+
+  // Its names are the menubar's now: the same menu again is refused.
+  HL_queue_answer("OK");
+  EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), nullptr, "cam"), 1);
+  EXPECT_EQ(HL_ask_shown_boxes().back().lines.front(), "A button named CAM_MENU exists already.");
+}
+
+TEST_F(CustomMenusTest, TwoButtonsOfOneNameAreAddedWithTheFirstUnnamed) {
   std::vector<QJ_UI_menubar_item_s> items{item(QJ_UI_MENU, "menu"), item(QJ_UI_PUSH_BUTTON, "same"),
                                           item(QJ_UI_TOGGLE_BUTTON, "same"), item(QJ_UI_SEPARATOR),
                                           item(QJ_UI_END_MENU)};
@@ -210,8 +277,11 @@ TEST_F(CustomAppsTest, TwoButtonsOfOneNameAreAddedWithTheFirstUnnamed) {
   EXPECT_EQ(HL_ask_shown_boxes().back().lines,
             (std::vector<std::string>{"Found 2 buttons named same.  Button names must be unique.",
                                       "Button will be renamed."}));
-  EXPECT_EQ(kvui::app::custom_menus().back(),
-            (std::vector<std::string>{"1:menu", "3:", "4:same", "5:", "7:"}));
+  // The unnamed push button still shows its label; the toggle keeps the name.
+  const std::vector<std::string> lines = HL_menu_lines("");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"menu", "  same", "  [ ] same", "  ----"}));
+  EXPECT_NE(MB_ask_button_by_name(menubar_, "same"), 0);
   KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 0); // the function was registered
   EXPECT_EQ(g_told, std::vector<int>{KVUI_LOCK_STATE_LOCKED});
 }

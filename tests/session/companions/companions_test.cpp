@@ -4,23 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <unistd.h>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/files/wf.h"
 #include "basesvc/session/ldr.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/session_state.h"
+#include "machining/clsf_editor.h"
 #include "modeldoc/display/part_display.h"
+#include "modeldoc/model/model.h"
 #include "headless/headless.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "obscura/hidden_line.h"
 #include "quiln/quiln.h"
 #include "session_fixture.h"
 #include <kvui/app.h>
+#include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
 #include "winlayer/dialogs/mt_init_tables.h"
 #include <kvui/uifw.h>
@@ -257,13 +265,120 @@ TEST_F(LegacyEditorTest, HiddenLineCleanUpFreesBothListsAndEndsTheComputation) {
   EXPECT_EQ(OBSCURA_live_list_count(), 0);
 }
 
-TEST_F(LegacyEditorTest, WithoutTheEditorTheBufferIsEmptyASaveFailsAndCloseRefreshesTheTitle) {
-  EXPECT_TRUE(CLSF_is_empty());
+// ---- The tool-path source file ----
+
+std::string g_exit_file_spec;
+int g_exit_response = 0;
+int clss(int, const char *file_spec, int *response) {
+  g_exit_file_spec = file_spec;
+  *response = g_exit_response;
+  return 0;
+}
+
+class ToolPathFileTest : public LegacyEditorTest {
+protected:
+  void SetUp() override {
+    LegacyEditorTest::SetUp();
+    unsetenv("USER_CLS_SAVE");
+    unsetenv("USER_DEFAULT");
+    STUB_register_kvui(); // the legacy error routine's box, on the screen
+    MT__set_ui_up(true);
+    ED_reset(); // the machining library's editor is not the session's
+    g_exit_file_spec.clear();
+    g_exit_response = 0;
+    std::filesystem::create_directories(dir_);
+    std::string error;
+    ASSERT_EQ(MODEL_load_text("part 1\nview 1 0 0 100 100 work\n", &error), 0) << error;
+  }
+  void TearDown() override {
+    unsetenv("USER_CLS_SAVE");
+    ED_reset();
+    std::filesystem::remove_all(dir_);
+    LegacyEditorTest::TearDown();
+  }
+  static std::string contents(const std::filesystem::path &path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  const std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("kvui-clsf-" + std::to_string(::getpid()));
+  const std::filesystem::path file_ = dir_ / "mill.cls";
+};
+
+TEST_F(ToolPathFileTest, ASaveRunsTheExitWithTheFileAndWritesTheBufferUnlessTheExitSavedIt) {
+  QUILN_register_program("clss", clss);
+  setenv("USER_CLS_SAVE", "*clss", 1);
+  std::ofstream(file_) << "GOTO/0,0,0\n";
+
+  ED_set_buffer(file_.c_str(), "GOTO/1,2,3\n");
+  g_exit_response = 1; // the exit saved the file itself
+  EXPECT_EQ(CLSF_save(), 1);
+  EXPECT_EQ(g_exit_file_spec, file_.string());
+  EXPECT_EQ(contents(file_), "GOTO/0,0,0\n");
+
+  g_exit_response = 0;
+  EXPECT_EQ(CLSF_save(), 0);
+  EXPECT_EQ(contents(file_), "GOTO/1,2,3\n");
+
+  // A negative response is reported; the buffer is still written.
+  g_exit_response = -7;
+  ED_set_buffer(file_.c_str(), "GOTO/4,5,6\n");
+  HL_queue_answer("OK");
+  EXPECT_EQ(CLSF_save(), 0);
+  ASSERT_FALSE(HL_ask_shown_boxes().empty());
+  EXPECT_EQ(HL_ask_shown_boxes().back().title, "Error");
+  EXPECT_EQ(contents(file_), "GOTO/4,5,6\n");
+  QUILN_register_program("clss", nullptr);
+}
+
+TEST_F(ToolPathFileTest, WithoutAnExitTheBufferIsWrittenAndAFailedWriteIsAnswered) {
+  ED_set_buffer(file_.c_str(), "GOTO/1,2,3\n");
+  EXPECT_EQ(CLSF_save(), 0);
+  EXPECT_EQ(contents(file_), "GOTO/1,2,3\n");
+
+  const std::filesystem::path nowhere = dir_ / "missing" / "mill.cls";
+  ED_set_buffer(nowhere.c_str(), "GOTO/1,2,3\n");
   EXPECT_NE(CLSF_save(), 0);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST_F(ToolPathFileTest, AnExitThatClosesTheLastPartEndsTheSaveWithoutWriting) {
+  QUILN_register_program("clss", [](int, const char *, int *) {
+    MODEL_clear();
+    return 0;
+  });
+  setenv("USER_CLS_SAVE", "*clss", 1);
+  ED_set_buffer(file_.c_str(), "GOTO/1,2,3\n");
+  int result = -1;
+  try {
+    result = CLSF_save();
+  } catch (const ERROR_exception_s &) {
+    result = 0; // the return to the base application restarts the command loop
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  QUILN_register_program("clss", nullptr);
+}
+
+TEST_F(ToolPathFileTest, TheBufferIsEmptyWhenTheEditorSaysSoAndCloseTakesItsListingDown) {
+  EXPECT_TRUE(CLSF_is_empty());
+  ED_set_buffer(file_.c_str(), "GOTO/1,2,3\n");
+  EXPECT_FALSE(CLSF_is_empty());
+  ED_set_buffer(file_.c_str(), "");
+  EXPECT_TRUE(CLSF_is_empty());
+
+  const int listing = wf101("CLSF", 0, 0);
+  ASSERT_TRUE(WF_list_in_window(21, listing));
+  const int other = wf101("OTHER", 0, 0);
+  ASSERT_TRUE(WF_list_in_window(22, other));
   PART_set_display_parts(1, 1);
   PART_set_display_info(1, {"/d/mill.prt", false, false, {}});
   CLSF_close();
   EXPECT_EQ(HL_graphics_title(), "mill.prt");
+  EXPECT_EQ(wf140(21), 0);
+  EXPECT_FALSE(WF_array_exists(listing));
+  EXPECT_EQ(wf140(22), other) << "another window stays";
+  CLSF_close(); // nothing listed: nothing to close
 }
 
 } // namespace

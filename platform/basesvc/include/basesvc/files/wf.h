@@ -2,7 +2,7 @@
 // integers and doubles, identified by a handle, into which callers append
 // values in order. A work file is such an array opened by name, whose
 // entries (a value and a text each) a writer appends and a reader takes
-// back one by one.
+// back one by one, and which a legacy listing window may show.
 #pragma once
 #include <string>
 #include <vector>
@@ -35,8 +35,18 @@ std::vector<WF_value_s> WF_ask_values(int handle);
 // what the caller keeps in it (kept, not read). Answers the handle (1 or
 // more).
 int wf101(const char *name, int kind, int option);
-// Closes a work file (or any array): false for an unknown handle.
+// Closes a work file (or any array), taking down a legacy window that
+// lists it: false for an unknown handle.
 bool wf131(int handle);
+// Legacy listing windows, numbered by their owners, each listing one work
+// file. Lists the work file in the window (replacing what it listed):
+// false for an unknown handle.
+bool WF_list_in_window(int window, int handle);
+// The handle of the work file the window lists, 0 when it is not open.
+int wf140(int window);
+// Takes the window down (its work file stays open): false when it was not
+// open.
+bool wf120(int window);
 // Appends an entry: a value and its text. False for an unknown handle.
 bool WF_append_entry(int handle, int value, const char *text);
 // The next unread entry (entries in the order appended): false for an

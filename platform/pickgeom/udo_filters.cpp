@@ -1,22 +1,21 @@
-// Stands for the pick-test library's user-defined-object filter list until
-// pick geometry is built: whether each user-defined class may be picked,
-// and the list of filters (one per class set apart, in the order they were
-// first set) that the type rows of the selection toolbar show.
+// The pick-test library's user-defined-object filter list: whether each
+// user-defined class may be picked, and the list of filters (one per class
+// set apart, in the order they were first set). A filter's friendly name is
+// its class number: no friendly names are registered.
+#include "pickgeom/udo_filters.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
-#include <kvui/sel_pick.h>
-#include <kvui/sel_udo.h>
 
 namespace {
 
 struct filter_s {
   int udo_class;
-  std::string name; // no friendly names are registered yet: the class number
+  std::string name;
   int status;
 };
 
@@ -26,7 +25,6 @@ struct state_s {
   std::vector<filter_s> filters;
 };
 state_s s;
-const kvui::session_registration reg{"user-defined object filter list", [] { s = state_s{}; }};
 
 filter_s *filter_at(int n) {
   return n >= 0 && n < static_cast<int>(s.filters.size()) ? &s.filters[static_cast<std::size_t>(n)] : nullptr;
@@ -45,7 +43,7 @@ void SEL_set_udo_filter_active(int udo_class, bool active) {
     s.filters.push_back(filter_s{udo_class, std::to_string(udo_class), 0});
 }
 
-bool SEL_ask_udo_filter_active(tag_t udo) {
+bool SEL_ask_udo_filter_active(std::uint32_t udo) {
   int flag = 0;
   const int udo_class = UDOBJ_ask_class_id_of_tag(udo, &flag);
   const auto it = s.by_class.find(udo_class);
@@ -81,3 +79,5 @@ void SEL_set_udo_status(int n, int status) {
   if (filter_s *f = filter_at(n))
     f->status = status;
 }
+
+void PICKGEOM_reset_session() { s = state_s{}; }
