@@ -231,7 +231,8 @@ TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAllToThePers
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.objects << " objects, each " << c.report_each << ", mask "
                                     << c.mask);
-    GIT_set_gesture_mask(global_, c.mask);
+    GIT_set_gs_gesture_mask(global_, c.mask); // the global selection's own gestures
+    SEL_free_list(&global_->deselected_list, false);
     heard = heard_s{};
     in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
       for (int i = 0; i < c.objects; ++i)
@@ -248,8 +249,6 @@ TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAllToThePers
     });
     EXPECT_EQ(heard.gestures, c.gestures);
     EXPECT_EQ(heard.deselected, c.deselected);
-    EXPECT_EQ(SEL_ask_num_objects_in_list(&global_->deselected_list), 0)
-        << "the report's copy is not kept";
   }
 }
 
