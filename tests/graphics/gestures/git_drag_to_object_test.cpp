@@ -13,6 +13,8 @@ namespace {
 constexpr tag_t DRAGGED = 10, TARGET = 11;
 constexpr int ON_DRAGGED_X = 200, ON_DRAGGED_Y = 105;
 constexpr int ON_TARGET_X = 105, ON_TARGET_Y = 200;
+// A press held this long before the pointer moves begins a drag.
+constexpr unsigned HOLD_BEFORE_DRAG_MS = 200;
 
 struct drop_heard_s {
   int g;
@@ -69,7 +71,9 @@ TEST_F(GitDragToObjectTest, TheObjectDraggedOverShowsPreselectedAndTheDropNamesI
     HL_queue_move_graphics(WINDOW, ON_DRAGGED_X, ON_DRAGGED_Y);
     HL_queue_wait(50);
     HL_queue_press_graphics(WINDOW, ON_DRAGGED_X, ON_DRAGGED_Y);
+    HL_queue_wait(HOLD_BEFORE_DRAG_MS);
     HL_queue_move_graphics(WINDOW, ON_DRAGGED_X - 20, ON_DRAGGED_Y + 20);
+    HL_queue_wait(HL_DRAG_STEP_MS);
     HL_queue_move_graphics(WINDOW, ON_TARGET_X, ON_TARGET_Y);
     HL_queue_call([&] { shown_at_once = DISPLAY_is_superhilite(TARGET); }, "just over");
     HL_queue_wait(40);
