@@ -101,6 +101,9 @@ TEST_F(GitPopupGestureTest, ModifiersDecideWhetherTheObjectMenuIsAskedFor) {
 TEST_F(GitPopupGestureTest, TheClientIsToldWhereThePopUpWasAskedFor) {
   GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
   GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  SEL_selected_object_s line;
+  SEL_initialize_selected_object(&line, 10, 3, 0);
+  SEL_add_to_list(&own_.selected_list, &line); // the pop-up is for what is selected
   const struct {
     const char *what;
     int x, y;
