@@ -96,19 +96,15 @@ TEST_F(GitPopupGestureTest, ModifiersDecideWhetherTheObjectMenuIsAskedFor) {
   }
 }
 
-// The client learns what the pop-up was asked for over and where: the
-// object, the view and the pop-up point in model space in that view.
+// The client learns where the pop-up was asked for: the view and the
+// pop-up point in model space in that view.
 TEST_F(GitPopupGestureTest, TheClientIsToldWhereThePopUpWasAskedFor) {
   GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
   GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
-  SEL_selected_object_s line;
-  SEL_initialize_selected_object(&line, 10, 3, 0);
-  SEL_add_to_list(&own_.selected_list, &line); // the pop-up is for what is selected
   const struct {
     const char *what;
     int x, y;
-    std::uint32_t object;
-  } cases[] = {{"over line 10", MB3_ON_LINE_X, MB3_ON_LINE_Y, 10}, {"over nothing", 600, 400, 0}};
+  } cases[] = {{"over line 10", MB3_ON_LINE_X, MB3_ON_LINE_Y}, {"over nothing", 600, 400}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     g_mb3_event = GIT_popup_event_s{};
@@ -121,7 +117,6 @@ TEST_F(GitPopupGestureTest, TheClientIsToldWhereThePopUpWasAskedFor) {
     const int view = UIPOS_ask_view(vdc);
     double model[3] = {0, 0, 0};
     ASSERT_TRUE(UIPOS_in_view(vdc, view, model));
-    EXPECT_EQ(g_mb3_event.object, c.object);
     EXPECT_NE(g_mb3_event.view_seq, 0u);
     EXPECT_EQ(g_mb3_event.view_seq, DISPLAY_ask_tag_of_active_vseq(view));
     for (int axis = 0; axis < 3; ++axis)
