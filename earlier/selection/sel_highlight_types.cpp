@@ -11,6 +11,7 @@
 #include "earlier/selection/sel_earlier_internal.h"
 #include "meshgen/meshgen.h"
 #include "modelcore/objects.h"
+#include "modeldoc/model/model.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/feature_sets.h"
 #include <kvui/sel_hilite.h>
@@ -109,12 +110,32 @@ bool tabular_note_shown_as_selected(tag_t note) {
   return RM_read_display_data(note, TABULAR_NOTE_DISPLAY_KIND, 0) == 0;
 }
 
+// The feature and faceting libraries light an object as selected and know
+// no preselection colour: a preselection lit there would look selected,
+// and clearing the preselection would leave it so. A preselection lights
+// the same objects through the display's superhighlight.
+void light_feature(tag_t feature, bool on) {
+  if (SEL_ask_superhiliting()) {
+    light(feature, nullptr, on);
+    light_all(MODL_ask_general_objects_of_feature(feature), on);
+  } else {
+    MODL_highlight_frec(CM_ask_object_of_eid(feature), feature, on);
+  }
+}
+
+void light_facets(tag_t component, bool on) {
+  if (SEL_ask_superhiliting())
+    light_all(DMV_facet_ask_component_facets(component), on);
+  else
+    DMV_facet_highlight_facet(component, on);
+}
+
 void light_stock(tag_t stock, bool on) {
   if (stock == NULL_TAG)
     return;
   if (const MODEL_tag_t component = ROUTE_stock_ask_stock_slave_comp(stock); component != 0) {
     light(component, nullptr, on);
-    DMV_facet_highlight_facet(component, on);
+    light_facets(component, on);
     return;
   }
   light_all(ROUTE_stock_ask_bodies(stock), on);
@@ -151,16 +172,16 @@ void light_by_type(const SEL_selected_object_s *object, bool on) {
     else
       ES_loop_over_v9_component(t, COMPONENT_MEMBERS, light_member, &visit);
     if (object->subtype == SUBTYPE_FACETED_COMPONENT)
-      DMV_facet_highlight_facet(t, on);
+      light_facets(t, on);
     return;
   case TYPE_SOLID:
     if (object->subtype == SUBTYPE_FEATURE_FORM)
-      MODL_highlight_frec(CM_ask_object_of_eid(t), t, on);
+      light_feature(t, on);
     else
       light(t, object->appl_data, on);
     return;
   case TYPE_FEATURE:
-    MODL_highlight_frec(CM_ask_object_of_eid(t), t, on);
+    light_feature(t, on);
     return;
   case TYPE_LINK: {
     const std::vector<MODEL_tag_t> geometry = link_geometry(t);

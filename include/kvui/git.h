@@ -15,8 +15,6 @@
 KVUI_EXPORT void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent);
 KVUI_EXPORT void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent);
 KVUI_EXPORT void GIT_report_freed_list();
-// One deselect-all gesture for the records of `list`.
-KVUI_EXPORT void GIT_report_deselect_all(SEL_list_s *list);
 KVUI_EXPORT void GIT_report_filter(const void *filter);
 // Reporting of filter changes: 0 off, 1 on, anything else leaves it; the
 // state afterwards (on at start).

@@ -335,9 +335,9 @@ KVUI_EXPORT void GIT_register_wcs_callbacks(GIT_wcs_available_fn_t available,
                                             GIT_wcs_set_selectable_fn_t set_selectable);
 KVUI_EXPORT GIT_wcs_callbacks_s GIT_ask_wcs_callbacks();
 
-// Calls the context's pop-up builder (out null first).
-KVUI_EXPORT bool GIT_invoke_popup_cb(KVUI_selection_s *context, std::uint32_t object,
-                                     void **popup);
+// Calls the context's pop-up builder with the event (out null first).
+KVUI_EXPORT void GIT_invoke_popup_cb(KVUI_selection_s *context, GIT_popup_event_s *event,
+                                     DYN_POP_manager_list_s **list);
 // A snap method's button was toggled on the snap toolbar: the current
 // context's toggle callback hears of it.
 KVUI_EXPORT void GIT_notify_infer_pt_toggle(int method, bool on);

@@ -9,6 +9,7 @@ struct SEL_selected_object_s;
 struct SEL_list_s;
 struct INFER_PT_data_s;
 struct GIT_drag_path_data_s;
+struct DYN_POP_manager_list_s;
 
 // Off, on, or the engine's own rule.
 enum GIT_3way : int { GIT_3WAY_OFF = 0, GIT_3WAY_ON = 1, GIT_3WAY_DEFAULT = 2 };
@@ -46,12 +47,19 @@ using GIT_snap_candidate_cb_t = bool (*)(KVUI_selection_s *context, INFER_PT_dat
 using GIT_popup_cand_list_cb_t = void (*)(KVUI_selection_s *context, void *data,
                                           SEL_list_s *candidates);
 using GIT_post_cb_t = void (*)(KVUI_selection_s *context, void *data);
-// The pop-up the user asks for over a graphics window: built for the object
-// under the cursor (tag 0: none) by the context's callback, which answers
-// false for no pop-up; the clean-up frees what it built.
-using GIT_popup_cb_t = bool (*)(KVUI_selection_s *context, std::uint32_t object, void **popup,
-                                void *data);
-using GIT_popup_cleanup_cb_t = void (*)(void *popup, void *data);
+// Where the user asked for an MB3 pop-up, as the pop-up builders are told.
+struct GIT_popup_event_s {
+  std::uint32_t object;   // the object under the pointer (0: none)
+  std::uint32_t view_seq; // the tag of the pop-up view's active view sequence
+  double point[3];        // the pop-up point in model space, in that view
+  std::uint8_t flag;      // always 0
+};
+// The pop-up the user asks for over a graphics window, built by the
+// context's callback into `list` (left null, or empty, for no pop-up); the
+// clean-up frees what it built.
+using GIT_popup_cb_t = void (*)(KVUI_selection_s *context, GIT_popup_event_s *event, void *data,
+                                DYN_POP_manager_list_s **list);
+using GIT_popup_cleanup_cb_t = void (*)(DYN_POP_manager_list_s *list, void *data);
 
 // ---- Drag path -------------------------------------------------------------------------
 // The objects sampled along a drag path; the record and its array are

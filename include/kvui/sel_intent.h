@@ -243,14 +243,6 @@ struct UI_SC_rule_data_s {
   QJ_SC_input_data_s *rule_inputs;
 };
 
-// The record of the MB3 pop-up event handed to the pop-up builders.
-struct GIT_popup_event_s {
-  std::uint32_t object;      // 0: none
-  std::uint32_t view_seq;    // active view sequence of the pop-up view
-  double point[3];           // model-space position of the pop-up point in that view
-  std::uint8_t flag;         // always 0
-};
-
 // ---- Module, data and pool ----
 KVUI_EXPORT void UI_SC_init_module();
 KVUI_EXPORT void UI_SC_init_sc_data(UI_SC_data_s *data);

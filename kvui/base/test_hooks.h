@@ -59,17 +59,17 @@ struct GIT_report_counts_s {
   int added_persistent;
   int removed_persistent;
   int freed_lists;
-  int deselect_alls;
 };
 GIT_report_counts_s GIT__ask_report_counts();
 // The trace lines of the budget left, and a budget of a given size.
 int GIT__ask_trace_budget_for_tests();
 void GIT__set_trace_budget_for_tests(int lines);
 // What graphics interaction does when the user asks for a popup over an
-// object of the context (null_tag: none): the context's popup callback's
-// answer and popup.
+// object of the context (null_tag: none) at the context's point in its
+// view: the list the context's popup callback built (null: none).
 struct KVUI_selection_s;
-bool GIT__build_popup(KVUI_selection_s *context, std::uint32_t object, void **popup);
+struct DYN_POP_manager_list_s;
+DYN_POP_manager_list_s *GIT__build_popup(KVUI_selection_s *context, std::uint32_t object);
 
 // ---- Persistent-selection clients ----
 // What the clients were told.

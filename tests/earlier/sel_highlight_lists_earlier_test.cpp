@@ -9,6 +9,7 @@
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/registry/reg.h"
 #include "modelcore/objects.h"
+#include "modeldoc/display/hilite.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_hilite.h>
@@ -42,7 +43,10 @@ constexpr const char *EARLIER_HIGHLIGHT_MODEL = "part 1 work root\n"
                                         "object 72 type=70 subtype=2 body=73\n"
                                         "object 73 type=70\n"
                                         "compface 70 body=73 bases=71,72\n"
-                                        "object 80 type=3\n";
+                                        "object 80 type=3\n"
+                                        "object 90 type=205\n"
+                                        "object 91 type=3 general=90\n"
+                                        "object 92 type=70 subtype=70\n";
 
 class SelHighlightListsEarlierTest : public SelectionTest {
 protected:
@@ -93,6 +97,44 @@ TEST_F(SelHighlightListsEarlierTest, EachEntityTypeLightsUpWhatTheUserSees) {
     SEL__single_dehighlight(&o);
     EXPECT_TRUE(lit(all).empty()) << c.what << ": unhighlighting takes it all away";
   }
+}
+
+// The object under a resting cursor is lit as preselected, not as
+// selected, whatever library lights it when it is selected; once the
+// cursor moves on nothing of it stays lit.
+TEST_F(SelHighlightListsEarlierTest, APreselectedFeatureOrFacetedComponentIsLitAsPreselectedUntilCleared) {
+  const std::initializer_list<tag_t> all = {20, 21, 22, 90, 91, 92};
+  const auto superhilit = [&] {
+    std::vector<tag_t> out;
+    for (tag_t t : all)
+      if (DISPLAY_is_superhilite(t))
+        out.push_back(t);
+    return out;
+  };
+  const struct {
+    const char *what;
+    tag_t tag;
+    int type, subtype;
+    std::vector<tag_t> shown;
+  } cases[] = {
+      {"a feature with its general objects", 90, 205, 0, {90, 91}},
+      {"a solid in its feature form", 92, 70, 70, {92}},
+      {"a component shown as facets", 20, 63, 1, {21, 22}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SEL_selected_object_s o = object(c.tag, c.type, c.subtype);
+    SEL_set_only_superhilite(1, &o);
+    EXPECT_EQ(superhilit(), c.shown);
+    EXPECT_TRUE(lit(all).empty()) << "nothing looks selected";
+    SEL_clear_superhilite();
+    EXPECT_TRUE(superhilit().empty());
+    EXPECT_TRUE(lit(all).empty()) << "nor after the preselection went";
+  }
+  SEL_selected_object_s feature = object(90, 205);
+  SEL__single_highlight(&feature);
+  EXPECT_EQ(lit(all), (std::vector<tag_t>{90, 91})) << "selected, it is lit through its record";
+  SEL__single_dehighlight(&feature);
 }
 
 TEST_F(SelHighlightListsEarlierTest, TheSelectionModelHighlightsThroughTheTypes) {

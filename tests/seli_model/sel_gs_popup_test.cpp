@@ -25,17 +25,15 @@ protected:
 TEST_F(SelGsPopupTest, ThePopupIsAskedForTheSelectedObjectsOnly) {
   const char *nothing = "Asked for dynamic popup with nothing selected";
   const char *not_built = "Object specific popup requested but no objects were selected.";
-  void *popup = &popup;
-  EXPECT_FALSE(GIT__build_popup(global_, NULL_TAG, &popup));
-  EXPECT_EQ(popup, nullptr);
+  EXPECT_EQ(GIT__build_popup(global_, NULL_TAG), nullptr);
   EXPECT_TRUE(logged(nothing));
   EXPECT_TRUE(logged(not_built));
 
   add(&global_->selected_list, 10);
   const int before = logged_times(not_built);
-  EXPECT_FALSE(GIT__build_popup(global_, 11, &popup)) << "an object that is not selected";
+  EXPECT_EQ(GIT__build_popup(global_, 11), nullptr) << "an object that is not selected";
   EXPECT_EQ(logged_times(not_built), before) << "is no request for the selection's popup";
-  EXPECT_FALSE(GIT__build_popup(global_, 10, &popup)) << "no popup commands are registered";
+  EXPECT_EQ(GIT__build_popup(global_, 10), nullptr) << "no popup commands are registered";
   EXPECT_EQ(logged_times(not_built), before + 1);
   EXPECT_EQ(logged_times(nothing), 1) << "something was selected";
 }

@@ -8,6 +8,7 @@
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include "sel_fixture.h"
+#include <kvui/desc_steps.h>
 #include <kvui/mb.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pscm.h>
@@ -196,13 +197,43 @@ TEST_F(SelPersistentListTest, RetainingAnEmptyListKeepsTheOldCopyAndTellsNobody)
   EXPECT_EQ(PSCM__ask_notice_counts().retained, 1);
 }
 
-TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAll) {
+// What the persistent context's client hears: each gesture and the objects
+// it took off the list.
+struct heard_s {
+  std::vector<int> gestures;
+  std::vector<tag_t> deselected;
+};
+heard_s heard;
+int hear_gesture(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  heard.gestures.push_back(pick->selection->g);
+  SEL_selected_object_s *o = nullptr;
+  while (SEL_find_next_in_list(&pick->selection->deselected_list, &o))
+    heard.deselected.push_back(o->eid);
+  return 0;
+}
+
+TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAllToThePersistentClient) {
+  GIT_register_gesture_cb(global_, hear_gesture);
   const struct {
     int objects;
     bool report_each;
-    int removed_reports, deselect_alls;
-  } cases[] = {{2, true, 2, 0}, {2, false, 0, 1}, {0, false, 0, 0}};
+    std::uint32_t mask;
+    int removed_reports;
+    std::vector<int> gestures;
+    std::vector<tag_t> deselected;
+  } cases[] = {
+      {2, true, GIT_GCB_ALL_DESELECTION, 2, {}, {}},
+      {2, false, GIT_GCB_ALL_DESELECTION, 0, {KVUI_DESELECT_ALL}, {10, 11}},
+      {2, false, GIT_GCB_CLASS_LIKE_SELECTION, 0, {KVUI_DESELECT_RECTANGLE}, {10, 11}},
+      {2, false, GIT_GCB_SINGLE_SELECTION, 0, {}, {}},
+      {0, false, GIT_GCB_ALL_DESELECTION, 0, {}, {}},
+  };
   for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.objects << " objects, each " << c.report_each << ", mask "
+                                    << c.mask);
+    GIT_set_gs_gesture_mask(global_, c.mask); // the global selection's own gestures
+    SEL_free_list(&global_->deselected_list, false);
+    heard = heard_s{};
     in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
       for (int i = 0; i < c.objects; ++i)
         add(&global_->selected_list, static_cast<tag_t>(10 + i));
@@ -210,13 +241,14 @@ TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAll) {
       const GIT_report_counts_s before = GIT__ask_report_counts();
       SEL_PSCM_clear_psls(true, c.report_each, true, true);
       const GIT_report_counts_s after = GIT__ask_report_counts();
-      EXPECT_EQ(after.removed - before.removed, c.removed_reports) << c.objects << c.report_each;
-      EXPECT_EQ(after.deselect_alls - before.deselect_alls, c.deselect_alls);
+      EXPECT_EQ(after.removed - before.removed, c.removed_reports);
       EXPECT_EQ(SEL_PSCM_ask_persistent_count(), 0);
       EXPECT_EQ(SEL_ask_om_list_count(SEL_ask_om_persistent_list()), 0);
       EXPECT_EQ(SEL_ask_om_list_count(SEL_ask_om_retained_list()), 0);
       EXPECT_FALSE(ES_is_highlit(10));
     });
+    EXPECT_EQ(heard.gestures, c.gestures);
+    EXPECT_EQ(heard.deselected, c.deselected);
   }
 }
 

@@ -290,6 +290,9 @@ int GIT_CSR_update_cursor(bool update_display) {
     csr_trace(CSR_TOKEN, "\nGIT_CSR_update_cursor: NEW csr = %d\n", record->shape);
     kvui::call_slot_void(git::csr_table(), &GIT_CSR_table_s::set_cursor, record->native, record->shape,
                          record->flag, record->tip);
+    // A shown cursor begins a fresh run: the updates deferred before it
+    // count no more.
+    s.deferred = 0;
     if (c != nullptr && c->magic == SEL_CONTEXT_MAGIC && GIT_STATE_ask_drag_button(true) == 0 &&
         has(c->type, GIT_GCB_SNAP))
       start_csr_timer();

@@ -168,8 +168,6 @@ void set_psc_actions_enabled(bool on);
 void kill_filter_timer();
 bool filter_timer_pending();
 const void *filter_timer();
-// A deselect-all report of the selection model, counted with the others.
-void count_deselect_all();
 
 // The running user gesture's loop end: the event loop's status word and
 // return value.

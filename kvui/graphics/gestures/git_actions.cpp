@@ -275,6 +275,25 @@ int presel_gesture(const KVUI_selection_s *c, int cls) {
   return GIT_U_NONE;
 }
 
+// Preselection under the cursor is on: the user's preference, or the
+// context's own option.
+bool preselecting(const KVUI_selection_s *c) {
+  return SEL_ask_preselection_mode() || (c->sel_options & OPTION_PRESELECT) != 0;
+}
+
+// A direct-manipulation drag over objects preselects the one under the
+// pointer: at once when snapping or when the context or the user wants no
+// delay, else once the pointer rests for the preselection delay (the drag
+// position is reported meanwhile).
+bool drag_preselection(KVUI_selection_s *c, bool drag_gestures, int code) {
+  const GIT__ACTION &a = c->action_info;
+  const int scale = SEL_ask_preselection_scale();
+  if (has(c, GIT_GCB_DRAG_SNAP) || scale < 1 || !c->drag_presel_delay)
+    return process(c, a.action, code, GIT_U_PRE_SEL_DD, a.pos2, a.pos1);
+  arm_presel(c, code, GIT_U_PRE_SEL_DD, drag_gestures, presel_delay_ms(scale));
+  return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
+}
+
 bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
   GIT__ACTION &a = c->action_info;
   if (a.action == GIT_A_motion || a.action == GIT_A_begin_drag)
@@ -295,8 +314,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     return true;
   }
   if (a.action == GIT_A_motion || a.action == GIT_A_cod_timeout) {
-    const bool wanted = (SEL_ask_preselection_mode() || (c->sel_options & OPTION_PRESELECT) != 0 ||
-                         a.action == GIT_A_cod_timeout) &&
+    const bool wanted = (preselecting(c) || a.action == GIT_A_cod_timeout) &&
                         (has(c, PRESEL_MASK | PRESEL_SNAP_MASK) || object_drag(c));
     const bool notify = a.action == GIT_A_motion && has(c, POSITION_NOTIFY_MASK);
     const int gesture = wanted ? presel_gesture(c, cls) : GIT_U_NONE;
@@ -359,6 +377,9 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
   if (a.action == GIT_A_drag && a.button == GIT_MB1) {
     if (git::dm_drag() && has(c, GIT_GCB_DRAG_PATH) && a.inside)
       return git::drag_path_event(c, code);
+    if (git::dm_drag() && has(c, GIT_GCB_DRAG_SNAP | GIT_GCB_DRAG_TO_OBJECT) && a.inside &&
+        preselecting(c))
+      return drag_preselection(c, drag_gestures, code);
     if (git::dm_drag())
       return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
     if (!has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&

@@ -194,15 +194,11 @@ GIT_wcs_callbacks_s GIT_ask_wcs_callbacks() { return git::module().wcs; }
 
 // ---- Calls made here ----
 
-bool GIT_invoke_popup_cb(KVUI_selection_s *c, std::uint32_t object, void **popup) {
-  if (popup != nullptr)
-    *popup = nullptr;
-  if (c == nullptr || c->popup_cb == nullptr)
-    return false;
-  return c->popup_cb(c, object, popup, c->popup_data);
-}
-bool GIT__build_popup(KVUI_selection_s *c, std::uint32_t object, void **popup) {
-  return GIT_invoke_popup_cb(c, object, popup);
+void GIT_invoke_popup_cb(KVUI_selection_s *c, GIT_popup_event_s *event, DYN_POP_manager_list_s **list) {
+  if (list != nullptr)
+    *list = nullptr;
+  if (c != nullptr && c->popup_cb != nullptr)
+    c->popup_cb(c, event, c->popup_data, list);
 }
 
 void GIT_notify_infer_pt_toggle(int method, bool on) {

@@ -71,7 +71,6 @@ void kill_filter_timer() {
 }
 bool filter_timer_pending() { return s.filter_timer != nullptr; }
 const void *filter_timer() { return s.filter_timer; }
-void count_deselect_all() { ++s.counts.deselect_alls; }
 
 } // namespace git
 

@@ -344,14 +344,108 @@ bool begin_object_drag(KVUI_selection_s *c) {
   return false;
 }
 
-// A context that takes snapped positions preselects through the candidate
-// work, which finds the snap point under the cursor, marks it and sets its
-// tip; true when a snap point (not a handle) was found.
-bool snap_preselect(KVUI_selection_s *c) {
-  git::do_gw_sel(c);
-  if (c->snap_data_ptr == nullptr || DISP_OBJ_is_handle(c->presel.eid))
+// A snap point (not on a handle) is what a preselection shows.
+bool snapped(const KVUI_selection_s *c) {
+  return c->snap_data_ptr != nullptr && !DISP_OBJ_is_handle(c->presel.eid);
+}
+
+// Resting over an object that may start a drag: the drag filter decides,
+// and its hint shapes the cursor; a refused object that only drags is no
+// preselection at all. True when the filter accepted.
+bool hover_drag_accepted(KVUI_selection_s *c, int cls) {
+  const bool handle = DISP_OBJ_is_handle(c->presel.eid);
+  if (!allowed(cls, c->drag_gmods) || (c->snap_data_ptr != nullptr && !handle))
     return false;
-  c->g = KVUI_SNAP_PRE_POSITION;
+  const bool offered =
+      (has(c, GIT_GCB_HANDLE_DRAG) && handle) ||
+      (!c->hdl_checked && ((has(c, GIT_GCB_OBJECT_DRAG) && c->presel.eid != NULL_TAG &&
+                            c->drag_filter_cb != nullptr) ||
+                           has(c, GIT_GCB_DETACHED_DRAG)));
+  if (!offered)
+    return false;
+  if (drag_filter_accepts(c))
+    return true;
+  if (c->presel.eid != NULL_TAG && SEL_is_drag_only_object(&c->presel)) {
+    c->presel.eid = NULL_TAG;
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  }
+  return false;
+}
+
+// What a preselection under the resting cursor reports after the
+// candidate work; false when nothing is.
+bool preselection_outcome(KVUI_selection_s *c, int cls) {
+  switch (c->user_gesture) {
+  case GIT_U_PRE_SEL_ND: {
+    const bool accepted = hover_drag_accepted(c, cls);
+    if (has(c, GIT_GCB_SNAP) && snapped(c)) {
+      c->g = KVUI_SNAP_PRE_POSITION;
+      c->view = INFER_PT_ask_snap_vseq(c->snap_data_ptr);
+      return true;
+    }
+    if (c->presel.eid == NULL_TAG) {
+      c->g = KVUI_PRE_POSITION;
+      return true;
+    }
+    if (!accepted && !allowed(cls, c->sel_gmods)) {
+      SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+      c->presel.eid = NULL_TAG;
+      return false;
+    }
+    c->g = KVUI_PRE_SELECT;
+    return true;
+  }
+  case GIT_U_PRE_DESEL:
+    if (c->presel.eid != NULL_TAG) {
+      c->g = KVUI_PRE_DESEL;
+      return true;
+    }
+    if (!allowed(cls, c->pos_gmods))
+      return false;
+    c->g = KVUI_PRE_POSITION;
+    return true;
+  default:
+    c->g = c->presel.eid != NULL_TAG ? KVUI_PRE_SELECT : KVUI_PRE_POSITION;
+    return true;
+  }
+}
+
+// A drag passing over an object, or dropped on one: the object under the
+// pointer is preselected and the client hears of the drag over it (or of
+// the snap point found there, with drag snapping).
+bool drag_over_object(KVUI_selection_s *c) {
+  {
+    // Any object may be dragged over, selected or not, but not a handle.
+    const kvui::restore_on_exit<std::uint32_t> options(c->options_mask,
+                                                       c->options_mask | SEL_OPT_HILITED_OK);
+    const kvui::restore_on_exit<std::uint32_t> sel_options(
+        c->sel_options, c->sel_options & ~(1u << SEL_FLAG_HANDLES));
+    if (!git::do_gw_sel(c))
+      return false;
+  }
+  const bool snap = has(c, GIT_GCB_DRAG_SNAP) && c->snap_data_ptr != nullptr;
+  if (snap)
+    c->view = INFER_PT_ask_snap_vseq(c->snap_data_ptr);
+  if (c->user_gesture == GIT_U_PRE_SEL_ED) {
+    c->g = snap ? KVUI_SNAP_END_DRAG : KVUI_END_DRAG;
+    return true;
+  }
+  if (snap) {
+    c->g = KVUI_SNAP_DRAG_POSITION;
+    return true;
+  }
+  switch (c->g) {
+  case KVUI_PRE_POSITION:
+    if (c->presel.eid == NULL_TAG)
+      c->g = KVUI_DRAG_POSITION;
+    break;
+  case KVUI_PRE_RESEL: c->g = KVUI_DRAG_PRE_RESEL; break;
+  case KVUI_PRE_SELECT: c->g = KVUI_DRAG_PRESEL; break;
+  case KVUI_PRE_UNSEL: c->g = KVUI_DRAG_PRE_UNSEL; break;
+  default: break;
+  }
+  GIT_set_cursor_tip(c, 0);
+  git::delete_overlay();
   return true;
 }
 
@@ -419,26 +513,9 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_PRE_SEL_ND:
   case GIT_U_PRE_SEL_RL:
   case GIT_U_PRE_SEL_CH:
-  case GIT_U_PRE_DESEL: {
-    const bool hover = c->user_gesture == GIT_U_PRE_SEL_ND;
-    if (hover && has(c, GIT_GCB_SNAP) && snap_preselect(c))
-      return true;
-    GIT__set_wcs_pick_state(GIT_WCS_PICK_NONE);
-    const bool on_wcs = hover && git::wcs_tested(c) && git::is_cursor_on_wcs(c);
-    const bool found = git::preselect(c);
-    if (hover && git::wcs_takes_preselection(c, on_wcs && !(found && DISP_OBJ_is_handle(c->presel.eid))))
-      return false;
-    if (!found) {
-      c->g = KVUI_PRE_POSITION;
-      return true;
-    }
-    if (c->user_gesture == GIT_U_PRE_SEL_ND && !allowed(cls, c->sel_gmods)) {
-      SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
-      c->presel.eid = NULL_TAG;
-      return false;
-    }
-    return true;
-  }
+  case GIT_U_PRE_DESEL: return git::do_gw_sel(c) && preselection_outcome(c, cls);
+  case GIT_U_PRE_SEL_DD:
+  case GIT_U_PRE_SEL_ED: return drag_over_object(c);
   default: return true;
   }
 }

@@ -128,11 +128,11 @@ void DYN_POP_dispatch_button_cb(DYN_POP_item_s *item) {
 
 bool DYN_POP_macro_playback_action(DYN_POP_manager_list_s *list, DYN_POP_item_type_t, int id, int state) {
   DYN_POP_item_s *item = list != nullptr ? find_client_entry(list->first, id) : nullptr;
-  // A recorded choice that finds nothing to run has not been played: the
-  // playback is told so, rather than going on as if it had.
+  // A recorded choice the pop-up no longer has ends the playback with its
+  // internal error; the caller has nothing more to report.
   if (item == nullptr) {
     MACRO__internal_error(kvui::format(text::NOT_FOUND, id).c_str());
-    return false;
+    return true;
   }
   if ((item->flags & (DYN_POP_FLAG_INSENSITIVE | DYN_POP_FLAG_HIDDEN)) != 0) {
     const std::string expected = kvui::format(text::SYNC_EXPECTED, id, item->label != nullptr ? item->label : "");

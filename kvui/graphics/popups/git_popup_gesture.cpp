@@ -11,11 +11,13 @@
 #include "basesvc/registry/env.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "winlayer/window_sys.h"
 #include <kvui/dyn_pop.h>
@@ -31,6 +33,7 @@
 #include <kvui/sel_intent.h>
 #include <kvui/sm_ui.h>
 #include <kvui/uipopup.h>
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -248,6 +251,30 @@ tag_t popup_object(KVUI_selection_s *c) {
   return object;
 }
 
+// Where the pop-up was asked for: the object, the pop-up view's active view
+// sequence and the pop-up point in model space in that view.
+GIT_popup_event_s popup_event(const KVUI_selection_s *c, int view, tag_t object) {
+  GIT_popup_event_s event{};
+  event.object = object;
+  event.view_seq = DISPLAY_ask_tag_of_active_vseq(view);
+  const double position[2] = {c->point[0], c->point[1]};
+  UIPOS_in_view(position, view, event.point);
+  return event;
+}
+
+// The context's pop-up for the object; an empty list is freed at once.
+DYN_POP_manager_list_s *built_popup(KVUI_selection_s *c, int view, tag_t object) {
+  GIT_popup_event_s event = popup_event(c, view, object);
+  DYN_POP_manager_list_s *list = nullptr;
+  GIT_invoke_popup_cb(c, &event, &list);
+  if (list != nullptr && list->count == 0) {
+    if (c->popup_cleanup_cb != nullptr)
+      c->popup_cleanup_cb(list, c->popup_data);
+    list = nullptr;
+  }
+  return list;
+}
+
 DYN_POP_manager_list_s *intent_popup(KVUI_selection_s *c) {
   if (!UI_SC_can_process_popup(c))
     return nullptr;
@@ -256,11 +283,7 @@ DYN_POP_manager_list_s *intent_popup(KVUI_selection_s *c) {
   if (!GIT_SEL__find_sc_popup_cand(c, c->point, &count, &candidates) || count <= 0)
     return nullptr;
   kvui::on_exit free_candidates([&] { SM_free(candidates); });
-  GIT_popup_event_s event{};
-  event.object = candidates[0].eid;
-  event.view_seq = static_cast<std::uint32_t>(c->vsn);
-  for (int axis = 0; axis < 3; ++axis)
-    event.point[axis] = candidates[0].abspoint[axis];
+  const GIT_popup_event_s event = popup_event(c, s.view, candidates[0].eid);
   DYN_POP_manager_list_s *list = nullptr;
   UI_SC_process_popup(c, count, candidates, &event, &list);
   return list;
@@ -300,14 +323,7 @@ DYN_POP_manager_list_s *client_popup(KVUI_selection_s *c) {
   if (object != NULL_TAG && c == SEL_ask_persistent_context() &&
       (c->user_gesture == GIT_U_QP_POPUP || !listed(c, object)))
     select_for_menu(c, object);
-  void *popup = nullptr;
-  GIT_invoke_popup_cb(c, object, &popup);
-  auto *list = static_cast<DYN_POP_manager_list_s *>(popup);
-  if (list != nullptr && list->count == 0) {
-    if (c->popup_cleanup_cb != nullptr)
-      c->popup_cleanup_cb(list, c->popup_data);
-    list = nullptr;
-  }
+  DYN_POP_manager_list_s *list = built_popup(c, s.view, object);
   if (list != nullptr) {
     s.cleanup_cb = c->popup_cleanup_cb;
     s.cleanup_data = c->popup_data;
@@ -706,4 +722,8 @@ void GIT_do_qp_popup(void *, KVUI_selection_s *context, const SEL_selected_objec
   EVT_attribute_t attributes{};
   EVT_init_attributes(qp_popup_callback, nullptr, EVT_WITHIN_WHILE_LOOP, &attributes);
   EVT_add_event_cb(&attributes);
+}
+
+DYN_POP_manager_list_s *GIT__build_popup(KVUI_selection_s *context, std::uint32_t object) {
+  return context != nullptr ? built_popup(context, context->view, object) : nullptr;
 }

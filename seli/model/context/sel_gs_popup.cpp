@@ -9,25 +9,26 @@
 
 namespace {
 
-bool global_popup_cb(KVUI_selection_s *context, tag_t object, void **popup, void *) {
+void global_popup_cb(KVUI_selection_s *context, GIT_popup_event_s *event, void *,
+                     DYN_POP_manager_list_s **popup) {
   if (popup != nullptr)
     *popup = nullptr;
-  if (context == nullptr || popup == nullptr)
-    return false;
+  if (context == nullptr || event == nullptr || popup == nullptr)
+    return;
+  const tag_t object = event->object;
   SEL_list_s *list = &context->selected_list;
   SEL_selected_object_s *cursor = nullptr;
   if (object != NULL_TAG && !SEL_find_in_list(list, object, &cursor))
-    return false;
+    return;
   const KVUI_selection_s *persistent = SEL_ask_persistent_context();
   if (persistent == nullptr || persistent->selected_list.num_objs == 0)
     kvui::report(std::source_location::current(), "Asked for dynamic popup with nothing selected");
   DYN_POP_manager_list_s *built = nullptr;
   if (GS_build_popup(list, &built, false, GS_MB3_POPUP_LOCATION) != 0) {
     kvui::note("Object specific popup requested but no objects were selected.");
-    return false;
+    return;
   }
   *popup = built;
-  return true;
 }
 
 } // namespace

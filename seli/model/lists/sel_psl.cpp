@@ -186,7 +186,8 @@ void SEL_PSCM_clear_psls(bool unhighlight, bool report_each, bool clear_retained
     UI_SC_free_all(3);
   }
   if (report_once) {
-    GIT_report_deselect_all(&gone);
+    if (KVUI_selection_s *persistent = SEL_ask_persistent_context())
+      GIT_report_deselect_all(persistent, &gone);
     SEL__free_list_items(&gone);
   }
 }

@@ -3,6 +3,7 @@
 // the tip shown once the cursor rests, the override, the updates held back
 // while snapping, and the window's cursor record started and stopped.
 #include <string>
+#include <vector>
 
 #include "../gestures/git_context_fixture.h"
 #include "basesvc/errors/debug.h"
@@ -267,6 +268,26 @@ TEST_F(GitCursorTest, WhileSnappingFiveUpdatesAreHeldBackAndTheSixthGoesThrough)
   own_.type = GIT_GCB_SINGLE_POSITION;
   GIT_CSR_update_cursor(true);
   EXPECT_FALSE(git::csr_timer_pending()) << "no timer without snapping";
+}
+
+// Updates held back before the timer showed the cursor do not count
+// against the next run: it again shows the first, holds back five and
+// forces the seventh.
+TEST_F(GitCursorTest, AfterTheTimerShowsTheCursorTheNextRunHoldsBackFiveAgain) {
+  own_.type = GIT_GCB_SNAP | GIT_GCB_SINGLE_POSITION;
+  for (int i = 0; i < 3; ++i)
+    GIT_CSR_update_cursor(true);
+  HL_queue_wait(60);
+  HL_run_pending();
+  ASSERT_FALSE(git::csr_timer_pending()) << "the timer has shown the cursor";
+  const int before = layer().changes;
+  std::vector<int> shown_after;
+  for (int i = 1; i <= 7; ++i) {
+    GIT_CSR_update_cursor(true);
+    shown_after.push_back(layer().changes - before);
+  }
+  EXPECT_EQ(shown_after, (std::vector<int>{1, 1, 1, 1, 1, 1, 2}))
+      << "the first shows, five are held back, the seventh is forced";
 }
 
 TEST_F(GitCursorTest, AWindowsCursorRecordIsStartedAndStoppedWithTheLayer) {

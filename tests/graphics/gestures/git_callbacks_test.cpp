@@ -106,18 +106,19 @@ TEST_F(GitContextTest, TheTwoPickButtonTellsTheCurrentContext) {
   EXPECT_EQ(g_toggles, 0);
 }
 
-TEST_F(GitContextTest, ThePopupBuilderIsCalledWithItsDataAndClearsTheOutFirst) {
-  void *popup = reinterpret_cast<void *>(1);
-  EXPECT_FALSE(GIT_invoke_popup_cb(&own_, 10, &popup));
+TEST_F(GitContextTest, ThePopupBuilderIsCalledWithTheEventAndItsDataAndClearsTheOutFirst) {
+  auto *popup = reinterpret_cast<DYN_POP_manager_list_s *>(1);
+  GIT_popup_event_s event{10, 3, {1, 2, 3}, 0};
+  GIT_invoke_popup_cb(&own_, &event, &popup);
   EXPECT_EQ(popup, nullptr);
   GIT_register_popup_callback(
       &own_,
-      [](KVUI_selection_s *, std::uint32_t object, void **out, void *data) {
-        *out = data;
-        return object == 10;
+      [](KVUI_selection_s *, GIT_popup_event_s *asked, void *data, DYN_POP_manager_list_s **out) {
+        if (asked->object == 10 && asked->view_seq == 3 && asked->point[2] == 3)
+          *out = static_cast<DYN_POP_manager_list_s *>(data);
       },
       nullptr, reinterpret_cast<void *>(0x77));
-  EXPECT_TRUE(GIT_invoke_popup_cb(&own_, 10, &popup));
+  GIT_invoke_popup_cb(&own_, &event, &popup);
   EXPECT_EQ(popup, reinterpret_cast<void *>(0x77));
 }
 

@@ -337,9 +337,8 @@ TEST_F(GitPickEngineTest, ADragPathSampleTellsTheClientWhichObjectsItCrossed) {
 // The objects the context's pop-up callback was asked about.
 std::vector<tag_t> g_popup_objects;
 
-bool note_popup_object(KVUI_selection_s *, std::uint32_t object, void **, void *) {
-  g_popup_objects.push_back(object);
-  return false;
+void note_popup_object(KVUI_selection_s *, GIT_popup_event_s *event, void *, DYN_POP_manager_list_s **) {
+  g_popup_objects.push_back(event->object);
 }
 
 void offer_line_10(KVUI_selection_s *, void *, SEL_list_s *candidates) {

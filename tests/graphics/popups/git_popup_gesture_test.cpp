@@ -15,12 +15,15 @@
 #include <kvui/mb.h>
 #include <kvui/sel.h>
 #include <kvui/uipopup.h>
+#include <kvui/uipos.h>
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 
 int g_mb3_asked = 0;   // pop-up callbacks asked for a menu
 int g_mb3_chosen = 0;  // entries run
 std::vector<tag_t> g_mb3_selected_when_asked;
+GIT_popup_event_s g_mb3_event{}; // what the last pop-up was asked for
 
 std::vector<tag_t> mb3_tags(SEL_list_s *list) {
   std::vector<tag_t> tags;
@@ -33,8 +36,9 @@ std::vector<tag_t> mb3_tags(SEL_list_s *list) {
 void mb3_entry_ran(int, void *, DYN_POP_call_data_s *) { ++g_mb3_chosen; }
 
 // One client entry, in sector 0 of the radial pop-up.
-bool mb3_offer(KVUI_selection_s *context, std::uint32_t, void **popup, void *) {
+void mb3_offer(KVUI_selection_s *context, GIT_popup_event_s *event, void *, DYN_POP_manager_list_s **popup) {
   ++g_mb3_asked;
+  g_mb3_event = *event;
   g_mb3_selected_when_asked = mb3_tags(&context->selected_list);
   DYN_POP_manager_list_s *list = nullptr;
   DYN_POP_init_list(&list);
@@ -47,7 +51,6 @@ bool mb3_offer(KVUI_selection_s *context, std::uint32_t, void **popup, void *) {
   item->radial_spot = 0;
   DYN_POP_add_item(item, -1, list);
   *popup = list;
-  return true;
 }
 
 class GitPopupGestureTest : public GitContextTest {
@@ -92,6 +95,35 @@ TEST_F(GitPopupGestureTest, ModifiersDecideWhetherTheObjectMenuIsAskedFor) {
     run_queued();
     EXPECT_EQ(g_mb3_asked, c.asked) << c.what;
     EXPECT_EQ(shown("pop-up Dynamic Popup"), c.asked == 1) << c.what;
+  }
+}
+
+// The client learns where the pop-up was asked for: the view and the
+// pop-up point in model space in that view.
+TEST_F(GitPopupGestureTest, TheClientIsToldWhereThePopUpWasAskedFor) {
+  GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
+  GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  const struct {
+    const char *what;
+    int x, y;
+  } cases[] = {{"over line 10", MB3_ON_LINE_X, MB3_ON_LINE_Y}, {"over nothing", 600, 400}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    g_mb3_event = GIT_popup_event_s{};
+    g_mb3_event.flag = 1;
+    HL_queue_mouse_click_graphics(WINDOW, c.x, c.y, HL_MB3, 0);
+    run_queued();
+    const double device[3] = {static_cast<double>(c.x), static_cast<double>(c.y), 0};
+    double vdc[3] = {0, 0, 0};
+    DSS_DVC_map_device_point(WINDOW, DSS_DVC_DEVICE_TO_VDC, device, vdc);
+    const int view = UIPOS_ask_view(vdc);
+    double model[3] = {0, 0, 0};
+    ASSERT_TRUE(UIPOS_in_view(vdc, view, model));
+    EXPECT_NE(g_mb3_event.view_seq, 0u);
+    EXPECT_EQ(g_mb3_event.view_seq, DISPLAY_ask_tag_of_active_vseq(view));
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(g_mb3_event.point[axis], model[axis], 1e-9) << axis;
+    EXPECT_EQ(g_mb3_event.flag, 0);
   }
 }
 
@@ -229,9 +261,10 @@ bool mb3_exact_snap(KVUI_selection_s *, INFER_PT_data_s **point) {
   (*point)->exact_snap = true;
   return true;
 }
-bool mb3_offer_after_a_search(KVUI_selection_s *context, std::uint32_t object, void **popup, void *data) {
+void mb3_offer_after_a_search(KVUI_selection_s *context, GIT_popup_event_s *event, void *data,
+                              DYN_POP_manager_list_s **popup) {
   git::free_snap_candidates();
-  return mb3_offer(context, object, popup, data);
+  mb3_offer(context, event, data, popup);
 }
 
 // Where lines 10 and 11 meet, the pick is ambiguous.
