@@ -107,8 +107,10 @@ void draw_segment(const canvas_s &canvas, double ax, double ay, double bx, doubl
 
 void draw_polyline(const canvas_s &canvas, const std::vector<std::array<double, 2>> &points, const rect_s &clip,
                    const rgb_t &c) {
+  const auto finite = [](const std::array<double, 2> &p) { return std::isfinite(p[0]) && std::isfinite(p[1]); };
   for (std::size_t k = 1; k < points.size(); ++k)
-    draw_segment(canvas, points[k - 1][0], points[k - 1][1], points[k][0], points[k][1], clip, c);
+    if (finite(points[k - 1]) && finite(points[k]))
+      draw_segment(canvas, points[k - 1][0], points[k - 1][1], points[k][0], points[k][1], clip, c);
 }
 
 // A line or an arc as the view projects its geometry; one without geometry
