@@ -8,19 +8,23 @@
 //                        colour of a pixel (the top left one by default)
 // Exports run in a scratch folder of the session, where relative names of
 // both lines are found, removed when the host ends; the transcript names
-// files by their leaf.
+// files by their leaf. An export is of the host's graphics window (window
+// 0, sized with the session): the window is the current device for it.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "modeldoc/display/view_table.h"
 #include "picture/picture.h"
 #include <kvui/image.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int GRAPHICS_WINDOW = 0;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -58,6 +62,16 @@ template <typename Fn> void in_scratch(Fn fn) {
   fn();
 }
 
+// Runs `fn` with the graphics window as the current device.
+template <typename Fn> void on_graphics_window(Fn fn) {
+  struct back_s {
+    int to = DSS_DVC_ask_current_device();
+    ~back_s() { DSS_DVC_set_current_device(to); }
+  } back;
+  DSS_DVC_set_current_device(GRAPHICS_WINDOW);
+  fn();
+}
+
 struct entry_s {
   const char *format;
   void (*run)();
@@ -72,7 +86,7 @@ bool export_command(const std::string &arguments, HL_action_s *action, std::stri
   for (const entry_s &e : ENTRIES)
     if (arguments == e.format) {
       void (*run)() = e.run;
-      *action = HL_action_s{"export-image " + arguments, [run] { in_scratch(run); }};
+      *action = HL_action_s{"export-image " + arguments, [run] { in_scratch([run] { on_graphics_window(run); }); }};
       return true;
     }
   *error = "export-image takes png, jpeg, tiff, gif or bmp";

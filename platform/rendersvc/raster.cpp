@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "modeldoc/display/curve_drawing.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
@@ -21,7 +22,6 @@ constexpr int ARC_TYPE = 5;
 constexpr int ARC_SEGMENTS = 64;
 constexpr int DEFAULT_COLOUR = 1; // an object's colour when it has none the palette holds
 constexpr double TWO_PI = 6.283185307179586;
-constexpr double EDGE_SLACK = 1.0; // curve ends this far outside their box still lie on it
 
 using rgb_t = std::array<unsigned char, 3>;
 
@@ -105,45 +105,34 @@ void draw_segment(const canvas_s &canvas, double ax, double ay, double bx, doubl
   }
 }
 
-bool near_box(double x, double y, const double box[4]) {
-  return x >= box[0] - EDGE_SLACK && x <= box[2] + EDGE_SLACK && y >= box[1] - EDGE_SLACK && y <= box[3] + EDGE_SLACK;
+void draw_polyline(const canvas_s &canvas, const std::vector<std::array<double, 2>> &points, const rect_s &clip,
+                   const rgb_t &c) {
+  const auto finite = [](const std::array<double, 2> &p) { return std::isfinite(p[0]) && std::isfinite(p[1]); };
+  for (std::size_t k = 1; k < points.size(); ++k)
+    if (finite(points[k - 1]) && finite(points[k]))
+      draw_segment(canvas, points[k - 1][0], points[k - 1][1], points[k][0], points[k][1], clip, c);
 }
 
-// A line from its geometry where that lies on its box (the views of this
-// model show model units as device units), else along the box's diagonal.
-void draw_line(const canvas_s &canvas, MODEL_tag_t tag, const double box[4], const rect_s &clip, const rgb_t &c) {
-  double start[3], end[3];
-  if (ES_ask_coordinates_of_line(tag, start, end) && near_box(start[0], start[1], box) &&
-      near_box(end[0], end[1], box)) {
-    draw_segment(canvas, start[0], start[1], end[0], end[1], clip, c);
+// A line or an arc as the view projects its geometry; one without geometry
+// along its box: a line its diagonal, an arc the ellipse the box holds.
+void draw_curve(const canvas_s &canvas, int view, MODEL_tag_t tag, bool arc, const double box[4], const rect_s &clip,
+                const rgb_t &c) {
+  std::vector<std::array<double, 2>> points;
+  if (DSS_IIF__curve_in_view(view, tag, &points)) {
+    draw_polyline(canvas, points, clip, c);
     return;
   }
-  draw_segment(canvas, box[0], box[1], box[2], box[3], clip, c);
-}
-
-// An arc from its geometry (start and end angles, centre, radius) where
-// its circle lies on its box, else the ellipse its box holds.
-void draw_arc(const canvas_s &canvas, MODEL_tag_t tag, const double box[4], const rect_s &clip, const rgb_t &c) {
-  double data[6];
-  double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
-  double rx = (box[2] - box[0]) / 2, ry = (box[3] - box[1]) / 2;
-  double from = 0, sweep = TWO_PI;
-  if (ES_ask_data_of_arc(tag, data) && std::isfinite(data[0]) && std::isfinite(data[1]) && data[5] > 0 &&
-      near_box(data[2] - data[5], data[3] - data[5], box) && near_box(data[2] + data[5], data[3] + data[5], box)) {
-    cx = data[2];
-    cy = data[3];
-    rx = ry = data[5];
-    from = data[0];
-    sweep = std::clamp(data[1] - data[0], -TWO_PI, TWO_PI);
+  if (!arc) {
+    draw_segment(canvas, box[0], box[1], box[2], box[3], clip, c);
+    return;
   }
-  double px = cx + rx * std::cos(from), py = cy + ry * std::sin(from);
-  for (int s = 1; s <= ARC_SEGMENTS; ++s) {
-    const double a = from + sweep * s / ARC_SEGMENTS;
-    const double qx = cx + rx * std::cos(a), qy = cy + ry * std::sin(a);
-    draw_segment(canvas, px, py, qx, qy, clip, c);
-    px = qx;
-    py = qy;
+  const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+  const double rx = (box[2] - box[0]) / 2, ry = (box[3] - box[1]) / 2;
+  for (int s = 0; s <= ARC_SEGMENTS; ++s) {
+    const double a = TWO_PI * s / ARC_SEGMENTS;
+    points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
   }
+  draw_polyline(canvas, points, clip, c);
 }
 
 struct view_walk_s {
@@ -164,10 +153,8 @@ bool draw_object(MODEL_tag_t tag, void *data) {
   const rgb_t colour{byte_of(e.red), byte_of(e.green), byte_of(e.blue)};
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(tag, &type, &subtype);
-  if (type == LINE_TYPE)
-    draw_line(*walk->canvas, tag, box, walk->clip, colour);
-  else if (type == ARC_TYPE)
-    draw_arc(*walk->canvas, tag, box, walk->clip, colour);
+  if (type == LINE_TYPE || type == ARC_TYPE)
+    draw_curve(*walk->canvas, walk->view, tag, type == ARC_TYPE, box, walk->clip, colour);
   else
     walk->canvas->fill({box[0], box[1], box[2], box[3]}, walk->clip, colour);
   return false;

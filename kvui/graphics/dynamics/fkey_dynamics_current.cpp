@@ -30,6 +30,7 @@ struct state_s {
   KVUI_selection_s *context = nullptr;
   std::uint32_t view = 0;
   EVT_registered_timeout_s *repeat = nullptr;
+  int service = GIT_MDYN_NONE; // the host's view service begun here and not yet ended
 };
 state_s s;
 const kvui::session_registration reg{"function-key view dynamics", [] { s = state_s{}; },
@@ -53,7 +54,17 @@ bool modal_forbids() {
 
 bool view_gone() { return s.view == 0 || DSS_VIEW_ask_active_vseq_of_tag(s.view) == 0; }
 
+void end_service(int type);
+
+// The host moves a view by one service at a time: mouse dynamics whose
+// button's release never came, or a service of these keys that a reset
+// forgot, end before another begins.
 void begin_service(int type) {
+  if (GIT_MDYN_ask_dragging())
+    GIT_kill_mb2_dynamics();
+  if (s.service != GIT_MDYN_NONE)
+    end_service(s.service);
+  s.service = type;
   switch (type) {
   case GIT_MDYN_ROTATE: KVUI_REG_rotate_view(nullptr, 1); break;
   case GIT_MDYN_PAN: KVUI_REG_pan_view(0, 1); break;
@@ -63,6 +74,8 @@ void begin_service(int type) {
 }
 
 void end_service(int type) {
+  if (type == s.service)
+    s.service = GIT_MDYN_NONE;
   switch (type) {
   case GIT_MDYN_ROTATE: KVUI_REG_rotate_view(nullptr, 0); break;
   case GIT_MDYN_PAN: KVUI_REG_pan_view(0, 0); break;

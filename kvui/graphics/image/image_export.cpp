@@ -124,19 +124,12 @@ int IMAGE_create_image(IMAGE_data_s *request) {
     tell(problem, request->file_name);
     return 0;
   }
-  const std::string checked = name;
+  // The check is of the name as given; a name that takes its extension
+  // and then stands for something that cannot be written (a directory of
+  // that name, say) fails in its writer, which leaves nothing behind.
   if (!with_extension(&name, request->format)) {
     tell(FILE_ERROR, request->file_name);
     return 0;
-  }
-  // A name that took its extension is checked again as the file written.
-  std::string again;
-  if (name != checked) {
-    if (const char *problem = output_problem(name.c_str(), &again)) {
-      tell(problem, name.c_str());
-      return 0;
-    }
-    name = again;
   }
   std::memcpy(request->file_name, name.c_str(), name.size() + 1);
   tell(GENERATING, request->file_name);

@@ -405,6 +405,28 @@ bool MODEL_geometry_box(const MODEL_object_geometry_s &g, const MODEL_view_geome
   return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
 }
 
+bool MODEL_curve_polyline(const MODEL_object_geometry_s &g, const MODEL_view_geometry_s &view,
+                          std::vector<std::array<double, 2>> *points) {
+  const bool line = (g.given & MODEL_GEOM_LINE) != 0;
+  if (points == nullptr || (!line && (g.given & MODEL_GEOM_ARC) == 0))
+    return false;
+  // A line's ends; an arc's samples, as its box takes them.
+  MODEL_object_geometry_s curve;
+  curve.given = line ? MODEL_GEOM_LINE : MODEL_GEOM_ARC;
+  std::copy(&g.line[0][0], &g.line[0][0] + 6, &curve.line[0][0]);
+  std::copy(g.arc, g.arc + 6, curve.arc);
+  std::copy(g.frame, g.frame + 9, curve.frame);
+  const auto model = outline_points(curve, 0);
+  points->clear();
+  for (const auto &p : model) {
+    double q[3];
+    view_pick_space(view, p.data(), q);
+    points->push_back({(q[0] - view.translation[0]) * view.scale + view.pan[0],
+                       (q[1] - view.translation[1]) * view.scale + view.pan[1]});
+  }
+  return true;
+}
+
 // ---- Views --------------------------------------------------------------------------
 
 bool DSS_VIEW_load_entsel(int view) {

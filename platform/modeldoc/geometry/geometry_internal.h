@@ -99,6 +99,11 @@ std::string MODEL_check_geometry(const MODEL_object_geometry_s &geometry);
 // shows it, in the view's device coordinates; false without geometry.
 bool MODEL_geometry_box(const MODEL_object_geometry_s &geometry, const MODEL_view_geometry_s &view,
                         int subtype, double box[4]);
+// The polyline the view draws a line or an arc through, in the view's
+// device coordinates (projected as its box is); false for geometry that is
+// neither.
+bool MODEL_curve_polyline(const MODEL_object_geometry_s &geometry, const MODEL_view_geometry_s &view,
+                          std::vector<std::array<double, 2>> *points);
 // A word without a value ("fixed", "csysmember", "polesshown"); false when
 // it is none of these.
 bool MODEL_read_geometry_flag(std::string_view word, MODEL_object_geometry_s *geometry);

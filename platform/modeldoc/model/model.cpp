@@ -1,4 +1,5 @@
 // The in-memory model: parts, views and objects read from a model file.
+#include "modeldoc/display/curve_drawing.h"
 #include "modeldoc/display/display_index.h"
 #include "display/display_octree_internal.h"
 #include "modeldoc/display/view_table.h"
@@ -1126,17 +1127,23 @@ std::string check_chains(const model_s &m, MODEL_tag_t (*link)(const object_s &)
 
 // An object with geometry and no box in a view has the box of its
 // geometry as the view shows it.
+// The object's geometry where its display transform in the view puts it
+// (in `moved` when it has one there).
+const MODEL_object_geometry_s &geometry_in_view(const object_s &o, int number, MODEL_object_geometry_s *moved) {
+  const auto x = o.more->geometry.transforms.find(number);
+  if (x == o.more->geometry.transforms.end())
+    return o.more->geometry;
+  *moved = o.more->geometry;
+  const auto &a = x->second;
+  const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
+  const double t[3] = {a[3], a[7], a[11]};
+  move_geometry(*moved, q, t);
+  return *moved;
+}
+
 bool geometry_box_in_view(const object_s &o, int number, const MODEL_view_geometry_s &view, double box[4]) {
-  // Where the object's display transform in the view puts it.
-  if (const auto x = o.more->geometry.transforms.find(number); x != o.more->geometry.transforms.end()) {
-    MODEL_object_geometry_s shown = o.more->geometry;
-    const auto &a = x->second;
-    const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
-    const double t[3] = {a[3], a[7], a[11]};
-    move_geometry(shown, q, t);
-    return MODEL_geometry_box(shown, view, o.subtype, box);
-  }
-  return MODEL_geometry_box(o.more->geometry, view, o.subtype, box);
+  MODEL_object_geometry_s moved;
+  return MODEL_geometry_box(geometry_in_view(o, number, &moved), view, o.subtype, box);
 }
 
 void fill_geometry_boxes(const model_s &m, object_s &o) {
@@ -2456,6 +2463,16 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
   for (const auto &[tag, o] : g_model.objects)
     if (o.boxes.count(view) != 0 && fn(tag, data))
       return;
+}
+
+bool DSS_IIF__curve_in_view(int view, MODEL_tag_t tag, std::vector<std::array<double, 2>> *points) {
+  MODEL__bring_boxes_up_to_date(view);
+  const object_s *o = find(tag);
+  const auto v = g_model.views.find(view);
+  if (o == nullptr || v == g_model.views.end() || o->boxes.count(view) == 0)
+    return false;
+  MODEL_object_geometry_s moved;
+  return MODEL_curve_polyline(geometry_in_view(*o, view, &moved), v->second.geometry, points);
 }
 
 // ---- Product information ------------------------------------------------------------

@@ -139,4 +139,50 @@ TEST_F(FunctionKeyTest, AnotherKeyEndsThePanAndStartsAZoomAndAPressEndsThat) {
   EXPECT_EQ(services().back(), "zoom 0");
 }
 
+// The windowing layer's raw events, as it hands them in: a double click
+// that comes while an MB2 pan runs (the button's release never came) puts
+// the gesture machine back at rest with the pan still running; the pan key
+// held on the next plain motion then ends that pan before its own begins.
+TEST_F(FunctionKeyTest, APanLeftRunningByTheMouseEndsBeforeTheKeysPanBegins) {
+  const auto raw = [](int type, int button, int modifiers, int mask, int x, int keys) {
+    HL_queue_call(
+        [=] {
+          GIT_physical_gesture_s g{};
+          g.window = WINDOW;
+          g.evt_type = type;
+          g.button = button;
+          g.modifiers = modifiers;
+          g.button_mask = mask;
+          g.x = x;
+          g.y = 300;
+          g.accel_flags = keys;
+          GIT_event_handler(&g, nullptr);
+        },
+        "raw event");
+  };
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  raw(MB_DOWN, GIT_MB2, GIT_MOD_SHIFT, GIT_MASK_MB2, 400, 0);
+  HL_queue_wait(200);
+  raw(MOTION, GIT_MB2, GIT_MOD_SHIFT, GIT_MASK_MB2, 420, 0);
+  HL_queue_call([] { ASSERT_TRUE(GIT_MDYN_ask_dragging()); }, "mouse pan");
+  raw(DBCLICK, GIT_MB1, 0, 0, 420, 0);
+  raw(MOTION, 0, 0, 0, 430, GIT_FKEY_PAN);
+  run();
+  EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0", "pan 1"}));
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+  EXPECT_TRUE(GIT_FKEY_is_active());
+}
+
+// A reset forgets the keys' dynamics but not the host's move it began: the
+// next begin ends that move first.
+TEST_F(FunctionKeyTest, AResetKeysPanIsEndedBeforeTheNextBegins) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_fkey_graphics(GIT_FKEY_PAN);
+  HL_queue_move_graphics(WINDOW, 410, 300);
+  HL_queue_call([] { GIT_FKEY_reset(); }, "reset");
+  HL_queue_move_graphics(WINDOW, 420, 300);
+  run();
+  EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0", "pan 1"}));
+}
+
 } // namespace

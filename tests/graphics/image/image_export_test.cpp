@@ -23,6 +23,7 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
+#include "modeldoc/display/view_motion.h"
 #include "picture/picture.h"
 #include "rendersvc/cgp_raster.h"
 #include "session_fixture.h"
@@ -146,6 +147,18 @@ TEST_F(ImageExportTest, EveryFormatWritesTheWindowsPixelsAndReadsBack) {
   EXPECT_TRUE(logged("IMAGE STATUS :  Image Generated\n"));
 }
 
+TEST_F(ImageExportTest, TheImageShowsTheViewAsItHasMoved) {
+  ASSERT_TRUE(DSS_VIEW__pan_device(1, 10, 5));
+  IMAGE_data_s r = request(dir_.path() / "moved", IMAGE_FORMAT_PNG);
+  ASSERT_EQ(IMAGE_create_image(&r), 1);
+  const PICTURE_image_s image = read(dir_.path() / "moved.png");
+  EXPECT_EQ(pixel(image, 60, 25), BLACK) << "the line, 10 across and 5 down";
+  EXPECT_EQ(pixel(image, 115, 25), BLACK) << "the line's far end";
+  EXPECT_EQ(pixel(image, 60, 20), WHITE) << "where the line was";
+  EXPECT_EQ(pixel(image, 180, 55), BLUE) << "the arc";
+  EXPECT_EQ(pixel(image, 35, 80), RED) << "the box";
+}
+
 TEST_F(ImageExportTest, CompressedTiffIsLzwAndPlainTiffIsNot) {
   for (const auto &[format, expected] : {std::pair{IMAGE_FORMAT_TIFF, COMPRESSION_NONE},
                                           std::pair{IMAGE_FORMAT_COMPRESSED_TIFF, COMPRESSION_LZW}}) {
@@ -173,7 +186,6 @@ TEST_F(ImageExportTest, CompressedTiffIsLzwAndPlainTiffIsNot) {
 TEST_F(ImageExportTest, NamesThatCannotBeWrittenAreRefusedWithTheirTexts) {
   const fs::path sub = dir_.path() / "sub";
   fs::create_directories(sub);
-  fs::create_directories(dir_.path() / "taken.png");
   const fs::path fifo = dir_.path() / "pipe.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   unsetenv("KVUI_NO_SUCH_VARIABLE");
@@ -184,7 +196,6 @@ TEST_F(ImageExportTest, NamesThatCannotBeWrittenAreRefusedWithTheirTexts) {
       {std::string(257, 'n'), "File Error"},
       {"${KVUI_NO_SUCH_VARIABLE}/x", "File Error"},
       {sub.string(), "Selected file is a directory."},
-      {(dir_.path() / "taken").string(), "Selected file is a directory."}, // once it takes its extension
       {(dir_.path() / "missing" / "x.png").string(), "File Error"},
       {fifo.string(), "File Error"},
       // 256 characters that would need 4 more for the extension.
@@ -209,6 +220,28 @@ TEST_F(ImageExportTest, NamesThatCannotBeWrittenAreRefusedWithTheirTexts) {
     EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "No write access");
     fs::permissions(sub, fs::perms::owner_all);
   }
+}
+
+// The check is of the name as given: a name that is free until it takes
+// its extension passes, and its writer then fails on what stands there.
+TEST_F(ImageExportTest, ANameTakenOnceItHasItsExtensionFailsInTheWriter) {
+  for (const auto &[format, extension] : {std::pair{IMAGE_FORMAT_PNG, ".png"}, std::pair{IMAGE_FORMAT_JPEG, ".jpg"},
+                                          std::pair{IMAGE_FORMAT_TIFF, ".tif"}, std::pair{IMAGE_FORMAT_GIF, ".gif"},
+                                          std::pair{IMAGE_FORMAT_BMP, ".bmp"}}) {
+    const temp_dir dir;
+    const fs::path taken = dir.path() / (std::string("taken") + extension);
+    fs::create_directories(taken);
+    const int generating = logged_times("IMAGE STATUS :  Generating the Image...\n");
+    IMAGE_data_s r = request(dir.path() / "taken", format);
+    EXPECT_EQ(IMAGE_create_image(&r), 0) << extension;
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Operation failed") << extension;
+    EXPECT_EQ(logged_times("IMAGE STATUS :  Generating the Image...\n"), generating + 1) << extension;
+    EXPECT_TRUE(logged("                " + taken.string() + "\n")) << extension;
+    EXPECT_TRUE(fs::is_directory(taken) && fs::is_empty(taken)) << extension;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << extension << ": nothing written beside it";
+  }
+  EXPECT_FALSE(logged("Selected file is a directory."));
 }
 
 TEST_F(ImageExportTest, TheExtensionIsComparedExactly) {

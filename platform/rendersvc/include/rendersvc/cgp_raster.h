@@ -24,7 +24,8 @@ struct CGP_raster_request_s {
 // of the device clipped to its viewport (its bounds in device units, which
 // are the device's pixels with y growing downward), each object the view
 // shows in its palette colour: lines and arcs as polylines one pixel wide,
-// other objects as filled boxes, blanked objects not at all. 0 with the
+// their geometry projected as the view projects it (as it stands after its
+// moves), other objects as filled boxes, blanked objects not at all. 0 with the
 // raster (width x height x 3 bytes, freed with CGP_free_raster_image) and
 // its size, or 1 with no raster (an unknown device, a size below 1 or
 // above CGP_RASTER_MAX_SIDE, no memory).
