@@ -62,7 +62,7 @@ void HL_install_layer(const HL_layout_pass_s *pass) {
   hl::reset_graphics();
 }
 
-void HL_reset() {
+void HL_reset_layer(const HL_layout_pass_s *pass) {
   hl::reset_loops();
   hl::reset_timers();
   hl::reset_actions();
@@ -89,5 +89,5 @@ void HL_reset() {
   HL_reset_window_messages();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
-  HL_install_layer(hl::layout::pass_in_use());
+  HL_install_layer(pass);
 }

@@ -36,7 +36,8 @@ const HL_layout_pass_s *HL_layout_pass();
 inline void HL_install() { HL_install_layer(HL_layout_pass()); }
 // Forgets loops, armed time-outs, queued actions, the clock, the quit
 // request and the output sink, then registers the headless tables again.
-void HL_reset();
+void HL_reset_layer(const HL_layout_pass_s *pass);
+inline void HL_reset() { HL_reset_layer(HL_layout_pass()); }
 
 // ---- Virtual clock ----
 std::uint64_t HL_now_ms();

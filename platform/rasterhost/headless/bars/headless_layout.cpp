@@ -115,8 +115,6 @@ int preferred_height(const KVUI_descriptor_s &desc) { return height_of(desc); }
 
 void use_pass(const HL_layout_pass_s *pass) { g_pass = pass; }
 
-const HL_layout_pass_s *pass_in_use() { return g_pass; }
-
 Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind, const Rect *area) {
   if (descs == nullptr || count <= 0 || g_pass == nullptr)
     return Rect();

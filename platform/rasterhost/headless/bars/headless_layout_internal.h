@@ -13,9 +13,8 @@ namespace hl::layout {
 
 using kind_e = HL_layout_kind_e;
 
-// The pass HL_install handed over, which HL_reset hands over again.
+// The pass HL_install or HL_reset handed over.
 void use_pass(const HL_layout_pass_s *pass);
-const HL_layout_pass_s *pass_in_use();
 
 // Lays out the items (their widgets must exist) in `area`, or at their
 // preferred size when `area` is null; stores each item's rectangle with its
