@@ -379,6 +379,18 @@ TEST(HostExamples, ASnapReachesAnnotationsAndSimulationEdges) {
       << run.output;
 }
 
+// Centrelines on a drawing sheet meet where both belong to one member view;
+// a centreline of another member view crossing them gives no snap.
+TEST(HostExamples, CentrelinesOnADrawingMeetOnlyInOneMemberView) {
+  host_run_s run = run_host(example("drawing-annotations.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: gesture SNAP_POSITION at (160, 200) in view 1",
+                                    "host: snap Intersection type 8 at (160, 200, 0) objects 70 71 exact",
+                                    "host: gesture POSITION_SINGLE at (240, 200) in view 1",
+                                    "host: no snap point"}))
+      << run.output;
+}
+
 // The snap-point toolbar comes from the site's application folder, with no
 // default menu directory; its toggles run the snap buttons of the menus
 // and show their new state, as the menu entries do.
