@@ -4,6 +4,7 @@
 // ended.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/log_file_status.h"
@@ -95,6 +96,15 @@ void end_list(int status) {
     MACRO__set_obey_manage(true);
 }
 
+// An end still waiting for its end work procedure is not followed.
+void forget_pending_end() {
+  if (s.end_work != nullptr)
+    EVT_remove_workproc(s.end_work);
+  s.end_work = nullptr;
+  s.end_reason = MACRO_END_NONE;
+  MACRO__forget_end_reason();
+}
+
 void play_next_list_entry() {
   std::string name, why;
   const int got = kvui::macro::runs::next_macro_name(&s.list, &name, &why);
@@ -151,6 +161,9 @@ void start_single(const char *name) {
 }
 
 void run_command_line() {
+  // An earlier run's end not yet followed would otherwise be taken for an
+  // end of this run.
+  forget_pending_end();
   s.host_told = false;
   const char *name = bnmark.macro_file;
   if (name == nullptr || *name == '\0')
@@ -199,10 +212,12 @@ void follow_playback(int reason) {
 
 bool end_work(void *) {
   s.end_work = nullptr;
-  const int reason = s.end_reason;
-  follow_playback(reason);
-  s.end_reason = MACRO_END_NONE;
+  // The reason is taken before the follow-up: a list entry it starts may
+  // end at once (a macro without lines) and leave a reason of its own for
+  // the next end work procedure.
+  const int reason = std::exchange(s.end_reason, MACRO_END_NONE);
   MACRO__forget_end_reason();
+  follow_playback(reason);
   return true;
 }
 

@@ -43,6 +43,8 @@ protected:
       write(name, header() + "RESET\n");
     for (const char *name : {"bad.macro", "bad2.macro"})
       write(name, header() + "TIMER START \"open label\nRESET\n");
+    // What a recording stopped before any action writes.
+    write("empty.macro", header());
   }
   void TearDown() override {
     unsetenv("KVII_IMMEDIATE_CMD_MACRO_PB");
@@ -201,6 +203,10 @@ TEST_F(MacroRunsTest, AListPlaysItsEntriesAndItsErrorMacroAfterAFailure) {
       {"no keyword: the first line is an entry", "ok.macro\n \t \nok2.macro  \t\r\n",
        {"ok.macro", "ok2.macro"}, 0, nullptr},
       {"no error macro", "bad.macro\nok.macro\n", {"bad.macro"}, 1, nullptr},
+      {"a macro without lines plays as nothing", "ok.macro\nempty.macro\nempty.macro\nok2.macro\n",
+       {"ok.macro", "empty.macro", "empty.macro", "ok2.macro"}, 0, nullptr},
+      {"a failure after a macro without lines", "IFERR recover.macro\nempty.macro\nbad.macro\nok.macro\n",
+       {"empty.macro", "bad.macro", "recover.macro", "ok.macro"}, 0, nullptr},
       {"a keyword without a name", "IFERR\nok.macro\n", {"ok.macro"}, 0,
        "Default macro file is not specified"},
       {"an entry that cannot start", "IFERR recover.macro\nmissing.macro\nok.macro\n", {}, 1,
@@ -233,13 +239,14 @@ TEST_F(MacroRunsTest, AListPlaysItsEntriesAndItsErrorMacroAfterAFailure) {
       EXPECT_TRUE(logged(c.logged)) << log();
     }
     EXPECT_TRUE(boxes().empty()) << "a batch run shows no box";
+    EXPECT_EQ(log().find("Invalid terminate reason", from), std::string::npos);
   }
 }
 
 TEST_F(MacroRunsTest, OutsideABatchRunTheErrorMacroAnswersForTheFailureUnseen) {
   write("run.lxt", path_of("ok.macro") + "\n" + path_of("bad.macro") + "\n" + path_of("ok2.macro") + "\n");
-  write("guarded.lxt", "IFERR " + path_of("recover.macro") + "\n" + path_of("bad.macro") + "\n" +
-                           path_of("ok.macro") + "\n");
+  write("guarded.lxt", "IFERR " + path_of("recover.macro") + "\n" + path_of("ok2.macro") + "\n" +
+                           path_of("bad.macro") + "\n" + path_of("ok.macro") + "\n");
   // Without an error macro the person reads the failure, and the list ends.
   ask_for_run("run.lxt", false);
   HL_queue_answer("OK");
@@ -254,7 +261,9 @@ TEST_F(MacroRunsTest, OutsideABatchRunTheErrorMacroAnswersForTheFailureUnseen) {
   ask_for_run("guarded.lxt", false);
   MACRO_playbackFromCommandLine();
   idle_then_leave();
-  EXPECT_EQ(ran(from), (std::vector<std::string>{"bad.macro", "recover.macro", "ok.macro"}));
+  // The failure of the run before is not taken for one of this run.
+  EXPECT_EQ(ran(from), (std::vector<std::string>{"ok2.macro", "bad.macro", "recover.macro", "ok.macro"}));
+  EXPECT_EQ(log().find("Invalid terminate reason", from), std::string::npos);
   EXPECT_EQ(boxes().size(), shown) << "the error macro stands in for the box";
   EXPECT_TRUE(log().find("!!!&MACRO MESSAGE_BOX -2 Error at line number", from) != std::string::npos);
   EXPECT_TRUE(run_reports().empty()) << "only a batch run tells the host";
