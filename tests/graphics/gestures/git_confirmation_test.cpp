@@ -333,11 +333,12 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
     HL_queue_wait(50);
     HL_queue_call([] { EXPECT_TRUE(UI_QP_is_active()) << "still the user's to answer"; }, "up");
     HL_queue_press(HL_NAV_CANCEL);
-    const int errors = logged_times("Incorrect number of arguments detected in current macro line.");
+    // The synchronisation error's box, once for each refused line.
+    constexpr const char *BOX_TEXT = "MESSAGE_TEXT  Incorrect number of arguments detected in current macro line.";
+    const int errors = logged_times(BOX_TEXT);
     run();
     EXPECT_TRUE(logged(c.why)) << c.line;
-    EXPECT_EQ(logged_times("Incorrect number of arguments detected in current macro line."), errors + 1)
-        << c.line;
+    EXPECT_EQ(logged_times(BOX_TEXT), errors + 1) << c.line;
     EXPECT_FALSE(MACRO_isPlayback()) << "the playback ends there";
     EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0) << c.line;
   }
