@@ -45,7 +45,7 @@ TEST(EarlierHostToolbars, ComboBoxesHearWhatThePersonChoosesAndTypes) {
   EXPECT_TRUE(in_order(run.output, {"host: combo HOST_WORK_LAYER value \"3\" position 2",
                                     "host: combo HOST_WORK_LAYER value \"42\" position -1",
                                     "host: optionmenu HOST_LINE_STYLE entry 1 (Dashed)",
-                                    "host: combo KV_SEL_LAYER_FILTER offers: All, 1, 3, 5, 9",
+                                    "host: combo KV_SEL_LAYER_FILTER offers: All, 3, 5, 9",
                                     "status: No selectable object of that name found",
                                     "status: 1 objects selected", "host:   Layer Filter: 3\n"}))
       << run.output;

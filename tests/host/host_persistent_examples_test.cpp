@@ -77,11 +77,11 @@ TEST(HostPersistentExamples, TheObjectPopupOffersWhatIsRegisteredForEverySelecte
                                "pop-up Dynamic Popup: Say Hello\n", "host: hello from the shell",
                                "session ended"}));
   // MB3 over the side line, which is not selected, selects it for the menu;
-  // closed without a choice, the user's selection comes back.
+  // closed without a choice, the user's selection comes back, whole.
   const std::size_t hello = run.output.find("host: hello from the shell");
   EXPECT_TRUE(in_order(run.output.substr(hello),
                        {"status: Line 'side_line' selected", "pop-up Dynamic Popup: Say Hello | About",
-                        "status: Line 'base_edge_line' selected", "status: Arc 'hole_arc' selected - total 2"}))
+                        "status: 1 objects deselected  - total 0", "status: 2 objects selected"}))
       << run.output;
 }
 
