@@ -33,9 +33,11 @@ status=0
 failed=()
 
 # The transcript without what differs from run to run: the folders of this
-# run, addresses, the random part of temporary names, dates and times.
+# run (and the length of a text that holds one), addresses, the random part
+# of temporary names, dates and times.
 normalised() {
-  sed -E -e "s#$work#<run>#g" -e "s#$build#<build>#g" -e "s#$root#<root>#g" \
+  sed -E -e "s#length [0-9]+, text \"$work#length <n>, text \"$work#g" \
+    -e "s#$work#<run>#g" -e "s#$build#<build>#g" -e "s#$root#<root>#g" \
     -e 's/0x[0-9a-f]{6,}/0x<address>/g' \
     -e 's/(kvui-[a-z]+-)[A-Za-z0-9]{6}/\1XXXXXX/g' \
     -e 's/kv[0-9a-f]{16}/kv<random>/g' \
