@@ -9,10 +9,11 @@
 host_compilers() {
   local named
   named=$(command -v "$1") || { echo "host build: there is no compiler $1" >&2; return 1; }
-  cxx=$(readlink -f "$named")
-  case "$("$cxx" --version | head -n 1)" in
-    *clang*) kind=clang; cc=${cxx%clang++*}clang${cxx##*clang++} ;;
-    *) kind=gcc; cc=${cxx%g++*}gcc${cxx##*g++} ;;
+  # GCC by its real path, so that c++ and g++ name one build; clang by the
+  # name it was called, since its links choose the language by their name.
+  case "$("$named" --version | head -n 1)" in
+    *clang*) kind=clang; cxx=$named; cc=${cxx%clang++*}clang${cxx##*clang++} ;;
+    *) kind=gcc; cxx=$(readlink -f "$named"); cc=${cxx%g++*}gcc${cxx##*g++} ;;
   esac
   [ -n "${CC:-}" ] && [ "$1" = "${CXX:-}" ] && cc=$(readlink -f "$(command -v "$CC")")
   [ -x "$cc" ] || { echo "host build: there is no C compiler beside $cxx" >&2; return 1; }
