@@ -30,7 +30,7 @@ struct state_s {
   KVUI_selection_s *context = nullptr;
   std::uint32_t view = 0;
   EVT_registered_timeout_s *repeat = nullptr;
-  int service = GIT_MDYN_NONE; // the host's view service begun here and not yet ended
+  int service = GIT_MDYN_NONE; // the host's view service begun here and still running
 };
 state_s s;
 const kvui::session_registration reg{"function-key view dynamics", [] { s = state_s{}; },

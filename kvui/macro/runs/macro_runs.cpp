@@ -96,7 +96,7 @@ void end_list(int status) {
     MACRO__set_obey_manage(true);
 }
 
-// An end still waiting for its end work procedure is not followed.
+// Drops an end whose end work procedure has not run: it is never followed.
 void forget_pending_end() {
   if (s.end_work != nullptr)
     EVT_remove_workproc(s.end_work);
@@ -161,7 +161,7 @@ void start_single(const char *name) {
 }
 
 void run_command_line() {
-  // An earlier run's end not yet followed would otherwise be taken for an
+  // An earlier run's end whose end work has not run would otherwise be taken for an
   // end of this run.
   forget_pending_end();
   s.host_told = false;
