@@ -1,8 +1,9 @@
 // Keys, profiles and layouts at the scale of a full session, each beside a
 // plain baseline or its own smaller scale in the same run, in thread CPU
 // time so that other work on the machine does not tilt the ratios:
-//   - a key press among 10,000 bindings beside std::unordered_map::find of
-//     the same texts;
+//   - key presses among 100,000 bindings beside std::unordered_map::find of
+//     the same texts, the keys of 1,000 actions spread over them and of all
+//     of them ("ratio" and "growth");
 //   - building a profile content (10,000 actions, 1,000 changed by the
 //     user) and switching applications over 500 bars, per action at 10,000
 //     beside per action at 1,000;
@@ -11,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +38,14 @@ double cpu_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// 0 to n-1 in an order fixed from run to run.
+std::vector<int> shuffled(int n) {
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937(n));
+  return order;
+}
+
 void fresh_session() {
   kvui_test_reset_session();
   HL_reset();
@@ -44,37 +56,40 @@ std::string key_name(int i) { return "K" + std::to_string(i); }
 // ---- A key press ----
 
 void BM_KeyPressAmongBindings(benchmark::State &state) {
+  constexpr int FEW_KEYS = 1000;
+  constexpr int BINDINGS = 100000;
   fresh_session();
-  const int count = static_cast<int>(state.range(0));
   std::unordered_map<std::string, AMX__action_s *> baseline;
   std::vector<std::string> keys;
-  for (int i = 0; i < count; ++i) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < BINDINGS; ++i) {
     AMX__action_s *action = AMX__create_button_action(("CMD_" + std::to_string(i)).c_str());
     keys.push_back(key_name(i));
     const std::string text = AMX__compose_accelerator_text(keys.back().c_str(), AMX_ACCEL_CTRL);
     AMX__add_accelerator(action, text.c_str(), AMX_ACCEL_GLOBAL);
     baseline.emplace(text, action);
+    texts.push_back(text);
   }
-  std::vector<std::string> texts;
-  for (const std::string &key : keys)
-    texts.push_back("Ctrl+" + key);
-  double library = 0;
-  double plain = 0;
-  for (auto _ : state) {
-    const double t0 = cpu_seconds();
-    for (const std::string &key : keys)
-      benchmark::DoNotOptimize(AMX__ask_action_by_accelerator(AMX_ACCEL_CTRL, key.c_str()));
-    const double t1 = cpu_seconds();
-    for (const std::string &text : texts)
-      benchmark::DoNotOptimize(baseline.find(text));
-    plain += cpu_seconds() - t1;
-    library += t1 - t0;
-  }
-  state.counters["ns_per_press"] = library * 1e9 / (static_cast<double>(state.iterations()) * count);
-  state.counters["ratio_to_unordered_map"] = plain > 0 ? library / plain : 0;
+  // The keys pressed: the first n of the actions in a shuffled order, so
+  // that neither size walks the records in the order they were made.
+  const std::vector<int> order = shuffled(BINDINGS);
+  const auto pressed = [&](int n, const std::vector<std::string> &of, auto press) {
+    for (int i = 0; i < n; ++i)
+      press(of[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+  };
+  bench::paired_growth(
+      state, FEW_KEYS, BINDINGS,
+      [&](int n) {
+        pressed(n, keys, [](const std::string &key) {
+          benchmark::DoNotOptimize(AMX__ask_action_by_accelerator(AMX_ACCEL_CTRL, key.c_str()));
+        });
+      },
+      [&](int n) {
+        pressed(n, texts, [&](const std::string &text) { benchmark::DoNotOptimize(baseline.find(text)); });
+      });
   fresh_session();
 }
-BENCHMARK(BM_KeyPressAmongBindings)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPressAmongBindings)->Unit(benchmark::kMillisecond);
 
 // ---- Building a profile content and an application switch ----
 

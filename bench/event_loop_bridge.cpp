@@ -140,39 +140,42 @@ void BM_WorkprocsAddRemove(benchmark::State &state) {
 }
 BENCHMARK(BM_WorkprocsAddRemove)->ArgsProduct({{100, 1000, 10000, 100000}, {0, 1}});
 
-// Add N event callbacks (one proc, each with its own data) and remove them
-// by proc and data; range(1) 0 removes the oldest first, 1 the newest first.
-// Beside it, the same entries put in and taken out of an unordered_map by
-// their data: past the caches both grow alike.
+// Add n event callbacks (one proc, each with its own data) and remove them
+// by proc and data; range(0) 0 removes the oldest first, 1 the newest
+// first. Beside it, the same entries put in and taken out of an
+// unordered_map by their data: "ratio" at 60,000 entries (near the most
+// the list holds) and "growth" per entry from 1,000.
 void BM_EventCallbacksAddRemove(benchmark::State &state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const bool newest_first = state.range(1) != 0;
+  constexpr int FEW = 1000;
+  constexpr int MANY = 60000;
+  const bool newest_first = state.range(0) != 0;
   fresh_session();
-  std::vector<int> data(n);
+  std::vector<int> data(MANY);
   std::unordered_map<const int *, EVT_attribute_t> plain;
-  bench::paired(
-      state, static_cast<double>(n),
-      [&] {
-        for (auto &d : data) {
+  const auto nth = [&](int n, int i) -> int & { return data[static_cast<std::size_t>(newest_first ? n - 1 - i : i)]; };
+  bench::paired_growth(
+      state, FEW, MANY,
+      [&](int n) {
+        for (int i = 0; i < n; ++i) {
           EVT_attribute_t attr;
-          EVT_init_attributes(quiet, &d, EVT_WITHIN_WHILE_LOOP, &attr);
+          EVT_init_attributes(quiet, &data[static_cast<std::size_t>(i)], EVT_WITHIN_WHILE_LOOP, &attr);
           EVT_add_event_cb(&attr);
         }
-        for (std::size_t i = 0; i < n; ++i)
-          EVT_remove_event_cb(quiet, &data[newest_first ? n - 1 - i : i]);
+        for (int i = 0; i < n; ++i)
+          EVT_remove_event_cb(quiet, &nth(n, i));
       },
-      [&] {
-        for (auto &d : data) {
+      [&](int n) {
+        for (int i = 0; i < n; ++i) {
           EVT_attribute_t attr;
-          EVT_init_attributes(quiet, &d, EVT_WITHIN_WHILE_LOOP, &attr);
-          plain.emplace(&d, attr);
+          EVT_init_attributes(quiet, &data[static_cast<std::size_t>(i)], EVT_WITHIN_WHILE_LOOP, &attr);
+          plain.emplace(&data[static_cast<std::size_t>(i)], attr);
         }
-        for (std::size_t i = 0; i < n; ++i)
-          plain.erase(&data[newest_first ? n - 1 - i : i]);
+        for (int i = 0; i < n; ++i)
+          plain.erase(&nth(n, i));
       });
   fresh_session();
 }
-BENCHMARK(BM_EventCallbacksAddRemove)->ArgsProduct({{100, 1000, 10000, 60000}, {0, 1}});
+BENCHMARK(BM_EventCallbacksAddRemove)->Arg(0)->Arg(1);
 
 void on_reason(int, void *, void *) {}
 

@@ -1,7 +1,8 @@
 // Menu accelerators and menubar reports at scale, each beside its plain
-// baseline: a key looked up among 10,000 accelerators (the index grows far
+// baseline: keys looked up among 100,000 accelerators (the index grows far
 // past its first 40 buckets) beside a std::unordered_map lookup of the same
-// text; the usage report of a 50 MB system log beside one std::getline pass
+// texts, the keys of 1,000 buttons spread over the menu and of all of them
+// ("growth": what a press costs as the keys pressed outgrow the caches); the usage report of a 50 MB system log beside one std::getline pass
 // over it; and the duplicate-actions section of 10,000 registered actions
 // beside grouping their names in a std::unordered_map.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
@@ -24,11 +28,20 @@
 
 namespace {
 
-constexpr int ACCELERATORS = 10000;
+constexpr int FEW_KEYS = 1000;
+constexpr int ACCELERATORS = 100000;
 constexpr int ACTIONS = 10000;
 constexpr int DUPLICATED_NAMES = 50;
 constexpr std::size_t LOG_BYTES = std::size_t{50} << 20;
 constexpr int TAGGED_EVERY = 1000; // one tagged line among so many
+
+// 0 to n-1 in an order fixed from run to run.
+std::vector<int> shuffled(int n) {
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937(n));
+  return order;
+}
 
 void fresh_session() {
   kvui_test_reset_session();
@@ -69,18 +82,26 @@ void BM_KeyAmongManyAccelerators(benchmark::State &state) {
     MB_add_accelerator(id, true, keys[i].c_str(), MB_MOD_CTRL | MB_MOD_ALT, nullptr);
     plain.emplace(kvui::menus::accelerator_text(keys[i].c_str(), MB_MOD_CTRL | MB_MOD_ALT), id);
   }
+  // The keys pressed: the first n of the buttons in a shuffled order, so
+  // that neither size walks the records in the order they were made.
+  const std::vector<int> order = shuffled(ACCELERATORS);
+  const auto pressed = [&](int n, auto press) {
+    for (int i = 0; i < n; ++i)
+      press(keys[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+  };
   long found = 0;
-  bench::paired(
-      state, ACCELERATORS,
-      [&] {
-        for (const std::string &key : keys)
+  bench::paired_growth(
+      state, FEW_KEYS, ACCELERATORS,
+      [&](int n) {
+        pressed(n, [&](const std::string &key) {
           found += MB_ask_button_by_accelerator(MB_MOD_CTRL | MB_MOD_ALT, key.c_str());
+        });
       },
-      [&] {
-        for (const std::string &key : keys) {
+      [&](int n) {
+        pressed(n, [&](const std::string &key) {
           const auto at = plain.find(kvui::menus::accelerator_text(key.c_str(), MB_MOD_CTRL | MB_MOD_ALT));
           found += at != plain.end() ? at->second : 0;
-        }
+        });
       });
   benchmark::DoNotOptimize(found);
 }

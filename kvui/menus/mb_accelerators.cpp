@@ -1,6 +1,7 @@
 // Keyboard accelerators of menu buttons: the five slots of a button (slot 0
 // the menu file's, 1 to 4 added by code), the index that turns a key press
 // back into a button, and the texts handed to the commands of the items.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -27,13 +28,29 @@ constexpr const char *LOCKED_KEY_TEXT = "F1";
 
 using entries_t = std::vector<MB_button_attributes_s *>;
 
+// An indexed text with the attributes that carry it in the order they were
+// added; removed entries become null and are reused. The newest entry is
+// kept beside the text as well: a key press asks it first, and it is the
+// answer unless it passes the key over, so the press reads the text's own
+// record and not the list's separate storage.
+struct indexed_text_s {
+  std::string text;
+  MB_button_attributes_s *newest = nullptr;
+  entries_t entries;
+
+  void entries_changed() {
+    newest = nullptr;
+    for (auto entry = entries.rbegin(); entry != entries.rend() && newest == nullptr; ++entry)
+      newest = *entry;
+  }
+};
+
 struct state_s {
-  // Each accelerator text ever indexed, with the attributes that carry it
-  // in the order they were added; removed entries become null and are
-  // reused. A text stays once indexed, so it never moves and the open table
-  // below views it: a key press is a hash and a probe, then the entries.
-  std::deque<std::pair<std::string, entries_t>> texts;
-  kvui::name_table_t<entries_t *> index;
+  // Each accelerator text ever indexed. A text stays once indexed, so it
+  // never moves and the open table below views it: a key press is a hash
+  // and a probe, then the entries.
+  std::deque<indexed_text_s> texts;
+  kvui::name_table_t<indexed_text_s *> index;
   // The filters code gave with its accelerators, by text, with their buttons.
   std::unordered_map<std::string, std::pair<int, MB_accelerator_filter_t>> command_filters;
 };
@@ -42,20 +59,21 @@ state_s s;
 const kvui::session_registration reg{"menubar accelerators", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-// The entries of the text, made empty when the text is new.
-entries_t &index_entries(std::string text) {
-  if (entries_t **found = s.index.find(text))
+// The record of the text, made with no entries when the text is new.
+indexed_text_s &index_entries(std::string text) {
+  if (indexed_text_s **found = s.index.find(text))
     return **found;
   if (s.index.size() == 0)
     s.index.reserve(INDEX_FIRST_BUCKETS);
-  auto &[kept_text, entries] = s.texts.emplace_back(std::move(text), entries_t{});
-  s.index.try_emplace(std::string_view(kept_text), &entries);
-  return entries;
+  indexed_text_s &made = s.texts.emplace_back();
+  made.text = std::move(text);
+  s.index.try_emplace(std::string_view(made.text), &made);
+  return made;
 }
 
-// The entries of the text, or null.
-entries_t *indexed_entries(const std::string &text) {
-  entries_t **found = s.index.find(text);
+// The record of the text, or null.
+indexed_text_s *indexed_entries(const std::string &text) {
+  indexed_text_s **found = s.index.find(text);
   return found != nullptr ? *found : nullptr;
 }
 
@@ -138,40 +156,43 @@ void kvui::menus::MB__add_accelerator_index(MB_button_attributes_s *attributes, 
                                         unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
-  entries_t &entries = index_entries(accelerator_text(key, modifiers));
-  for (MB_button_attributes_s *&entry : entries)
-    if (entry == nullptr) {
-      entry = attributes;
-      return;
-    }
-  entries.push_back(attributes);
+  indexed_text_s &indexed = index_entries(accelerator_text(key, modifiers));
+  const auto free = std::find(indexed.entries.begin(), indexed.entries.end(), nullptr);
+  if (free != indexed.entries.end())
+    *free = attributes;
+  else
+    indexed.entries.push_back(attributes);
+  indexed.entries_changed();
 }
 
 void kvui::menus::MB__remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
                                            unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
-  entries_t *found = indexed_entries(accelerator_text(key, modifiers));
+  indexed_text_s *found = indexed_entries(accelerator_text(key, modifiers));
   if (found == nullptr)
     return;
   // The rest move down; the list keeps its length for later additions.
-  entries_t &entries = *found;
+  entries_t &entries = found->entries;
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i] == attributes) {
       entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
       entries.push_back(nullptr);
+      found->entries_changed();
       return;
     }
 }
 
 std::vector<MB_button_attributes_s *> kvui::menus::accelerator_index_entries(const std::string &text) {
-  const entries_t *found = indexed_entries(text);
-  return found != nullptr ? *found : entries_t{};
+  const indexed_text_s *found = indexed_entries(text);
+  return found != nullptr ? found->entries : entries_t{};
 }
 
 void kvui::menus::set_accelerator_index_entries(const std::string &text,
                                                 std::vector<MB_button_attributes_s *> entries) {
-  index_entries(text) = std::move(entries);
+  indexed_text_s &indexed = index_entries(text);
+  indexed.entries = std::move(entries);
+  indexed.entries_changed();
 }
 
 void kvui::menus::hand_accelerator_text(const MB_button_instance_s *instance) {
@@ -256,12 +277,15 @@ int MB_ask_button_by_accelerator(unsigned modifiers, const char *key) {
       ERROR_note("Accelerator is NULL.  Extended keys is %u", modifiers);
     return 0;
   }
-  const entries_t *found = indexed_entries(accelerator_text(key, modifiers));
-  if (found == nullptr)
+  const indexed_text_s *found = indexed_entries(accelerator_text(key, modifiers));
+  if (found == nullptr || found->newest == nullptr)
     return 0;
-  const entries_t &entries = *found;
+  if (const int id = button_of_entry(*found->newest, modifiers, key); id != 0)
+    return id;
+  // The newest passed the key over: the older entries in turn.
+  const entries_t &entries = found->entries;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-    if (*entry != nullptr)
+    if (*entry != nullptr && *entry != found->newest)
       if (const int id = button_of_entry(**entry, modifiers, key); id != 0)
         return id;
   return 0;
