@@ -32,8 +32,9 @@ using entries_t = std::vector<MB_button_attributes_s *>;
 // added; removed entries become null and are reused. The newest entry is
 // kept beside the text as well: a key press asks it first, and it is the
 // answer unless it passes the key over, so the press reads the text's own
-// record and not the list's separate storage.
-struct indexed_text_s {
+// record and not the list's separate storage. A record has a cache line of
+// its own, so that reading it is one miss.
+struct alignas(64) indexed_text_s {
   std::string text;
   MB_button_attributes_s *newest = nullptr;
   entries_t entries;
