@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "kvui/base/flat_tables.h"
 #include "kvui/base/slot_bitmap.h"
 
 #include "basesvc/errors/error.h"
@@ -54,27 +53,6 @@ struct pair_hash {
 
 using pair_t = std::pair<EVT_event_proc_t, const void *>;
 
-// Keys of the open table of pairs: a slot holds the pair itself (a null
-// proc marks it empty: no callback has one), so an entry costs no
-// allocation and a look-up reads one slot.
-struct pair_keys_s {
-  using key_t = pair_t;
-  struct stored_s {
-    EVT_event_proc_t proc = nullptr;
-    const void *client_data = nullptr;
-  };
-  static std::size_t hash(const pair_t &key) { return pair_hash{}(key); }
-  static std::size_t stored_hash(const stored_s &slot) { return hash(pair_t{slot.proc, slot.client_data}); }
-  static bool empty(const stored_s &slot) { return slot.proc == nullptr; }
-  static bool holds(const stored_s &slot, const pair_t &key, std::size_t) {
-    return slot.proc == key.first && slot.client_data == key.second;
-  }
-  static void fill(stored_s &slot, const pair_t &key, std::size_t) {
-    slot.proc = key.first;
-    slot.client_data = key.second;
-  }
-};
-
 // A proc and data are registered once in all but faulty programs, so each
 // pair has one entry holding its lowest slot; the further slots of a pair
 // registered more than once wait aside.
@@ -82,7 +60,7 @@ struct slot_index_s {
   std::uint16_t slots = 0; // slots in use or free, below the arrays' space
   kvui::slot_bitmap free;
   std::unordered_map<EVT_event_proc_t, kvui::slot_bitmap> by_proc;
-  kvui::flat_table<pair_keys_s, std::uint16_t> by_pair;
+  std::unordered_map<pair_t, std::uint16_t, pair_hash> by_pair;
   std::unordered_multimap<pair_t, std::uint16_t, pair_hash> repeated;
 };
 slot_index_s slot_index;
@@ -93,12 +71,11 @@ bool index_add(int slot, EVT_event_proc_t proc, const void *client_data) {
   const auto at = static_cast<std::uint16_t>(slot);
   slot_index.free.reset(at);
   slot_index.by_proc[proc].set(at);
-  const pair_t key{proc, client_data};
-  auto [entry, fresh] = slot_index.by_pair.try_emplace(key, at);
+  auto [entry, fresh] = slot_index.by_pair.try_emplace(pair_t{proc, client_data}, at);
   if (fresh)
     return true;
-  slot_index.repeated.emplace(key, std::max(*entry, at));
-  *entry = std::min(*entry, at);
+  slot_index.repeated.emplace(entry->first, std::max(entry->second, at));
+  entry->second = std::min(entry->second, at);
   return false;
 }
 
@@ -110,16 +87,15 @@ void index_remove(int slot, EVT_event_proc_t proc, const void *client_data) {
       slot_index.by_proc.erase(found);
   }
   const pair_t key{proc, client_data};
-  const std::size_t entry = slot_index.by_pair.place(key);
-  if (entry == slot_index.by_pair.NO_PLACE)
+  const auto entry = slot_index.by_pair.find(key);
+  if (entry == slot_index.by_pair.end())
     return;
   if (slot_index.repeated.empty()) {
-    slot_index.by_pair.erase_at(entry);
+    slot_index.by_pair.erase(entry);
     return;
   }
   auto [from, to] = slot_index.repeated.equal_range(key);
-  std::uint16_t &lowest_slot = slot_index.by_pair.value_at(entry);
-  if (lowest_slot != slot) {
+  if (entry->second != slot) {
     for (; from != to; ++from)
       if (from->second == slot) {
         slot_index.repeated.erase(from);
@@ -128,12 +104,12 @@ void index_remove(int slot, EVT_event_proc_t proc, const void *client_data) {
     return;
   }
   if (from == to) {
-    slot_index.by_pair.erase_at(entry);
+    slot_index.by_pair.erase(entry);
     return;
   }
   // The lowest of the slots aside takes the entry.
   auto lowest = std::min_element(from, to, [](const auto &a, const auto &b) { return a.second < b.second; });
-  lowest_slot = lowest->second;
+  entry->second = lowest->second;
   slot_index.repeated.erase(lowest);
 }
 
@@ -192,8 +168,8 @@ bool grow() {
 
 // The lowest slot holding `proc` and `client_data`, or -1.
 int find_slot(EVT_event_proc_t proc, const void *client_data) {
-  const std::uint16_t *entry = slot_index.by_pair.find(pair_t{proc, client_data});
-  return entry == nullptr ? -1 : *entry;
+  const auto entry = slot_index.by_pair.find(pair_t{proc, client_data});
+  return entry == slot_index.by_pair.end() ? -1 : entry->second;
 }
 
 int find_proc(EVT_event_proc_t proc) {
