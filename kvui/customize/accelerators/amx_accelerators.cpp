@@ -30,19 +30,11 @@ struct binding_s {
   AMX_accel_filter_t filter = nullptr;
 };
 
-// A text with its binding, on a cache line of its own: a key press compares
-// the text and reads the binding, and a record that straddled two lines
-// cost it a second miss.
-struct alignas(64) bound_text_s {
-  std::string text;
-  binding_s binding;
-};
-
 struct accel_state_s {
   // Every text ever bound, with its binding. An entry stays once made, so
   // its text never moves and the open table below views it: a key press is
   // a hash and a probe, then the one entry.
-  std::deque<bound_text_s> bindings;
+  std::deque<std::pair<std::string, binding_s>> bindings;
   name_table_t<binding_s *> table;
   bool made = false;
   AMX__action_s *suppressed = nullptr;
@@ -206,7 +198,7 @@ bool AMX__bind_accelerator(const char *text, AMX__action_s *action, int scope) {
       binding->actions[scope] = nullptr;
     }
   } else {
-    auto &[kept_text, made] = s.bindings.emplace_back(bound_text_s{text, binding_s{}});
+    auto &[kept_text, made] = s.bindings.emplace_back(text, binding_s{});
     binding = &made;
     s.table.try_emplace(std::string_view(kept_text), binding);
   }
