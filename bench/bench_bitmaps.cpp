@@ -119,6 +119,8 @@ BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 void BM_ToolbarIconLoads(benchmark::State &state) {
   const site_s small = make_site(SMALL_SITE), large = make_site(LARGE_SITE);
   ERROR_capture_log(true);
+  // What an earlier case left in the captured log is not this one's.
+  ERROR_take_captured_log();
   int sites = 0, builds = 0;
   std::vector<char> buffer(1024);
   bench::sized_pair(
