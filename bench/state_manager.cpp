@@ -6,11 +6,11 @@
 // ("ratio"). 5,000 buttons is a full menubar.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -164,14 +164,14 @@ BENCHMARK(BM_StateToggles)->Unit(benchmark::kMillisecond);
 
 // Unregister each of 100 and of 50,000 buttons and register it again,
 // oldest first, 50,000 operations at each size ("growth", flat is 1),
-// beside the plain form ("ratio"): each button's expression taken out of
-// the lists of the states it names and put in the list of invisible ones,
+// beside the plain form ("ratio"): each button taken out of the hash sets
+// of the states its expression names and put in the set of invisible ones,
 // then back.
 void BM_UnregisterButtons(benchmark::State &state) {
   constexpr int SMALL = 100, LARGE = 50000;
   menubar_s menubar;
-  std::vector<std::vector<int>> listed;
-  std::vector<int> invisible;
+  std::vector<std::unordered_set<int>> listed;
+  std::unordered_set<int> invisible;
   const auto churn = [&menubar](int n) {
     MB_menubar_data_s *bar = MB_ask_main_menubar();
     for (int round = 0; round < LARGE / n; ++round)
@@ -184,28 +184,23 @@ void BM_UnregisterButtons(benchmark::State &state) {
     build_menubar(menubar, n);
     // The lists reach their working size before the timing.
     churn(n);
-    listed.assign(KVSTATE_NUM_STATES + 1, {});
+    listed.assign(KVSTATE_NUM_STATES + 1, std::unordered_set<int>{});
     for (int b = 0; b < n; ++b)
       for (const int *t = menubar.expressions[static_cast<std::size_t>(b)].data(); *t != 0; ++t)
         if (*t > 0)
-          listed[static_cast<std::size_t>(*t)].push_back(b);
+          listed[static_cast<std::size_t>(*t)].insert(b);
     auto library = [&churn, n] { churn(n); };
     auto baseline = [&, n] {
       for (int round = 0; round < LARGE / n; ++round)
         for (int b = 0; b < n; ++b) {
           for (const int *t = menubar.expressions[static_cast<std::size_t>(b)].data(); *t != 0; ++t)
             if (*t > 0) {
-              std::vector<int> &list = listed[static_cast<std::size_t>(*t)];
-              // Oldest first: the button is at the front of what is left.
-              const auto at = std::find(list.begin(), list.end(), b);
-              if (at != list.end()) {
-                *at = list.back();
-                list.pop_back();
-              }
-              list.push_back(b);
+              std::unordered_set<int> &list = listed[static_cast<std::size_t>(*t)];
+              list.erase(b);
+              list.insert(b);
             }
-          invisible.push_back(b);
-          invisible.pop_back();
+          invisible.insert(b);
+          invisible.erase(b);
         }
     };
     return std::pair{std::function<void()>(library), std::function<void()>(baseline)};

@@ -7,7 +7,7 @@
 //   - the first pick after the view turned, which brings the view's boxes
 //     and pick map up to date once, against building that map the first
 //     time ("ratio", at most 2), in views of 1,000 and 100,000 objects
-//     ("growth").
+//     ("growth", per object).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -125,7 +125,8 @@ void BM_FirstPickAfterDynamics(benchmark::State &state) {
   const double at[3] = {VIEW_EXTENT / 2, VIEW_EXTENT / 2, 0};
   static constexpr double TURN[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
   std::unique_ptr<context_s> context;
-  bench::sized_pair(state, SMALL, LARGE, [](int) { return 1; }, [&](int objects) {
+  // Per object: the first pick brings every object's box up to date.
+  bench::sized_pair(state, SMALL, LARGE, [](int objects) { return objects; }, [&](int objects) {
     context.reset();
     std::string model = "part 900000\n" + view_line(1, 0);
     add_lines(&model, 1, 0, 1, objects, 3);
