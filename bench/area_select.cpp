@@ -1,11 +1,14 @@
 // Area selection and the display-update callbacks at scale, each beside its
 // plain baseline in the same run (thread CPU time), the ratio as a counter:
 //   - a rectangle holding about 100 objects in a view of 100,000 against
-//     the same catch in a view of 1,000 ("growth", at most 3);
+//     the same catch in a view of 1,000 ("growth", at most 2 a tenfold),
+//     beside a loop testing every object's box against the rectangle;
 //   - select-all in a view of 100,000 objects against a loop doing the same
-//     box test on every object ("ratio" per object, at most 2);
-//   - registering 10,000 deferred callbacks against inserting the same
-//     pairs into a std::unordered_set ("ratio", at most 2).
+//     box test on every object ("ratio" per object, at most 2), and in a
+//     view of 1,000 ("growth");
+//   - registering and removing 100,000 deferred callbacks against
+//     inserting and erasing the same pairs in a std::unordered_set
+//     ("ratio", at most 2), and 1,000 of them ("growth").
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,10 +72,17 @@ struct session_s {
   }
   ~session_s() { SEL__free_context_lists(&c); }
 
-  // A rectangle of the view that holds about CAUGHT of its `count` objects.
-  int rectangle(int view, double x0, int count) {
+  // The corners of a rectangle of the view that holds about CAUGHT of its
+  // `count` objects.
+  static void corners_of(double x0, int count, double corners[2][3]) {
     const double side = VIEW_EXTENT * std::sqrt(CAUGHT / count);
-    double corners[2][3] = {{x0 + 1000, 1000, 0}, {x0 + 1000 + side, 1000 + side, 0}};
+    corners[0][0] = x0 + 1000, corners[0][1] = 1000, corners[0][2] = 0;
+    corners[1][0] = x0 + 1000 + side, corners[1][1] = 1000 + side, corners[1][2] = 0;
+  }
+
+  int rectangle(int view, double x0, int count) {
+    double corners[2][3];
+    corners_of(x0, count, corners);
     idcom.kind = 1;
     idcom.rect[0] = corners[0][0], idcom.rect[1] = corners[1][0];
     idcom.rect[2] = corners[0][1], idcom.rect[3] = corners[1][1];
@@ -87,21 +97,47 @@ struct session_s {
   }
 };
 
+struct box_s {
+  double x0, y0, x1, y1;
+};
+
+// The objects' boxes of each view, as the model file gives them.
+std::vector<box_s> boxes_of(double x0, int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> at(0, VIEW_EXTENT - SIZE);
+  std::vector<box_s> boxes;
+  for (int i = 0; i < count; ++i) {
+    const double x = x0 + at(random), y = at(random);
+    boxes.push_back({x, y, x + SIZE, y + SIZE});
+  }
+  return boxes;
+}
+
 void BM_RectangleInLargeView(benchmark::State &state) {
   session_s s;
-  int caught_small = 0, caught_large = 0;
-  bench::growth(state, SMALL, LARGE, [&](int n) {
-    // One rectangle, counted as the view's size so that growth compares
-    // the cost of the same catch, not of the view.
-    if (n == SMALL)
-      caught_small = s.rectangle(1, 0, SMALL);
-    else
-      caught_large = s.rectangle(2, 3 * VIEW_EXTENT, LARGE);
-  });
-  // growth divides by the view sizes: undo that for one rectangle each.
-  state.counters["growth"] = state.counters["growth"] * LARGE / SMALL;
+  const std::vector<box_s> small_boxes = boxes_of(0, SMALL, 1), large_boxes = boxes_of(3 * VIEW_EXTENT, LARGE, 2);
+  int caught_small = 0, caught_large = 0, plain_caught = 0;
+  bench::paired_growth_in(
+      state, SMALL, LARGE,
+      [&](int n) {
+        if (n == SMALL)
+          caught_small = s.rectangle(1, 0, SMALL);
+        else
+          caught_large = s.rectangle(2, 3 * VIEW_EXTENT, LARGE);
+      },
+      [&](int n) {
+        // Every box of the view tested against the rectangle.
+        double corners[2][3];
+        session_s::corners_of(n == SMALL ? 0 : 3 * VIEW_EXTENT, n, corners);
+        int caught = 0;
+        for (const box_s &b : n == SMALL ? small_boxes : large_boxes)
+          caught += b.x0 >= corners[0][0] && b.x1 <= corners[1][0] && b.y0 >= corners[0][1] && b.y1 <= corners[1][1];
+        plain_caught = caught;
+        benchmark::DoNotOptimize(caught);
+      });
   state.counters["caught_1000"] = caught_small;
   state.counters["caught_100000"] = caught_large;
+  state.counters["plain_caught_100000"] = plain_caught;
 }
 BENCHMARK(BM_RectangleInLargeView)->Unit(benchmark::kMillisecond);
 
@@ -113,16 +149,17 @@ bool box_test_each(const DSS_IIF_record_s *record, void *data) {
 
 void BM_SelectAll(benchmark::State &state) {
   session_s s;
-  s.c.view = 2;
-  bench::paired(
-      state, LARGE,
-      [&] {
-        SEL_process_all_selection(&s.c, 2);
+  const auto view_of = [](int n) { return n == SMALL ? 1 : 2; };
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        s.c.view = view_of(n);
+        SEL_process_all_selection(&s.c, view_of(n));
         SEL__free_list(&s.c.selected_list, false, false);
       },
-      [&] {
+      [&](int n) {
         int count = 0;
-        DSS_IIF_cycle_records(2, box_test_each, &count);
+        DSS_IIF_cycle_records(view_of(n), box_test_each, &count);
         benchmark::DoNotOptimize(count);
       });
 }
@@ -138,29 +175,25 @@ struct pair_hash_s {
 };
 
 void BM_RegisterDeferredCallbacks(benchmark::State &state) {
-  constexpr int COUNT = 10000;
   kvui_test_reset_session();
   HL_install();
-  std::vector<int> data(COUNT);
-  double library_ns = 0, baseline_ns = 0;
-  for (auto _ : state) {
-    library_ns += bench::cpu_ns_of([&] {
-      for (int &d : data)
-        DSS_XCB_register_callback(deferred, &d);
-    });
-    for (auto it = data.rbegin(); it != data.rend(); ++it)
-      DSS_XCB_unregister_callback(deferred, &*it);
-    std::unordered_set<std::pair<void *, void *>, pair_hash_s> set;
-    baseline_ns += bench::cpu_ns_of([&] {
-      for (int &d : data)
-        set.insert({reinterpret_cast<void *>(deferred), &d});
-    });
-    benchmark::DoNotOptimize(set.size());
-  }
-  const double total = static_cast<double>(state.iterations()) * COUNT;
-  state.counters["ns_per_op"] = library_ns / total;
-  state.counters["baseline_ns_per_op"] = baseline_ns / total;
-  state.counters["ratio"] = baseline_ns > 0 ? library_ns / baseline_ns : 0;
+  std::vector<int> data(LARGE);
+  std::unordered_set<std::pair<void *, void *>, pair_hash_s> set;
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        for (int i = 0; i < n; ++i)
+          DSS_XCB_register_callback(deferred, &data[static_cast<std::size_t>(i)]);
+        for (int i = n - 1; i >= 0; --i)
+          DSS_XCB_unregister_callback(deferred, &data[static_cast<std::size_t>(i)]);
+      },
+      [&](int n) {
+        for (int i = 0; i < n; ++i)
+          set.insert({reinterpret_cast<void *>(deferred), &data[static_cast<std::size_t>(i)]});
+        for (int i = n - 1; i >= 0; --i)
+          set.erase({reinterpret_cast<void *>(deferred), &data[static_cast<std::size_t>(i)]});
+        benchmark::DoNotOptimize(set.size());
+      });
 }
 BENCHMARK(BM_RegisterDeferredCallbacks)->Unit(benchmark::kMillisecond);
 

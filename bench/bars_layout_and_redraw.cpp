@@ -1,13 +1,18 @@
-// Costs that grow with the size of what the user sees: laying out a form of
-// N stacked controls (with stretch, limits and equal-width groups of 20), per
-// control, at N = 50, 200 and 400 beside a plain stacking of N rectangles;
-// the same form as one equal-width group of 400 beside groups of 50; and one
-// redraw of the display with N graphics-window input
-// fields, per field, beside a plain walk over N records.
+// Costs that grow with the size of what the user sees, each per control or
+// field at two sizes ("growth") beside a plain form of the same work
+// ("ratio"): laying out a form of N stacked controls (with stretch, limits
+// and equal-width groups of 20) at N = 40 and 400 (the most a form holds)
+// beside a plain stacking of N rectangles; the same forms as one
+// equal-width group beside a plain stacking that gives every rectangle the
+// group's widest width; and one redraw of the display with 10 and 100
+// graphics-window input fields (more than a command shows) beside a plain
+// walk over as many records.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench_pair.h"
@@ -114,41 +119,46 @@ Rect lay_out_form(int dialog, int n) {
   return form;
 }
 
+constexpr int SMALL_FORM = 40, LARGE_FORM = 400;
+
+// The plain stacking of `n` rectangles of the controls' preferred sizes;
+// with `equal` every one takes the widest width.
+void plain_stack(std::vector<Rect> *plain, int n, bool equal) {
+  int widest = 0;
+  if (equal)
+    for (int i = 0; i < n; ++i)
+      widest = std::max(widest, 60 + i % 7 * 5);
+  int y = 2;
+  for (int i = 0; i < n; ++i) {
+    (*plain)[static_cast<std::size_t>(i)] = Rect(2, y, 2 + (equal ? widest : 60 + i % 7 * 5), y + 21);
+    y += 23;
+  }
+  benchmark::DoNotOptimize(plain->data());
+}
+
 void BM_FormLayoutPerControl(benchmark::State &state) {
   start_session();
-  const int n = static_cast<int>(state.range(0));
-  const int dialog = make_form(n);
+  const int small_form = make_form(SMALL_FORM), large_form = make_form(LARGE_FORM);
   Rect laid_out;
-  const auto library = [&] { laid_out = lay_out_form(dialog, n); };
-  std::vector<Rect> plain(static_cast<std::size_t>(n));
-  const auto baseline = [&] {
-    int y = 2;
-    for (int i = 0; i < n; ++i) {
-      plain[static_cast<std::size_t>(i)] = Rect(2, y, 2 + 60 + i % 7 * 5, y + 21);
-      y += 23;
-    }
-    benchmark::DoNotOptimize(plain.data());
-  };
-  bench::paired(state, static_cast<double>(n), library, baseline);
+  std::vector<Rect> plain(LARGE_FORM);
+  bench::paired_growth(
+      state, SMALL_FORM, LARGE_FORM,
+      [&](int n) { laid_out = lay_out_form(n == SMALL_FORM ? small_form : large_form, n); },
+      [&](int n) { plain_stack(&plain, n, false); });
   benchmark::DoNotOptimize(laid_out);
 }
-BENCHMARK(BM_FormLayoutPerControl)->Arg(50)->Arg(200)->Arg(400);
+BENCHMARK(BM_FormLayoutPerControl);
 
-// One equal-width group as long as the form: 400 controls beside eight
-// forms of 50, so the ratio is the cost per control at 400 over that at 50.
+// One equal-width group as long as the form: 400 controls against 40.
 void BM_OneEqualWidthGroupPerControl(benchmark::State &state) {
   start_session();
-  constexpr int large = 400;
-  constexpr int small = 50;
-  const int large_form = make_form(large, large);
-  const int small_form = make_form(small, small);
+  const int small_form = make_form(SMALL_FORM, SMALL_FORM), large_form = make_form(LARGE_FORM, LARGE_FORM);
   Rect laid_out;
-  const auto library = [&] { laid_out = lay_out_form(large_form, large); };
-  const auto baseline = [&] {
-    for (int k = 0; k < large / small; ++k)
-      laid_out = lay_out_form(small_form, small);
-  };
-  bench::paired(state, large, library, baseline);
+  std::vector<Rect> plain(LARGE_FORM);
+  bench::paired_growth(
+      state, SMALL_FORM, LARGE_FORM,
+      [&](int n) { laid_out = lay_out_form(n == SMALL_FORM ? small_form : large_form, n); },
+      [&](int n) { plain_stack(&plain, n, true); });
   benchmark::DoNotOptimize(laid_out);
 }
 BENCHMARK(BM_OneEqualWidthGroupPerControl);
@@ -186,58 +196,34 @@ void delete_fields(const std::vector<void *> &fields) {
 }
 
 void BM_RedrawPerInputField(benchmark::State &state) {
+  constexpr int FEW_FIELDS = 10, MANY_FIELDS = 100;
   start_session();
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<void *> fields = make_fields(n);
+  std::vector<void *> fields;
   struct plain_s {
     int bits = 31;
     int x = 0;
     bool shown = true;
   };
-  std::vector<plain_s> plain(static_cast<std::size_t>(n));
-  const auto baseline = [&] {
-    for (plain_s &p : plain)
-      p.bits &= ~2;
-    for (plain_s &p : plain) {
-      p.x += 1;
-      p.bits |= 2;
-      p.shown = p.bits == 31;
-    }
-    benchmark::DoNotOptimize(plain.data());
-  };
-  bench::paired(state, static_cast<double>(n), [] { DSS_REFRSH_refresh_display(); }, baseline);
+  std::vector<plain_s> plain;
+  bench::sized_pair(state, FEW_FIELDS, MANY_FIELDS, [](int n) { return n; }, [&](int n) {
+    delete_fields(fields);
+    fields = make_fields(n);
+    plain.assign(static_cast<std::size_t>(n), plain_s{});
+    auto library = [] { DSS_REFRSH_refresh_display(); };
+    auto baseline = [&] {
+      for (plain_s &p : plain)
+        p.bits &= ~2;
+      for (plain_s &p : plain) {
+        p.x += 1;
+        p.bits |= 2;
+        p.shown = p.bits == 31;
+      }
+      benchmark::DoNotOptimize(plain.data());
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   delete_fields(fields);
 }
-BENCHMARK(BM_RedrawPerInputField)->Arg(10)->Arg(50);
-
-// How the cost of a redraw grows: the cost per field with 50 fields over
-// the cost per field with 10, timed in the same run (linear is about 1).
-void BM_RedrawPerFieldGrowth(benchmark::State &state) {
-  using clock = std::chrono::steady_clock;
-  start_session();
-  constexpr int SMALL = 10;
-  constexpr int LARGE = 50;
-  constexpr int REDRAWS = 20;
-  const auto time_redraws = [](int n) {
-    const std::vector<void *> fields = make_fields(n);
-    const auto t0 = clock::now();
-    for (int i = 0; i < REDRAWS; ++i)
-      DSS_REFRSH_refresh_display();
-    const double ns = std::chrono::duration<double, std::nano>(clock::now() - t0).count();
-    delete_fields(fields);
-    return ns / (REDRAWS * n);
-  };
-  double small_ns = 0;
-  double large_ns = 0;
-  for (auto _ : state) {
-    small_ns += time_redraws(SMALL);
-    large_ns += time_redraws(LARGE);
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_field_10"] = small_ns / iterations;
-  state.counters["ns_per_field_50"] = large_ns / iterations;
-  state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
-}
-BENCHMARK(BM_RedrawPerFieldGrowth);
+BENCHMARK(BM_RedrawPerInputField);
 
 } // namespace

@@ -1,16 +1,21 @@
-// High-quality bitmaps at a site's scale: the index over 10,000 bitmap files
-// and 20 archives, built once, against a plain walk of the same directories
-// into a hash set; and a toolbar's burst of 1,000 icon loads against reading
-// the same files directly. The counters show the cost per file or load,
-// its ratio to the baseline and how often the index was built (a repeated
-// load must not walk the directories again).
+// High-quality bitmaps at a site's scale: the index over 1,000 and 10,000
+// bitmap files and 20 archives, built once, against a plain walk of the
+// same directories into a hash set; and a toolbar's burst of 1,000 icon
+// loads from sites of 1,000 and 10,000 files against reading the same
+// number of files directly. The counters show the cost per file or load,
+// its ratio to the baseline, its growth with the site and how often the
+// index was built for a site (once: a repeated load must not walk the
+// directories again). 10,000 files is the largest site: more bitmaps than
+// an installation carries, and each is a file the bench writes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int ARCHIVES = 20;
+constexpr int SMALL_SITE = 1000, LARGE_SITE = 10000;
 constexpr int BITMAPS_PER_ARCHIVE = 50;
 
 // A bitmap search place filled once per size.
@@ -85,57 +91,70 @@ int index_builds(const std::string &log) {
 }
 
 void BM_IndexBuild(benchmark::State &state) {
-  const int files = static_cast<int>(state.range(0));
-  const site_s site = make_site(files);
-  use_site(site);
+  const site_s small = make_site(SMALL_SITE), large = make_site(LARGE_SITE);
+  const auto site = [&](int files) -> const site_s & { return files == SMALL_SITE ? small : large; };
   ERROR_capture_log(true);
-  bench::paired(
-      state, files + ARCHIVES * BITMAPS_PER_ARCHIVE,
-      [&] {
+  bench::paired_growth_of(
+      state, SMALL_SITE, LARGE_SITE, [](int files) { return files + ARCHIVES * BITMAPS_PER_ARCHIVE; },
+      [&](int files) {
+        use_site(site(files));
         kvui_test_reset_session();
         benchmark::DoNotOptimize(load("icon0"));
         KVUI_lock_bitmap_archives(false);
       },
-      [&] {
+      [&](int files) {
         std::unordered_set<std::string> names;
         names.reserve(512);
-        for (const auto &entry : fs::directory_iterator(site.root))
+        for (const auto &entry : fs::directory_iterator(site(files).root))
           if (entry.path().extension() == ".bmp")
             names.insert(entry.path().stem().string());
         benchmark::DoNotOptimize(names.size());
       });
   ERROR_capture_log(false);
-  fs::remove_all(site.root);
+  fs::remove_all(small.root);
+  fs::remove_all(large.root);
 }
-BENCHMARK(BM_IndexBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 
 void BM_ToolbarIconLoads(benchmark::State &state) {
-  const site_s site = make_site(10000);
-  use_site(site);
-  kvui_test_reset_session();
+  const site_s small = make_site(SMALL_SITE), large = make_site(LARGE_SITE);
   ERROR_capture_log(true);
-  bench::paired(
-      state, static_cast<double>(site.icons.size()),
-      [&] {
-        for (const std::string &icon : site.icons)
-          benchmark::DoNotOptimize(load(icon));
-        KVUI_lock_bitmap_archives(false); // the idle moment after the burst
-      },
-      [&] {
-        std::vector<char> buffer(1024);
-        // The same number of plain file reads.
-        for (std::size_t i = 0; i < site.icons.size(); ++i) {
-          const std::string icon = "icon" + std::to_string(i * 37 % 10000);
-          std::FILE *file = std::fopen((site.root / (icon + ".bmp")).c_str(), "rb");
-          if (file != nullptr) {
-            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
-            std::fclose(file);
+  // What an earlier case left in the captured log is not this one's.
+  ERROR_take_captured_log();
+  int sites = 0, builds = 0;
+  std::vector<char> buffer(1024);
+  bench::sized_pair(
+      state, SMALL_SITE, LARGE_SITE, [](int) { return 1000; },
+      [&](int files) {
+        const site_s &site = files == SMALL_SITE ? small : large;
+        use_site(site);
+        builds += index_builds(ERROR_take_captured_log());
+        kvui_test_reset_session();
+        ERROR_capture_log(true);
+        ++sites;
+        auto library = [&site] {
+          for (const std::string &icon : site.icons)
+            benchmark::DoNotOptimize(load(icon));
+          KVUI_lock_bitmap_archives(false); // the idle moment after the burst
+        };
+        auto baseline = [&site, &buffer, files] {
+          // The same number of plain file reads.
+          for (std::size_t i = 0; i < site.icons.size(); ++i) {
+            const std::string icon = "icon" + std::to_string(i * 37 % static_cast<std::size_t>(files));
+            std::FILE *file = std::fopen((site.root / (icon + ".bmp")).c_str(), "rb");
+            if (file != nullptr) {
+              benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+              std::fclose(file);
+            }
           }
-        }
+        };
+        return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
       });
-  state.counters["index_builds"] = index_builds(ERROR_take_captured_log());
+  builds += index_builds(ERROR_take_captured_log());
+  state.counters["index_builds_per_site"] = sites > 0 ? static_cast<double>(builds) / sites : 0;
   ERROR_capture_log(false);
-  fs::remove_all(site.root);
+  fs::remove_all(small.root);
+  fs::remove_all(large.root);
 }
 BENCHMARK(BM_ToolbarIconLoads)->Unit(benchmark::kMillisecond);
 

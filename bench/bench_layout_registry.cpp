@@ -2,8 +2,8 @@
 // of 200 values each (a site with many applications), loaded into the
 // default workspace and dumped to the system log, as every session start
 // does. The baseline reads the same files with stdio and splits each value
-// line at its "=" into a map; the per-value counters show the read is
-// linear in the values.
+// line at its "=" into a map ("ratio"). From 1,000 values (5 files) to
+// 100,000 (500 files) the cost of a value stays flat ("growth").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,29 +56,33 @@ void plain_read(const fs::path &site, std::map<std::string, std::string> &values
   }
 }
 
+constexpr int SMALL_VALUES = 1000, LARGE_VALUES = 100000;
+
 void BM_default_workspace(benchmark::State &state) {
-  const int files = static_cast<int>(state.range(0));
-  const fs::path site = make_site(files);
+  const fs::path small_site = make_site(SMALL_VALUES / VALUES_PER_FILE);
+  const fs::path large_site = make_site(LARGE_VALUES / VALUES_PER_FILE);
+  const auto site_of = [&](int values) { return values == SMALL_VALUES ? small_site : large_site; };
   kvui_test_reset_session();
   ERROR_capture_log(true);
-  setenv(LAYUI_DEFAULT_MENU_DIR_VARIABLE, site.c_str(), 1);
   std::map<std::string, std::string> values;
-  bench::paired(
-      state, static_cast<double>(files) * VALUES_PER_FILE,
-      [] {
+  bench::paired_growth(
+      state, SMALL_VALUES, LARGE_VALUES,
+      [&](int count) {
+        setenv(LAYUI_DEFAULT_MENU_DIR_VARIABLE, site_of(count).c_str(), 1);
         REG__reset_workspaces();
         kvui::layui::LAYUI__create_default_workspace();
         benchmark::DoNotOptimize(ERROR_take_captured_log());
       },
-      [&] {
+      [&](int count) {
         values.clear();
-        plain_read(site, values);
+        plain_read(site_of(count), values);
         benchmark::DoNotOptimize(values.size());
       });
   unsetenv(LAYUI_DEFAULT_MENU_DIR_VARIABLE);
-  fs::remove_all(site);
+  fs::remove_all(small_site);
+  fs::remove_all(large_site);
 }
 
 } // namespace
 
-BENCHMARK(BM_default_workspace)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_default_workspace)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The listing window at the scale of a large assembly's information
 // listing: 100,000 lines (10 MB) added, then saved with "Save As"'s save
-// through the system services. The baseline writes the same bytes with
-// stdio and syncs them, as the save does before it replaces the file.
+// through the system services, beside a listing of 1,000 lines ("growth",
+// per line). The baseline writes the same bytes with stdio and syncs them,
+// as the save does before it replaces the file ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LINES = 100000;
+constexpr int SMALL_LINES = 1000, LINES = 100000;
 constexpr int LINE_LENGTH = 99; // with its line end, 100 bytes a line: 10 MB
 
 std::vector<std::string> make_lines() {
@@ -43,19 +44,19 @@ void BM_add_and_save(benchmark::State &state) {
   ERROR_capture_log(true);
   HL_set_output([](const std::string &) {});
   listUIinit();
-  bench::paired(
-      state, LINES,
-      [&] {
+  bench::paired_growth(
+      state, SMALL_LINES, LINES,
+      [&](int count) {
         listUIcleanText();
-        for (const std::string &line : lines)
-          listUIaddLine(line.c_str());
+        for (int i = 0; i < count; ++i)
+          listUIaddLine(lines[static_cast<std::size_t>(i)].c_str());
         if (listUIsaveListing(file.c_str()) != 0)
           state.SkipWithError("the listing was not saved");
       },
-      [&] {
+      [&](int count) {
         std::FILE *out = std::fopen(plain.c_str(), "w");
-        for (const std::string &line : lines) {
-          std::fputs(line.c_str(), out);
+        for (int i = 0; i < count; ++i) {
+          std::fputs(lines[static_cast<std::size_t>(i)].c_str(), out);
           std::fputc('\n', out);
         }
         std::fflush(out);

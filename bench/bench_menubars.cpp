@@ -1,13 +1,19 @@
-// Menubars at the scale of a full host: 50,000 standard buttons registered
-// one at a time beside inserting the same ids into a std::unordered_map,
-// and a main menu file of 1,000 and of 10,000 lines, whose cost per line
-// must stay flat as the file grows; and a cascade moved from menu to menu
-// in a file, whose cost must not grow with what lies below it.
+// Menubars at the scale of a full host, each at two sizes ("growth") beside
+// a plain form of the same work ("ratio"), in thread CPU time: 1,000 and
+// 40,000 standard buttons registered one at a time beside inserting the
+// same ids into a std::unordered_map; a main menu file of 1,000 and of
+// 100,000 lines, whose cost per line must stay flat as the file grows,
+// beside splitting the same lines into keywords and values and indexing
+// the buttons; and a cascade moved from menu to menu 1,000 and 100,000
+// times in a file, whose cost must not grow with what lies below it
+// ("ratio": the cascade with 5,000 buttons below it over one with one).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -19,13 +25,9 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-constexpr int BUTTONS = 50000;
-
-double since(clock_type::time_point start) {
-  return std::chrono::duration<double, std::nano>(clock_type::now() - start).count();
-}
+// 40,000 standard buttons: near the most standard ids a menubar takes.
+constexpr int FEW_BUTTONS = 1000, MANY_BUTTONS = 40000;
+constexpr int SHORT_FILE = 1000, LONG_FILE = 100000;
 
 void fresh_session() {
   kvui_test_reset_session();
@@ -41,33 +43,33 @@ struct plain_record_s {
 };
 
 void BM_RegisterStandardButtons(benchmark::State &state) {
-  std::vector<std::string> names(BUTTONS);
-  for (int i = 0; i < BUTTONS; ++i)
-    names[i] = "BENCH_BUTTON_" + std::to_string(i);
-  double library_ns = 0;
-  double baseline_ns = 0;
-  for (auto _ : state) {
-    fresh_session();
-    const auto t0 = clock_type::now();
-    for (int i = 0; i < BUTTONS; ++i) {
-      MB_standard_buttons_t record{};
-      record.button_id = i + 1;
-      record.type = MB_TYPE_BUTTON;
-      record.name = names[i].c_str();
-      MB_register_standard_button(&record);
+  std::vector<std::string> names(MANY_BUTTONS);
+  for (int i = 0; i < MANY_BUTTONS; ++i)
+    names[static_cast<std::size_t>(i)] = "BENCH_BUTTON_" + std::to_string(i);
+  double ns[2] = {}, plain_ns[2] = {};
+  for (auto _ : state)
+    for (int k = 0; k < 2; ++k) {
+      const int buttons = k == 0 ? FEW_BUTTONS : MANY_BUTTONS;
+      fresh_session();
+      ns[k] += bench::cpu_ns_of([&] {
+        for (int i = 0; i < buttons; ++i) {
+          MB_standard_buttons_t record{};
+          record.button_id = i + 1;
+          record.type = MB_TYPE_BUTTON;
+          record.name = names[static_cast<std::size_t>(i)].c_str();
+          MB_register_standard_button(&record);
+        }
+      });
+      plain_ns[k] += bench::cpu_ns_of([&] {
+        std::unordered_map<int, plain_record_s> plain;
+        for (int i = 0; i < buttons; ++i)
+          plain.emplace(i + 1, plain_record_s{i + 1, MB_TYPE_BUTTON, names[static_cast<std::size_t>(i)]});
+        benchmark::DoNotOptimize(plain);
+      });
     }
-    library_ns += since(t0);
-    const auto t1 = clock_type::now();
-    std::unordered_map<int, plain_record_s> plain;
-    for (int i = 0; i < BUTTONS; ++i)
-      plain.emplace(i + 1, plain_record_s{i + 1, MB_TYPE_BUTTON, names[i]});
-    benchmark::DoNotOptimize(plain);
-    baseline_ns += since(t1);
-  }
-  const double total = static_cast<double>(state.iterations()) * BUTTONS;
-  state.counters["ns_per_button"] = library_ns / total;
-  state.counters["baseline_ns_per_button"] = baseline_ns / total;
-  state.counters["ratio"] = library_ns / baseline_ns;
+  const double runs = static_cast<double>(state.iterations());
+  bench::growth_counters(state, FEW_BUTTONS, MANY_BUTTONS, ns[0] / runs / FEW_BUTTONS, ns[1] / runs / MANY_BUTTONS,
+                         plain_ns[0] / runs / FEW_BUTTONS, plain_ns[1] / runs / MANY_BUTTONS);
 }
 BENCHMARK(BM_RegisterStandardButtons)->Unit(benchmark::kMillisecond);
 
@@ -83,43 +85,63 @@ double read_ns(const std::string &text) {
                                         {nullptr, nullptr, nullptr, {}}};
   MB_register_user_actions(actions, 2);
   MB_menubar_data_s *menubar = nullptr;
-  const auto t0 = clock_type::now();
-  const int result = kvui::menus::file::create_menubar_from_text("bench.men", text.c_str(),
-                                                                 MB_MAIN_MENUBAR, &menubar);
-  const double ns = since(t0);
+  int result = 0;
+  const double ns = bench::cpu_ns_of([&] {
+    result = kvui::menus::file::create_menubar_from_text("bench.men", text.c_str(), MB_MAIN_MENUBAR, &menubar);
+  });
   if (result != 0)
     std::abort();
   return ns;
 }
 
+// The plain reading of a menu file: each line split at its first word,
+// the buttons indexed by name.
+double plain_read_ns(const std::string &text) {
+  return bench::cpu_ns_of([&] {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> records;
+    std::unordered_map<std::string, std::size_t> buttons;
+    while (std::getline(in, line)) {
+      const std::size_t start = line.find_first_not_of(' ');
+      const std::size_t space = line.find(' ', start == std::string::npos ? 0 : start);
+      records.emplace_back(line.substr(start == std::string::npos ? 0 : start, space),
+                           space == std::string::npos ? "" : line.substr(space + 1));
+      if (records.back().first.find("BUTTON") != std::string::npos)
+        buttons.emplace(records.back().second, records.size());
+    }
+    benchmark::DoNotOptimize(buttons.size());
+  });
+}
+
 void BM_ReadMenuFile(benchmark::State &state) {
-  const std::string small = bench::menu_file(1000);
-  const std::string large = bench::menu_file(10000);
+  const std::string small = bench::menu_file(SHORT_FILE);
+  const std::string large = bench::menu_file(LONG_FILE);
   const double small_lines = count_lines(small);
   const double large_lines = count_lines(large);
-  double small_ns = 0;
-  double large_ns = 0;
+  double small_ns = 0, large_ns = 0, small_plain_ns = 0, large_plain_ns = 0;
   for (auto _ : state) {
     small_ns += read_ns(small);
     large_ns += read_ns(large);
+    small_plain_ns += plain_read_ns(small);
+    large_plain_ns += plain_read_ns(large);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["lines_small"] = small_lines;
   state.counters["lines_large"] = large_lines;
-  state.counters["ns_per_line_small"] = small_ns / runs / small_lines;
-  state.counters["ns_per_line_large"] = large_ns / runs / large_lines;
-  state.counters["ratio"] = (large_ns / large_lines) / (small_ns / small_lines);
+  bench::growth_counters(state, SHORT_FILE, LONG_FILE, small_ns / runs / small_lines, large_ns / runs / large_lines,
+                         small_plain_ns / runs / small_lines, large_plain_ns / runs / large_lines);
 }
 BENCHMARK(BM_ReadMenuFile)->Unit(benchmark::kMillisecond);
 
 constexpr int NESTED_MENUS = 50;    // a chain of cascades below the one that moves
 constexpr int BUTTONS_PER_LEVEL = 100;
-constexpr int MOVES = 20000;
+constexpr int FEW_MOVES = 1000, MANY_MOVES = 100000;
 
 // A main menubar whose menu A holds the cascades BIG (5,000 buttons in 50
 // nested menus) and SMALL (one button), then `MOVES` statements that move
 // `moving` between the menus B and A.
-std::string moves_file(const char *moving) {
+std::string moves_file(const char *moving, int moves) {
   std::string text = "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Bench\nTOP_MENU\n"
                      "  CASCADE_BUTTON T_A\n  LABEL A\n  CASCADE_BUTTON T_B\n  LABEL B\nEND_OF_TOP_MENU\n"
                      "MENU T_A\n  CASCADE_BUTTON BIG\n  CASCADE_BUTTON SMALL\nEND_OF_MENU\n"
@@ -132,7 +154,7 @@ std::string moves_file(const char *moving) {
       text += "  BUTTON N" + std::to_string(level) + "_" + std::to_string(b) + "\n  ACTIONS bench_action\n";
     text += "END_OF_MENU\n";
   }
-  for (int move = 0; move < MOVES; move += 2)
+  for (int move = 0; move < moves; move += 2)
     text += std::string("MENU T_B\n  CASCADE_BUTTON ") + moving + "\nEND_OF_MENU\nMENU T_A\n  CASCADE_BUTTON " +
             moving + "\nEND_OF_MENU\n";
   return text;
@@ -141,12 +163,14 @@ std::string moves_file(const char *moving) {
 // The same file read twice: once moving the cascade with 5,000 buttons
 // below it, once (the baseline) moving the one with a single button. The
 // "ratio" stays near 1 when a move costs the moved cascade alone (each
-// figure is the whole read over the moves).
+// figure is the whole read over the moves); "growth" compares the cost of
+// a move among 100,000 with that among 1,000.
 void BM_MoveCascadeWithItsSubtree(benchmark::State &state) {
-  const std::string big = moves_file("BIG");
-  const std::string small = moves_file("SMALL");
-  bench::paired(state, MOVES, [&] { benchmark::DoNotOptimize(read_ns(big)); },
-                [&] { benchmark::DoNotOptimize(read_ns(small)); });
+  const std::string big[2] = {moves_file("BIG", FEW_MOVES), moves_file("BIG", MANY_MOVES)};
+  const std::string small[2] = {moves_file("SMALL", FEW_MOVES), moves_file("SMALL", MANY_MOVES)};
+  bench::paired_growth(
+      state, FEW_MOVES, MANY_MOVES, [&](int moves) { benchmark::DoNotOptimize(read_ns(big[moves == FEW_MOVES ? 0 : 1])); },
+      [&](int moves) { benchmark::DoNotOptimize(read_ns(small[moves == FEW_MOVES ? 0 : 1])); });
 }
 BENCHMARK(BM_MoveCascadeWithItsSubtree)->Unit(benchmark::kMillisecond);
 

@@ -121,15 +121,32 @@ template <typename Run> void growth(benchmark::State &state, int small, int larg
   state.counters["growth"] = small_ns > 0 ? (large_ns / large) / (small_ns / small) : 0;
 }
 
-// Both measures at once: `library(n)` and `baseline(n)` each do n
-// operations (and leave things as they found them), at a small and a large
-// n in the same iteration. The counters: the cost of one operation of each
-// at the large n and their ratio ("ratio"), and how the library's cost of
-// one operation grows from the small n to the large ("growth", flat is 1;
+// The counters of a pair timed at two sizes, from the cost of one
+// operation of the library and of the baseline at each: those at the large
+// size and their ratio ("ratio"), and how the library's cost of one
+// operation grows from the small size to the large ("growth", flat is 1;
 // "growth_per_decade" the same per tenfold, where 2 is the most a path may
-// take), with the baseline's growth beside it.
-template <typename Library, typename Baseline>
-void paired_growth(benchmark::State &state, int small, int large, Library library, Baseline baseline) {
+// take), with the baseline's growth beside it. For cases whose runs need
+// an untimed set-up between the sizes; the others use paired_growth.
+inline void growth_counters(benchmark::State &state, int small, int large, double per_small, double per_large,
+                            double baseline_small, double baseline_large) {
+  const double decades = std::log10(static_cast<double>(large) / small);
+  state.counters["ns_per_op"] = per_large;
+  state.counters["small_ns_per_op"] = per_small;
+  state.counters["baseline_ns_per_op"] = baseline_large;
+  state.counters["ratio"] = baseline_large > 0 ? per_large / baseline_large : 0;
+  state.counters["growth"] = per_small > 0 ? per_large / per_small : 0;
+  state.counters["growth_per_decade"] =
+      per_small > 0 && decades > 0 ? std::pow(per_large / per_small, 1 / decades) : 0;
+  state.counters["baseline_growth"] = baseline_small > 0 ? baseline_large / baseline_small : 0;
+}
+
+// Both measures at once: `library(n)` and `baseline(n)` each do the same
+// work at a small and a large n in the same iteration, `ops(n)` operations
+// of it (and leave things as they found them); the counters are
+// growth_counters'.
+template <typename Ops, typename Library, typename Baseline>
+void paired_growth_of(benchmark::State &state, int small, int large, Ops ops, Library library, Baseline baseline) {
   library(small);
   library(large);
   baseline(small);
@@ -142,18 +159,45 @@ void paired_growth(benchmark::State &state, int small, int large, Library librar
     large_baseline_ns += cpu_ns_of([&] { baseline(large); });
   }
   const double iterations = static_cast<double>(state.iterations());
-  const double per_small = small_ns / (iterations * small), per_large = large_ns / (iterations * large);
-  const double baseline_small = small_baseline_ns / (iterations * small);
-  const double baseline_large = large_baseline_ns / (iterations * large);
-  const double decades = std::log10(static_cast<double>(large) / small);
-  state.counters["ns_per_op"] = per_large;
-  state.counters["small_ns_per_op"] = per_small;
-  state.counters["baseline_ns_per_op"] = baseline_large;
-  state.counters["ratio"] = baseline_large > 0 ? per_large / baseline_large : 0;
-  state.counters["growth"] = per_small > 0 ? per_large / per_small : 0;
-  state.counters["growth_per_decade"] =
-      per_small > 0 && decades > 0 ? std::pow(per_large / per_small, 1 / decades) : 0;
-  state.counters["baseline_growth"] = baseline_small > 0 ? baseline_large / baseline_small : 0;
+  const double small_ops = static_cast<double>(ops(small)), large_ops = static_cast<double>(ops(large));
+  growth_counters(state, small, large, small_ns / (iterations * small_ops), large_ns / (iterations * large_ops),
+                  small_baseline_ns / (iterations * small_ops), large_baseline_ns / (iterations * large_ops));
+}
+
+// n operations at size n: the work grows with the size.
+template <typename Library, typename Baseline>
+void paired_growth(benchmark::State &state, int small, int large, Library library, Baseline baseline) {
+  paired_growth_of(state, small, large, [](int n) { return n; }, library, baseline);
+}
+
+// A fixed operation in a structure of n entries (objects, lines): growth
+// compares one operation in the large structure with one in the small.
+template <typename Library, typename Baseline>
+void paired_growth_in(benchmark::State &state, int small, int large, Library library, Baseline baseline) {
+  paired_growth_of(state, small, large, [](int) { return 1; }, library, baseline);
+}
+
+// For cases whose sizes each need an untimed set-up: `setup(n)` makes the
+// size-n state and answers the pair {library, baseline} of callables that
+// each do `ops(n)` operations in it (and leave it as they found it). Each
+// iteration sets up and times both sizes; the counters are
+// growth_counters'.
+template <typename Ops, typename Setup>
+void sized_pair(benchmark::State &state, int small, int large, Ops ops, Setup setup) {
+  double ns[2] = {}, baseline_ns[2] = {};
+  for (auto _ : state)
+    for (int k = 0; k < 2; ++k) {
+      auto [library, baseline] = setup(k == 0 ? small : large);
+      library();
+      baseline();
+      ns[k] += cpu_ns_of(library);
+      baseline_ns[k] += cpu_ns_of(baseline);
+    }
+  const double iterations = static_cast<double>(state.iterations());
+  const double small_runs = iterations * static_cast<double>(ops(small));
+  const double large_runs = iterations * static_cast<double>(ops(large));
+  growth_counters(state, small, large, ns[0] / small_runs, ns[1] / large_runs, baseline_ns[0] / small_runs,
+                  baseline_ns[1] / large_runs);
 }
 
 } // namespace bench

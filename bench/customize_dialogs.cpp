@@ -2,11 +2,15 @@
 // every command of every bar as a category: the cost of one command with
 // 50 toolbars of 100 commands is set beside that with 5 ("growth", flat is
 // 1). A toolbar removed while the dialog is open rebuilds the rows once: the
-// cost per row with 50 toolbars beside that with 5 ("growth").
+// cost per row with 50 toolbars beside that with 5 ("growth"). 50 toolbars
+// of 100 commands is more than a session offers. Beside each ("ratio"), the
+// plain form of the same rows: every command put in its bar's category of a
+// hash map, and the rows of the bars left made again as a vector.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_pair.h"
@@ -80,34 +84,54 @@ double removal_ns(int toolbars) {
   return spent;
 }
 
-void report(benchmark::State &state, double few_ns, double many_ns, double few_ops, double many_ops) {
+// The plain rows of `toolbars` bars: each command in its bar's category;
+// with `removed` the first bar goes and the rows are made again.
+double plain_rows_ns(int toolbars, bool removed) {
+  std::unordered_map<std::string, std::vector<std::string>> categories;
+  const auto fill = [&](int first) {
+    categories.clear();
+    for (int t = first; t < toolbars; ++t) {
+      const std::string bar = "BAR_" + std::to_string(t);
+      auto &rows = categories[bar];
+      for (int c = 0; c < COMMANDS_PER_TOOLBAR; ++c)
+        rows.push_back(bar + "_" + std::to_string(c));
+    }
+  };
+  if (!removed)
+    return cpu_ns_of([&] { fill(0); });
+  fill(0);
+  return cpu_ns_of([&] { fill(1); });
+}
+
+void report(benchmark::State &state, const double ns[4], int few_ops, int many_ops) {
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = many_ns / (iterations * many_ops);
-  state.counters["small_ns_per_op"] = few_ns / (iterations * few_ops);
-  state.counters["growth"] = few_ns > 0 ? (many_ns / many_ops) / (few_ns / few_ops) : 0;
+  bench::growth_counters(state, few_ops, many_ops, ns[0] / (iterations * few_ops), ns[1] / (iterations * many_ops),
+                         ns[2] / (iterations * few_ops), ns[3] / (iterations * many_ops));
 }
 
 void BM_CustomizeOpen(benchmark::State &state) {
   warm(open_ns);
-  double few = 0;
-  double many = 0;
+  double ns[4] = {};
   for (auto _ : state) {
-    few += open_ns(FEW_TOOLBARS);
-    many += open_ns(MANY_TOOLBARS);
+    ns[0] += open_ns(FEW_TOOLBARS);
+    ns[1] += open_ns(MANY_TOOLBARS);
+    ns[2] += plain_rows_ns(FEW_TOOLBARS, false);
+    ns[3] += plain_rows_ns(MANY_TOOLBARS, false);
   }
-  report(state, few, many, FEW_TOOLBARS * COMMANDS_PER_TOOLBAR, MANY_TOOLBARS * COMMANDS_PER_TOOLBAR);
+  report(state, ns, FEW_TOOLBARS * COMMANDS_PER_TOOLBAR, MANY_TOOLBARS * COMMANDS_PER_TOOLBAR);
 }
 BENCHMARK(BM_CustomizeOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CustomizeToolbarRemoved(benchmark::State &state) {
   warm(removal_ns);
-  double few = 0;
-  double many = 0;
+  double ns[4] = {};
   for (auto _ : state) {
-    few += removal_ns(FEW_TOOLBARS);
-    many += removal_ns(MANY_TOOLBARS);
+    ns[0] += removal_ns(FEW_TOOLBARS);
+    ns[1] += removal_ns(MANY_TOOLBARS);
+    ns[2] += plain_rows_ns(FEW_TOOLBARS, true);
+    ns[3] += plain_rows_ns(MANY_TOOLBARS, true);
   }
-  report(state, few, many, FEW_TOOLBARS, MANY_TOOLBARS);
+  report(state, ns, FEW_TOOLBARS, MANY_TOOLBARS);
 }
 BENCHMARK(BM_CustomizeToolbarRemoved)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -42,38 +42,44 @@ std::vector<MT_item_s> items_of(int count, std::vector<int> &ints, std::vector<d
   return items;
 }
 
-// Beside it, the plain floor of the same work: one descriptor allocated,
-// cleared and freed per item.
-void BM_BuildRunAndConfirm(benchmark::State &state) {
-  start_session();
-  std::vector<int> ints;
-  std::vector<double> reals;
-  std::vector<MT_item_s> items = items_of(static_cast<int>(state.range(0)), ints, reals);
-  std::vector<void *> blocks(items.size());
-  bench::paired(
-      state, 1,
-      [&] {
-        HL_queue_press(HL_NAV_OK);
-        const int response = mtDialogExtended("Settings", "Settings",
-                                              static_cast<int>(items.size()), items.data(), nullptr);
-        benchmark::DoNotOptimize(response);
-      },
-      [&] {
-        for (auto &block : blocks) {
-          block = std::malloc(sizeof(KVUI_descriptor_s));
-          std::memset(block, 0, sizeof(KVUI_descriptor_s));
-          benchmark::DoNotOptimize(block);
-        }
-        for (void *block : blocks)
-          std::free(block);
-      });
-  state.counters["items"] = static_cast<double>(state.range(0));
+// The plain floor of the same work: one descriptor allocated, cleared and
+// freed per item.
+void plain_descriptors(int count) {
+  std::vector<void *> blocks(static_cast<std::size_t>(count));
+  for (auto &block : blocks) {
+    block = std::malloc(sizeof(KVUI_descriptor_s));
+    std::memset(block, 0, sizeof(KVUI_descriptor_s));
+    benchmark::DoNotOptimize(block);
+  }
+  for (void *block : blocks)
+    std::free(block);
 }
-BENCHMARK(BM_BuildRunAndConfirm)->Arg(20)->Arg(100)->Arg(400);
+
+// A settings dialog of 40 items and one of 400, the most an application's
+// dialog holds ("growth" per item), beside the plain floor ("ratio").
+void BM_BuildRunAndConfirm(benchmark::State &state) {
+  constexpr int SMALL = 40, LARGE = 400;
+  start_session();
+  std::vector<int> small_ints, large_ints;
+  std::vector<double> small_reals, large_reals;
+  std::vector<MT_item_s> small = items_of(SMALL, small_ints, small_reals);
+  std::vector<MT_item_s> large = items_of(LARGE, large_ints, large_reals);
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        std::vector<MT_item_s> &items = n == SMALL ? small : large;
+        HL_queue_press(HL_NAV_OK);
+        benchmark::DoNotOptimize(mtDialogExtended("Settings", "Settings", n, items.data(), nullptr));
+      },
+      plain_descriptors);
+}
+BENCHMARK(BM_BuildRunAndConfirm);
 
 // A generated dialog of 30,000 items beside one of 10,000, built, run and
 // confirmed: "growth" is the cost per item of the large one over that of
-// the small one (flat is 1). The heap both need is held from the start.
+// the small one (flat is 1), "ratio" the large one's over the plain floor.
+// The heap both need is held from the start. 30,000 items is the largest
+// size: a dialog's records for 100,000 items pass a gigabyte.
 void BM_LargeDialogPerItem(benchmark::State &state) {
   constexpr int SMALL = 10000;
   constexpr int LARGE = 30000;
@@ -84,11 +90,14 @@ void BM_LargeDialogPerItem(benchmark::State &state) {
   std::vector<double> small_reals, large_reals;
   std::vector<MT_item_s> small = items_of(SMALL, small_ints, small_reals);
   std::vector<MT_item_s> large = items_of(LARGE, large_ints, large_reals);
-  bench::growth(state, SMALL, LARGE, [&](int n) {
-    std::vector<MT_item_s> &items = n == SMALL ? small : large;
-    HL_queue_press(HL_NAV_OK);
-    benchmark::DoNotOptimize(mtDialogExtended("Settings", "Settings", n, items.data(), nullptr));
-  });
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        std::vector<MT_item_s> &items = n == SMALL ? small : large;
+        HL_queue_press(HL_NAV_OK);
+        benchmark::DoNotOptimize(mtDialogExtended("Settings", "Settings", n, items.data(), nullptr));
+      },
+      plain_descriptors);
 }
 BENCHMARK(BM_LargeDialogPerItem)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,14 @@
 // The earlier release's menubars at the scale of a full host: configuring
 // 1,000 of an application's 5,000 buttons costs per button no more than
 // configuring 100 of them (one sort of the application's edits, a binary
-// search per id, one pass per menu), both timed in the same run.
+// search per id, one pass per menu), both timed in the same run
+// ("growth"; 1,000 is a fifth of the application's buttons). Beside it
+// ("ratio"), the plain form: the edits' ids sorted, each chosen id found
+// by a binary search and its edit's flag set, then one pass over the
+// buttons.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +86,23 @@ void show_everything() {
     }
 }
 
+// The plain configuration of `ids` among the application's buttons.
+double plain_configure_ns(const std::vector<int> &ids) {
+  const std::vector<int> &all = bars().ids;
+  return bench::cpu_ns_of([&] {
+    std::vector<int> sorted(all);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<char> shown(sorted.size(), 0);
+    for (int id : ids)
+      if (const auto at = std::lower_bound(sorted.begin(), sorted.end(), id); at != sorted.end() && *at == id)
+        shown[static_cast<std::size_t>(at - sorted.begin())] = 1;
+    int visible = 0;
+    for (char s : shown)
+      visible += s;
+    benchmark::DoNotOptimize(visible);
+  });
+}
+
 void BM_ConfigureSomeButtons(benchmark::State &state) {
   const std::vector<int> few = chosen(FEW);
   const std::vector<int> many = chosen(MANY);
@@ -90,19 +112,19 @@ void BM_ConfigureSomeButtons(benchmark::State &state) {
   };
   configure(many);
   show_everything();
-  double few_ns = 0;
-  double many_ns = 0;
+  double few_ns = 0, many_ns = 0, plain_few_ns = 0, plain_many_ns = 0;
   for (auto _ : state) {
     few_ns += configure(few);
     show_everything();
     many_ns += configure(many);
     show_everything();
+    plain_few_ns += plain_configure_ns(few);
+    plain_many_ns += plain_configure_ns(many);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["buttons"] = static_cast<double>(bars().ids.size());
-  state.counters["ns_per_id_100"] = few_ns / (iterations * FEW);
-  state.counters["ns_per_id_1000"] = many_ns / (iterations * MANY);
-  state.counters["ratio"] = (many_ns / MANY) / (few_ns / FEW);
+  bench::growth_counters(state, FEW, MANY, few_ns / (iterations * FEW), many_ns / (iterations * MANY),
+                         plain_few_ns / (iterations * FEW), plain_many_ns / (iterations * MANY));
 }
 BENCHMARK(BM_ConfigureSomeButtons)->Unit(benchmark::kMillisecond);
 

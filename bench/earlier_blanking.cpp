@@ -2,12 +2,17 @@
 // occurrences (part occurrences, each with components unblanked through
 // it); unblanking 100,000 of them costs per object no more than twice
 // what unblanking 1,000 does, since the occurrence check looks the part
-// occurrence up in a set. Both are timed in the same run; the blank that
-// sets each case up is not timed.
+// occurrence up in a set ("growth"). Beside it ("ratio"), the plain form:
+// each object's part occurrence looked up in a hash set and its blanked
+// flag cleared in a hash map. Both are timed in the same run; the blank
+// that sets each case up is not timed.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -57,18 +62,45 @@ double unblank_ns(int count) {
   return bench::cpu_ns_of([&] { DSS_ATTR_unblank_objects(count, tags.data()); });
 }
 
+// The plain unblank: the part occurrence of each object found in a set,
+// the object's flag cleared.
+struct plain_blanking_s {
+  std::unordered_set<std::uint32_t> part_occurrences;
+  std::unordered_map<std::uint32_t, char> blanked;
+  plain_blanking_s() {
+    for (int i = 0; i < MANY; i += GROUP)
+      part_occurrences.insert(FIRST_TAG + static_cast<std::uint32_t>(i));
+  }
+  double unblank_ns(int count) {
+    const std::vector<std::uint32_t> &tags = occurrences();
+    for (int i = 0; i < count; ++i)
+      blanked[tags[static_cast<std::size_t>(i)]] = 1;
+    return bench::cpu_ns_of([&] {
+      int through_occurrence = 0;
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t tag = tags[static_cast<std::size_t>(i)];
+        through_occurrence += part_occurrences.count(tag - static_cast<std::uint32_t>(i % GROUP)) != 0;
+        blanked[tag] = 0;
+      }
+      benchmark::DoNotOptimize(through_occurrence);
+    });
+  }
+};
+
 void BM_EarlierUnblankAllWithOccurrences(benchmark::State &state) {
   unblank_ns(MANY);
-  double few_ns = 0;
-  double many_ns = 0;
+  plain_blanking_s plain;
+  plain.unblank_ns(MANY);
+  double few_ns = 0, many_ns = 0, plain_few_ns = 0, plain_many_ns = 0;
   for (auto _ : state) {
     few_ns += unblank_ns(FEW);
     many_ns += unblank_ns(MANY);
+    plain_few_ns += plain.unblank_ns(FEW);
+    plain_many_ns += plain.unblank_ns(MANY);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_1000"] = few_ns / (iterations * FEW);
-  state.counters["ns_per_object_100000"] = many_ns / (iterations * MANY);
-  state.counters["ratio"] = (many_ns / MANY) / (few_ns / FEW);
+  bench::growth_counters(state, FEW, MANY, few_ns / (iterations * FEW), many_ns / (iterations * MANY),
+                         plain_few_ns / (iterations * FEW), plain_many_ns / (iterations * MANY));
 }
 BENCHMARK(BM_EarlierUnblankAllWithOccurrences)->Unit(benchmark::kMillisecond)->Iterations(3);
 

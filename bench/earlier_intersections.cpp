@@ -2,14 +2,20 @@
 // scale a user reaches: a chain of 1,000 curves walked from its middle
 // to both ends, among 1,000 and then among 100,000 other curves spread at
 // the same density round it. The cost per member among 100,000 over that
-// among 1,000 ("growth") stays within 3: candidates come from the
-// display's octree near each member, never from a pass over the model.
-// Each model is loaded once; the searches are timed in thread CPU time.
+// among 1,000 ("growth") stays within 2 a tenfold: candidates come from
+// the display's octree near each member, never from a pass over the model.
+// Beside it ("ratio"), a plain search: the other curves in a hash grid of
+// cells as long as a member, each member's meeting tested against the
+// curves of the cells round its ends. Each model is loaded once; the
+// searches are timed in thread CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_pair.h"
@@ -40,12 +46,16 @@ void add_line(std::string *text, int tag, double x0, double y0, double x1, doubl
            hx + "," + hy + "\n";
 }
 
-// The chain along y 0 (tags 1 to 1,000) and `around` short curves beside
+struct segment_s {
+  double x0, y0, x1, y1;
+};
+
+// The chain along y 0 (the first 1,000) and `around` short curves beside
 // it that never touch it.
-std::string model_with(int around) {
-  std::string text = "part 900000 work\nview 1 -1000000 -1000000 1000000 1000000 work\n";
+std::vector<segment_s> lines_with(int around) {
+  std::vector<segment_s> lines;
   for (int i = 0; i < CHAIN_MEMBERS; ++i)
-    add_line(&text, i + 1, i * MEMBER_LENGTH, 0, (i + 1) * MEMBER_LENGTH, 0);
+    lines.push_back({i * MEMBER_LENGTH, 0, (i + 1) * MEMBER_LENGTH, 0});
   const double width = CHAIN_MEMBERS * MEMBER_LENGTH + 2 * MARGIN;
   const double half_height = around * AREA_PER_CURVE / width / 2 + CLEARANCE;
   std::mt19937 random(7);
@@ -55,9 +65,84 @@ std::string model_with(int around) {
     const double x = along(random);
     const double side = i % 2 == 0 ? 1 : -1;
     const double y = side * across(random);
-    add_line(&text, CHAIN_MEMBERS + 1 + i, x, y, x + 3, y + side);
+    lines.push_back({x, y, x + 3, y + side});
   }
+  return lines;
+}
+
+// Tags from 1.
+std::string model_with(int around) {
+  std::string text = "part 900000 work\nview 1 -1000000 -1000000 1000000 1000000 work\n";
+  int tag = 1;
+  for (const segment_s &l : lines_with(around))
+    add_line(&text, tag++, l.x0, l.y0, l.x1, l.y1);
   return text;
+}
+
+// The plain search's grid: the curves by the cells their ends lie in.
+struct grid_s {
+  std::vector<segment_s> lines;
+  std::unordered_map<std::int64_t, std::vector<int>> cells;
+  static std::int64_t key(double x, double y) {
+    const auto cx = static_cast<std::int64_t>(std::floor(x / MEMBER_LENGTH));
+    const auto cy = static_cast<std::int64_t>(std::floor(y / MEMBER_LENGTH));
+    return cx * 4000037 + cy;
+  }
+  explicit grid_s(int around) : lines(lines_with(around)) {
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      cells[key(lines[static_cast<std::size_t>(i)].x0, lines[static_cast<std::size_t>(i)].y0)].push_back(i);
+      cells[key(lines[static_cast<std::size_t>(i)].x1, lines[static_cast<std::size_t>(i)].y1)].push_back(i);
+    }
+  }
+};
+
+bool meet(const segment_s &a, const segment_s &b, double tolerance) {
+  const double dx = a.x1 - a.x0, dy = a.y1 - a.y0, ex = b.x1 - b.x0, ey = b.y1 - b.y0;
+  const double den = dx * ey - dy * ex;
+  if (std::fabs(den) < 1e-12) {
+    // Parallel: they meet where an end of one touches the other's end.
+    const auto near = [tolerance](double x, double y, double u, double v) {
+      return std::hypot(x - u, y - v) <= tolerance;
+    };
+    return near(a.x0, a.y0, b.x0, b.y0) || near(a.x0, a.y0, b.x1, b.y1) || near(a.x1, a.y1, b.x0, b.y0) ||
+           near(a.x1, a.y1, b.x1, b.y1);
+  }
+  const double t = ((b.x0 - a.x0) * ey - (b.y0 - a.y0) * ex) / den;
+  const double u = ((b.x0 - a.x0) * dy - (b.y0 - a.y0) * dx) / den;
+  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+
+// Walks the chain from its middle member to both ends, each step taking
+// the next member among the curves met at its end. Answers the members.
+int plain_search(const grid_s &grid) {
+  int walked = 1;
+  const int seed = CHAIN_MEMBERS / 2 - 1;
+  for (const int direction : {-1, 1}) {
+    int at = seed;
+    while (true) {
+      const segment_s &member = grid.lines[static_cast<std::size_t>(at)];
+      const double x = direction > 0 ? member.x1 : member.x0, y = direction > 0 ? member.y1 : member.y0;
+      int next = -1, met = 0;
+      for (int cx = -1; cx <= 1; ++cx)
+        for (int cy = -1; cy <= 1; ++cy) {
+          const auto cell = grid.cells.find(grid_s::key(x + cx * MEMBER_LENGTH, y + cy * MEMBER_LENGTH));
+          if (cell == grid.cells.end())
+            continue;
+          for (int other : cell->second)
+            if (other != at && meet(member, grid.lines[static_cast<std::size_t>(other)], 0.01)) {
+              ++met;
+              if (other == at + direction)
+                next = other;
+            }
+        }
+      benchmark::DoNotOptimize(met);
+      if (next < 0)
+        break;
+      at = next;
+      ++walked;
+    }
+  }
+  return walked;
 }
 
 // Nanoseconds of thread CPU time per chain member of one search, among
@@ -92,18 +177,31 @@ double per_member_ns(benchmark::State &state, int around) {
   return ns / (SEARCHES * CHAIN_MEMBERS);
 }
 
+// The same per member for the plain search.
+double plain_per_member_ns(benchmark::State &state, const grid_s &grid) {
+  if (plain_search(grid) != CHAIN_MEMBERS)
+    state.SkipWithError("the plain search stopped before the chain's ends");
+  const double ns = bench::cpu_ns_of([&] {
+    for (int i = 0; i < SEARCHES; ++i)
+      benchmark::DoNotOptimize(plain_search(grid));
+  });
+  return ns / (SEARCHES * CHAIN_MEMBERS);
+}
+
 void BM_IntersectionSearchPerMember(benchmark::State &state) {
-  double few = 0, many = 0;
+  const grid_s few_grid(FEW_AROUND), many_grid(MANY_AROUND);
+  double few = 0, many = 0, plain_few = 0, plain_many = 0;
   for (auto _ : state) {
     few += per_member_ns(state, FEW_AROUND);
     many += per_member_ns(state, MANY_AROUND);
+    plain_few += plain_per_member_ns(state, few_grid);
+    plain_many += plain_per_member_ns(state, many_grid);
   }
   kvui_test_reset_session();
   MODEL__reset_for_tests();
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = many / iterations;
-  state.counters["small_ns_per_op"] = few / iterations;
-  state.counters["growth"] = few > 0 ? many / few : 0;
+  bench::growth_counters(state, FEW_AROUND, MANY_AROUND, few / iterations, many / iterations, plain_few / iterations,
+                         plain_many / iterations);
 }
 BENCHMARK(BM_IntersectionSearchPerMember)->Unit(benchmark::kMillisecond)->Iterations(1);
 

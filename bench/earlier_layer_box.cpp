@@ -1,13 +1,16 @@
 // The earlier selection toolbar's layer box at scale: filling it asks the
 // object count of each of the 256 layers of the root part, so a part of
 // 100,000 objects must fill it no slower than one of 1,000 (the counts are
-// kept per layer as objects come, go and move). Beside it, the plain
-// baseline that counts by walking every object for each layer, on the
-// 1,000-object part. Models are loaded outside the timing.
+// kept per layer as objects come, go and move; "growth"). Beside it, the
+// plain form of the same fill ("ratio"): the offered layers listed from an
+// array of 256 counts kept as the objects were loaded; and, on the
+// 1,000-object part, a fill that counts by walking every object for each
+// layer ("ratio_to_walking"). Models are loaded outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -62,20 +65,37 @@ double walking_fill_ns(int count) {
   });
 }
 
+// The plain fill: the layers holding objects, with their counts, listed
+// from counts kept per layer.
+double plain_fill_ns(int count) {
+  std::vector<int> counts(LAYERS + 1, 0);
+  for (int i = 0; i < count; ++i)
+    ++counts[static_cast<std::size_t>(1 + i % 200)];
+  return bench::cpu_ns_of([&] {
+    for (int i = 0; i < FILLS; ++i) {
+      std::vector<std::pair<int, int>> offered;
+      for (int layer = 1; layer <= LAYERS; ++layer)
+        if (counts[static_cast<std::size_t>(layer)] > 0)
+          offered.emplace_back(layer, counts[static_cast<std::size_t>(layer)]);
+      benchmark::DoNotOptimize(offered.data());
+    }
+  });
+}
+
 void BM_EarlierLayerBoxFill(benchmark::State &state) {
   kvui_test_reset_session();
   ERROR_capture_log(true);
-  double few = 0, many = 0, walking = 0;
+  double few = 0, many = 0, plain_few = 0, plain_many = 0, walking = 0;
   for (auto _ : state) {
     few += fill_ns(FEW);
     many += fill_ns(MANY);
+    plain_few += plain_fill_ns(FEW);
+    plain_many += plain_fill_ns(MANY);
     walking += walking_fill_ns(FEW);
   }
   const double fills = static_cast<double>(state.iterations()) * FILLS;
-  state.counters["ns_per_fill_1000"] = few / fills;
-  state.counters["ns_per_fill_100000"] = many / fills;
+  bench::growth_counters(state, FEW, MANY, few / fills, many / fills, plain_few / fills, plain_many / fills);
   state.counters["ns_per_walking_fill_1000"] = walking / fills;
-  state.counters["ratio"] = many / few;
   state.counters["ratio_to_walking"] = few / walking;
 }
 BENCHMARK(BM_EarlierLayerBoxFill)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,10 +1,12 @@
 // Picks of the earlier release at the scale a user reaches.
 //
 // ---- Facet bodies ----
-// A pick on a body of 1,000,000 facets in 10,000 faces costs within twice
-// one on 100,000 facets in as many faces (whole faces are culled by their
-// projected boxes before any facet is looked at), and at least ten times
-// less than a loop testing every facet of the large body. Both bodies are
+// A pick on a body of 1,000,000 facets in 10,000 faces costs per pick
+// within twice a tenfold what one on a body of 10,000 facets in 100 faces
+// does (whole faces are culled by their projected boxes before any facet is
+// looked at), and at least ten times less than a loop testing every facet
+// of the body ("ratio"); a pick on a body of 100,000 one-facet faces costs
+// within twice a tenfold what one on 1,000 such faces does. The bodies are
 // picked again and again: the projected-vertex cache keeps its memory.
 #include <benchmark/benchmark.h>
 
@@ -20,8 +22,10 @@
 
 namespace {
 
-constexpr std::uint32_t LARGE_BODY = 8;
-constexpr std::uint32_t SMALL_BODY = 9;
+constexpr std::uint32_t LARGE_BODY = 8;      // 1,000,000 facets in 10,000 faces
+constexpr std::uint32_t MANY_FACES_BODY = 9; // 100,000 one-facet faces
+constexpr std::uint32_t SMALL_BODY = 10;     // 10,000 facets in 100 faces
+constexpr std::uint32_t FEW_FACES_BODY = 11; // 1,000 one-facet faces
 constexpr double PICK_RADIUS = 0.2;
 
 // A flat body of `across` x `down` square faces of side 1, each cut into
@@ -56,11 +60,13 @@ void facet_session() {
   kvui_test_reset_session();
   std::string error;
   MODEL_load_text("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n"
-                  "object 9 type=139 subtype=2\n",
+                  "object 9 type=139 subtype=2\nobject 10 type=139 subtype=2\nobject 11 type=139 subtype=2\n",
                   &error);
   DSS_VIEW_load_entsel(1);
-  FACET_store_faceting(LARGE_BODY, tiled_body(100, 100, 10));  // 1,000,000 facets
-  FACET_store_faceting(SMALL_BODY, tiled_body(400, 250, 1));   // 100,000 facets
+  FACET_store_faceting(LARGE_BODY, tiled_body(100, 100, 10));
+  FACET_store_faceting(MANY_FACES_BODY, tiled_body(400, 250, 1));
+  FACET_store_faceting(SMALL_BODY, tiled_body(10, 10, 10));
+  FACET_store_faceting(FEW_FACES_BODY, tiled_body(40, 25, 1));
 }
 
 bool pick(std::uint32_t body, double x, double y) {
@@ -92,18 +98,47 @@ bool every_facet(std::uint32_t body, double x, double y) {
   return inside;
 }
 
-void BM_EarlierFacetPickLargeBodyAgainstManyFaces(benchmark::State &state) {
-  facet_session();
-  bench::paired(state, 1, [] { pick(LARGE_BODY, 50.35, 50.45); },
-                [] { pick(SMALL_BODY, 200.5, 125.5); });
-}
-BENCHMARK(BM_EarlierFacetPickLargeBodyAgainstManyFaces)->Unit(benchmark::kMillisecond);
-
+// Facets per pick: a pick in the middle of each body, beside every facet
+// of the same body tested.
 void BM_EarlierFacetPickAgainstEveryFacet(benchmark::State &state) {
+  constexpr int SMALL_FACETS = 10000, LARGE_FACETS = 1000000;
   facet_session();
-  bench::paired(state, 1, [] { pick(LARGE_BODY, 50.35, 50.45); },
-                [] { every_facet(LARGE_BODY, 50.35, 50.45); });
+  bench::paired_growth_in(
+      state, SMALL_FACETS, LARGE_FACETS,
+      [](int facets) {
+        if (facets == SMALL_FACETS)
+          pick(SMALL_BODY, 5.35, 5.45);
+        else
+          pick(LARGE_BODY, 50.35, 50.45);
+      },
+      [](int facets) {
+        if (facets == SMALL_FACETS)
+          every_facet(SMALL_BODY, 5.35, 5.45);
+        else
+          every_facet(LARGE_BODY, 50.35, 50.45);
+      });
 }
 BENCHMARK(BM_EarlierFacetPickAgainstEveryFacet)->Unit(benchmark::kMillisecond);
+
+// Faces per pick: bodies of one-facet faces, 1,000 and 100,000 of them.
+void BM_EarlierFacetPickAmongManyFaces(benchmark::State &state) {
+  constexpr int FEW_FACES = 1000, MANY_FACES = 100000;
+  facet_session();
+  bench::paired_growth_in(
+      state, FEW_FACES, MANY_FACES,
+      [](int faces) {
+        if (faces == FEW_FACES)
+          pick(FEW_FACES_BODY, 20.5, 12.5);
+        else
+          pick(MANY_FACES_BODY, 200.5, 125.5);
+      },
+      [](int faces) {
+        if (faces == FEW_FACES)
+          every_facet(FEW_FACES_BODY, 20.5, 12.5);
+        else
+          every_facet(MANY_FACES_BODY, 200.5, 125.5);
+      });
+}
+BENCHMARK(BM_EarlierFacetPickAmongManyFaces)->Unit(benchmark::kMillisecond);
 
 } // namespace

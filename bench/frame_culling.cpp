@@ -1,11 +1,14 @@
 // Culling while a view moves, over 100,000 objects: a pass while the view
 // pans (objects leave and enter the frustum at its edges) and a pass that
 // changes nothing, each beside a plain loop that tests every object's box
-// against the frustum's six planes ("ratio": the pass over the loop).
+// against the frustum's six planes ("ratio": the pass over the loop), and
+// per object over 100,000 objects against 1,000 ("growth").
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basesvc/session/clock.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr int OBJECTS = 100000;
+constexpr int FEW_OBJECTS = 1000, OBJECTS = 100000;
 constexpr int ROW = 320;
 constexpr double PAN = 30; // model units a frame, three objects' spacing
 constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
@@ -33,10 +36,10 @@ double session_seconds() { return CGPX_ask_clock_seconds(); }
 
 // A grid of small bodies 10 apart, several layers deep; the view shows
 // about a tenth of them.
-std::string model() {
+std::string model(int objects) {
   std::string text = "part 1 work root\nview 1 0 0 1000 1000 work\n";
-  text.reserve(static_cast<std::size_t>(OBJECTS) * 100);
-  for (int i = 0; i < OBJECTS; ++i) {
+  text.reserve(static_cast<std::size_t>(objects) * 100);
+  for (int i = 0; i < objects; ++i) {
     const int x = 5 + (i % ROW) * 10, y = 5 + (i / ROW % ROW) * 10, z = i / (ROW * ROW) * 10;
     const std::string xs = std::to_string(x), ys = std::to_string(y), zs = std::to_string(z);
     text += "object " + std::to_string(1000 + i) + " type=70 box=1:" + xs + "," + ys + "," + std::to_string(x + 5) +
@@ -48,20 +51,20 @@ std::string model() {
 
 std::vector<std::array<double, 6>> g_boxes;
 
-void start() {
+void start(int objects) {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
   benchmark::DoNotOptimize(held);
   kvui_test_reset_session();
   ERROR_capture_log(true);
   HL_set_output([](const std::string &) {});
   CLOCK__set_sources_for_tests(session_seconds, nullptr);
-  MODEL_load_text(model().c_str(), nullptr);
+  MODEL_load_text(model(objects).c_str(), nullptr);
   DSS_VIEW_init_interactive();
   DSS_LOD_init_interactive();
   DSS_VIEW_set_frustum_culling(true);
   g_boxes.clear();
   OCTR_octree_s *tree = DISPLAY_ask_octree();
-  for (int i = 0; i < OBJECTS; ++i) {
+  for (int i = 0; i < objects; ++i) {
     std::array<double, 6> box{};
     if (OCTR_ask_object_bounds(tree, static_cast<OCTR_tag_t>(1000 + i), box.data()))
       g_boxes.push_back(box);
@@ -89,28 +92,33 @@ int plain_loop() {
 }
 
 void BM_CullingWhilePanning(benchmark::State &state) {
-  start();
   // Back and forth, so that every batch leaves the view where it found it.
   bool right = true;
-  bench::paired(
-      state, 1,
-      [&] {
-        DSS_VIEW__pan(1, right ? PAN : -PAN, 0);
-        right = !right;
-        dss_frame::culling_pass(1, true);
-      },
-      [] { benchmark::DoNotOptimize(plain_loop()); });
+  bench::sized_pair(state, FEW_OBJECTS, OBJECTS, [](int n) { return n; }, [&](int objects) {
+    start(objects);
+    right = true;
+    auto library = [&] {
+      DSS_VIEW__pan(1, right ? PAN : -PAN, 0);
+      right = !right;
+      dss_frame::culling_pass(1, true);
+    };
+    auto baseline = [] { benchmark::DoNotOptimize(plain_loop()); };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   ERROR_take_captured_log();
 }
-BENCHMARK(BM_CullingWhilePanning)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CullingWhilePanning)->Unit(benchmark::kMillisecond);
 
 void BM_CullingThatChangesNothing(benchmark::State &state) {
-  start();
-  bench::paired(
-      state, 1, [] { dss_frame::culling_pass(1, true); }, [] { benchmark::DoNotOptimize(plain_loop()); });
+  bench::sized_pair(state, FEW_OBJECTS, OBJECTS, [](int n) { return n; }, [&](int objects) {
+    start(objects);
+    auto library = [] { dss_frame::culling_pass(1, true); };
+    auto baseline = [] { benchmark::DoNotOptimize(plain_loop()); };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   state.counters["times_faster"] = state.counters["ratio"] > 0 ? 1 / state.counters["ratio"] : 0;
   ERROR_take_captured_log();
 }
-BENCHMARK(BM_CullingThatChangesNothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CullingThatChangesNothing)->Unit(benchmark::kMillisecond);
 
 } // namespace

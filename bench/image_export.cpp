@@ -1,9 +1,11 @@
 // Images of the graphics window at the sizes users export:
 // - the PNG writer on a 3840 x 2160 window costs what libpng writing the
-//   same raster directly costs ("ratio", the writer's render included);
+//   same raster directly costs ("ratio", the writer's render included), and
+//   per pixel what it costs on a 384 x 216 window ("growth");
 // - rendering the window's objects into its raster, less the empty
 //   window's render, costs per object at 100,000 objects what it costs at
-//   1,000 ("growth").
+//   1,000 ("growth"), beside a plain loop filling the same boxes and
+//   stepping along the same lines in an RGB buffer ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,6 +32,8 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 3840;
 constexpr int SCREEN_HEIGHT = 2160;
+constexpr int SMALL_SCREEN_WIDTH = 384;
+constexpr int SMALL_SCREEN_HEIGHT = 216;
 constexpr int FEW_OBJECTS = 1000;
 constexpr int MANY_OBJECTS = 100000;
 constexpr int WINDOW_WIDTH = 1000;
@@ -77,27 +81,41 @@ void BM_png_against_libpng(benchmark::State &state) {
                   "object 10 type=15 colour=181 box=1:100,100,1900,1000\n"
                   "object 11 type=3 line=0,1500,0,3839,1500,0 box=1:0,1490,3839,1510\n",
                   &error);
-  DSS_DVC_define_device(DSS_DVC_ask_current_device(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   IMAGE_data_s request{};
   const std::string library_file = scratch_file("window.png");
   const std::string plain_file = scratch_file("plain.png");
   std::snprintf(request.file_name, sizeof request.file_name, "%s", library_file.c_str());
   request.format = IMAGE_FORMAT_PNG;
-  kvui::image::raster_s raster;
-  if (!kvui::image::render(request, &raster)) {
-    state.SkipWithError("no raster");
-    return;
+  // The window at each size and its raster, for libpng alone.
+  constexpr int SMALL_PIXELS = SMALL_SCREEN_WIDTH * SMALL_SCREEN_HEIGHT, LARGE_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
+  const auto define_window = [](int pixels) {
+    if (pixels == SMALL_PIXELS)
+      DSS_DVC_define_device(DSS_DVC_ask_current_device(), 0, 0, SMALL_SCREEN_WIDTH, SMALL_SCREEN_HEIGHT);
+    else
+      DSS_DVC_define_device(DSS_DVC_ask_current_device(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  };
+  std::vector<unsigned char> rgb[2];
+  for (const int pixels : {SMALL_PIXELS, LARGE_PIXELS}) {
+    define_window(pixels);
+    kvui::image::raster_s raster;
+    if (!kvui::image::render(request, &raster)) {
+      state.SkipWithError("no raster");
+      return;
+    }
+    rgb[pixels == SMALL_PIXELS ? 0 : 1].assign(raster.pixels, raster.pixels + static_cast<std::size_t>(pixels) * 3);
+    raster.reset();
   }
-  const std::vector<unsigned char> rgb(raster.pixels, raster.pixels + static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
-  raster.reset();
-  bench::paired(
-      state, 1,
-      [&] {
+  bench::paired_growth(
+      state, SMALL_PIXELS, LARGE_PIXELS,
+      [&](int pixels) {
+        define_window(pixels);
         if (kvui::image::write_png(request) != 1)
           state.SkipWithError("the writer failed");
       },
-      [&] {
-        if (!plain_png(plain_file, rgb, SCREEN_WIDTH, SCREEN_HEIGHT))
+      [&](int pixels) {
+        const bool small = pixels == SMALL_PIXELS;
+        if (!plain_png(plain_file, rgb[small ? 0 : 1], small ? SMALL_SCREEN_WIDTH : SCREEN_WIDTH,
+                       small ? SMALL_SCREEN_HEIGHT : SCREEN_HEIGHT))
           state.SkipWithError("libpng failed");
       });
   fs::remove(library_file);
@@ -135,20 +153,50 @@ double render_ns(int objects, int rounds) {
   return total / rounds;
 }
 
+// The plain floor: the same objects drawn into an RGB buffer of the
+// window, each box filled and each line stepped along pixel by pixel.
+// The buffer is cleared before the timing, so that no empty render need
+// be taken away.
+double plain_render_ns(int count, std::vector<unsigned char> *rgb) {
+  rgb->assign(static_cast<std::size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3, 0);
+  return bench::cpu_ns_of([&] {
+    const auto put = [&](int x, int y, int colour) {
+      unsigned char *p = rgb->data() + (static_cast<std::size_t>(y) * WINDOW_WIDTH + x) * 3;
+      p[0] = static_cast<unsigned char>(colour);
+      p[1] = static_cast<unsigned char>(colour >> 1);
+      p[2] = static_cast<unsigned char>(colour >> 2);
+    };
+    for (int i = 0; i < count; ++i) {
+      const int x = (i * 37) % (WINDOW_WIDTH - 20), y = (i * 53) % (WINDOW_HEIGHT - 20);
+      if (i % 2 == 0) {
+        for (int dy = 0; dy <= 8; ++dy)
+          for (int dx = 0; dx <= 8; ++dx)
+            put(x + dx, y + dy, 1 + i % 216);
+      } else {
+        for (int step = 0; step <= 12; ++step)
+          put(x + step, y + step / 2, 255);
+      }
+    }
+    benchmark::DoNotOptimize(rgb->data());
+  });
+}
+
 void BM_render_objects_growth(benchmark::State &state) {
   start_session();
   constexpr int ROUNDS = 5;
-  double few = 0, many = 0;
+  double few = 0, many = 0, plain_few = 0, plain_many = 0;
+  std::vector<unsigned char> rgb;
   for (auto _ : state) {
     const double empty = render_ns(0, ROUNDS);
     few += (render_ns(FEW_OBJECTS, ROUNDS) - empty) / FEW_OBJECTS;
     const double empty_again = render_ns(0, ROUNDS);
     many += (render_ns(MANY_OBJECTS, ROUNDS) - empty_again) / MANY_OBJECTS;
+    plain_few += plain_render_ns(FEW_OBJECTS, &rgb) / FEW_OBJECTS;
+    plain_many += plain_render_ns(MANY_OBJECTS, &rgb) / MANY_OBJECTS;
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = many / iterations;
-  state.counters["small_ns_per_op"] = few / iterations;
-  state.counters["growth"] = few > 0 ? many / few : 0;
+  bench::growth_counters(state, FEW_OBJECTS, MANY_OBJECTS, few / iterations, many / iterations,
+                         plain_few / iterations, plain_many / iterations);
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 // The motion controller's paths whose cost grows with what the session
 // holds: the export of the current application's menus to the device
-// maker's library (a main menubar of 1,000 and of 10,000 buttons: the cost
-// per button must stay within 2 of each other, "growth"), and a queue of
-// motion messages that becomes one motion report (100 and 10,000 queued:
-// the cost per message must stay within 2, "growth").
+// maker's library (a main menubar of 1,000 and of 10,000 buttons, the
+// largest a menubar reaches: the cost per button must stay within 2 of
+// each other, "growth"), beside a walk of the same menus as plain vectors
+// writing each button's name and label into a buffer ("ratio"); and a
+// queue of motion messages that becomes one motion report (1,000 and
+// 100,000 queued: the cost per message must stay within 2 a tenfold,
+// "growth"), beside a std::deque of the same messages summed into one
+// ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -97,6 +104,28 @@ void BM_ExportMenusToTheDeviceLibrary(benchmark::State &state) {
     for (int i = 0; i < EXPORTS_PER_RUN; ++i)
       INPUT3D_set_application();
   };
+  // The same menus as plain vectors, each export writing every button's
+  // name and label into a buffer.
+  const auto plain_menus = [](int buttons) {
+    std::vector<std::vector<std::string>> menus((buttons + BUTTONS_PER_MENU - 1) / BUTTONS_PER_MENU);
+    for (int b = 0; b < buttons; ++b)
+      menus[static_cast<std::size_t>(b / BUTTONS_PER_MENU)].push_back(
+          "BENCH_B" + std::to_string(b / BUTTONS_PER_MENU) + "_" + std::to_string(b % BUTTONS_PER_MENU) + "X");
+    return menus;
+  };
+  const auto small_plain = plain_menus(SMALL), large_plain = plain_menus(LARGE);
+  const auto plain_exports = [](const std::vector<std::vector<std::string>> &menus) {
+    for (int i = 0; i < EXPORTS_PER_RUN; ++i) {
+      std::string buffer;
+      for (const auto &menu : menus) {
+        buffer += "Menu\n";
+        for (const std::string &name : menu)
+          buffer.append(name).append("\tButton\n");
+      }
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  };
+  double small_plain_ns = 0, large_plain_ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     menus_session(small);
@@ -106,11 +135,12 @@ void BM_ExportMenusToTheDeviceLibrary(benchmark::State &state) {
     menus_session(large);
     state.ResumeTiming();
     large_ns += bench::cpu_ns_of(exports);
+    small_plain_ns += bench::cpu_ns_of([&] { plain_exports(small_plain); });
+    large_plain_ns += bench::cpu_ns_of([&] { plain_exports(large_plain); });
   }
   const double runs = static_cast<double>(state.iterations()) * EXPORTS_PER_RUN;
-  state.counters["ns_per_button"] = large_ns / runs / LARGE;
-  state.counters["small_ns_per_button"] = small_ns / runs / SMALL;
-  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / runs / SMALL, large_ns / runs / LARGE,
+                         small_plain_ns / runs / SMALL, large_plain_ns / runs / LARGE);
 }
 BENCHMARK(BM_ExportMenusToTheDeviceLibrary)->Unit(benchmark::kMillisecond);
 
@@ -137,10 +167,25 @@ void motion_session() {
 void BM_QueuedMotionBecomesOneReport(benchmark::State &state) {
   motion_session();
   const int pan[6] = {40, 0, 0, 0, 0, 0};
-  bench::growth(state, 100, 10000, [&](int queued) {
-    if (!HL_controller_post_motion(pan, queued, nullptr) || HL_deliver_window_messages() != 1)
-      std::abort();
-  });
+  constexpr int SMALL = 1000, LARGE = 100000;
+  std::deque<std::array<int, 6>> queue;
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int queued) {
+        if (!HL_controller_post_motion(pan, queued, nullptr) || HL_deliver_window_messages() != 1)
+          std::abort();
+      },
+      [&](int queued) {
+        for (int i = 0; i < queued; ++i)
+          queue.push_back({pan[0], pan[1], pan[2], pan[3], pan[4], pan[5]});
+        std::array<int, 6> report{};
+        while (!queue.empty()) {
+          for (std::size_t k = 0; k < report.size(); ++k)
+            report[k] += queue.front()[k];
+          queue.pop_front();
+        }
+        benchmark::DoNotOptimize(report.data());
+      });
 }
 BENCHMARK(BM_QueuedMotionBecomesOneReport)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,10 @@
 // Selection intent's rules over large sheets: the cost of one face of a
 // region and one edge of a tangent chain on bodies of about 100,000 edges
-// over that on a 1,000-member collection ("growth", at most 2); one chain
-// of 1,000 laminar edges, in a body of 3,001 edges and in one of about
-// 100,000 ("growth", at most 1.5), and beside a breadth-first walk over a
-// std::vector adjacency of the same chain ("ratio", at most 3). A model
+// over that on a 1,000-member collection ("growth", at most 2 a tenfold),
+// beside a breadth-first walk over a std::vector adjacency of the same
+// faces or edges ("ratio"); one chain of 1,000 laminar edges, in a body of
+// 3,001 edges and in one of about 100,000 ("growth", at most 1.5), and
+// beside the same walk over the chain ("ratio", at most 3). A model
 // file's line holds too few vertices for one face of 1,000 edges, so the
 // chain runs along a strip of square faces.
 #include <benchmark/benchmark.h>
@@ -89,6 +90,41 @@ model_s load() {
   return m;
 }
 
+// A strip's faces (or its bottom edges) as plain adjacency: member i meets
+// i - 1 and i + 1.
+std::vector<std::vector<int>> strip_adjacency(int members) {
+  std::vector<std::vector<int>> adjacency(static_cast<std::size_t>(members));
+  for (int i = 0; i < members; ++i) {
+    if (i > 0)
+      adjacency[static_cast<std::size_t>(i)].push_back(i - 1);
+    if (i + 1 < members)
+      adjacency[static_cast<std::size_t>(i)].push_back(i + 1);
+  }
+  return adjacency;
+}
+
+// Breadth-first from member 0 to `last`, then the path back: what a chain
+// between two members costs plainly. With `last` -1 the walk collects every
+// member it reaches, as a region does.
+std::size_t plain_walk(const std::vector<std::vector<int>> &adjacency, int last) {
+  const std::size_t members = adjacency.size();
+  std::vector<int> parent(members, -1), queue{0};
+  parent[0] = 0;
+  for (std::size_t at = 0; at < queue.size() && (last < 0 || parent[static_cast<std::size_t>(last)] < 0); ++at)
+    for (int next : adjacency[static_cast<std::size_t>(queue[at])])
+      if (parent[static_cast<std::size_t>(next)] < 0) {
+        parent[static_cast<std::size_t>(next)] = queue[at];
+        queue.push_back(next);
+      }
+  if (last < 0)
+    return queue.size();
+  std::vector<int> path;
+  for (int at = last; at != 0; at = parent[static_cast<std::size_t>(at)])
+    path.push_back(at);
+  path.push_back(0);
+  return path.size();
+}
+
 void BM_RegionAndTangentChainGrowth(benchmark::State &state) {
   const model_s m = load();
   auto region = [&](const strip_s &s) {
@@ -107,10 +143,17 @@ void BM_RegionAndTangentChainGrowth(benchmark::State &state) {
       tangent(m.large) != LARGE_STRIP)
     state.SkipWithError("a rule did not collect its members");
   const bool faces = state.range(0) == 0;
-  bench::growth(state, SMALL, LARGE_STRIP, [&](int n) {
-    const strip_s &s = n == SMALL ? m.small : m.large;
-    benchmark::DoNotOptimize(faces ? region(s) : tangent(s));
-  });
+  const std::vector<std::vector<int>> small_graph = strip_adjacency(SMALL), large_graph = strip_adjacency(LARGE_STRIP);
+  bench::paired_growth(
+      state, SMALL, LARGE_STRIP,
+      [&](int n) {
+        const strip_s &s = n == SMALL ? m.small : m.large;
+        benchmark::DoNotOptimize(faces ? region(s) : tangent(s));
+      },
+      [&](int n) {
+        if (plain_walk(n == SMALL ? small_graph : large_graph, -1) != static_cast<std::size_t>(n))
+          state.SkipWithError("the plain walk missed members");
+      });
 }
 BENCHMARK(BM_RegionAndTangentChainGrowth)->Arg(0)->Arg(1)->ArgName("edges")->Unit(benchmark::kMillisecond);
 
@@ -123,56 +166,21 @@ std::size_t bottom_chain(const strip_s &s) {
   return collect(SC_EDGE_CHAIN_EDGES, in);
 }
 
+constexpr int ALONE_EDGES = 3 * CHAIN + 1;          // the body of the chain alone
+constexpr int WITHIN_EDGES = 3 * LARGE_STRIP + 1;   // the body of about 100,000 edges
+
+// The same 1,000 edges, "small" in a body of 3,001 edges and "large" in one
+// of about 100,000: growth with the body's size, per edge of the chain.
 void BM_ChainInSmallAndLargeBodies(benchmark::State &state) {
   const model_s m = load();
   if (bottom_chain(m.chain_alone) != CHAIN || bottom_chain(m.chain_within) != CHAIN)
     state.SkipWithError("the chain did not run along the strip");
-  // Growth with the body's size: the same 1,000 edges, "small" in a body of
-  // 3,001 edges and "large" in one of about 100,000.
-  double alone_ns = 0, within_ns = 0;
-  for (auto _ : state) {
-    alone_ns += bench::cpu_ns_of([&] { benchmark::DoNotOptimize(bottom_chain(m.chain_alone)); });
-    within_ns += bench::cpu_ns_of([&] { benchmark::DoNotOptimize(bottom_chain(m.chain_within)); });
-  }
-  state.counters["ns_per_op"] = within_ns / (static_cast<double>(state.iterations()) * CHAIN);
-  state.counters["small_ns_per_op"] = alone_ns / (static_cast<double>(state.iterations()) * CHAIN);
-  state.counters["growth"] = alone_ns > 0 ? within_ns / alone_ns : 0;
+  const std::vector<std::vector<int>> graph = strip_adjacency(CHAIN);
+  bench::paired_growth_of(
+      state, ALONE_EDGES, WITHIN_EDGES, [](int) { return CHAIN; },
+      [&](int edges) { benchmark::DoNotOptimize(bottom_chain(edges == ALONE_EDGES ? m.chain_alone : m.chain_within)); },
+      [&](int) { benchmark::DoNotOptimize(plain_walk(graph, CHAIN - 1)); });
 }
 BENCHMARK(BM_ChainInSmallAndLargeBodies)->Unit(benchmark::kMillisecond);
-
-void BM_ChainBesideAVectorWalk(benchmark::State &state) {
-  const model_s m = load();
-  // The same graph as plain adjacency: bottom edge i meets i - 1 and i + 1.
-  std::vector<std::vector<int>> adjacency(CHAIN);
-  for (int i = 0; i < CHAIN; ++i) {
-    if (i > 0)
-      adjacency[static_cast<std::size_t>(i)].push_back(i - 1);
-    if (i + 1 < CHAIN)
-      adjacency[static_cast<std::size_t>(i)].push_back(i + 1);
-  }
-  auto walk = [&] {
-    std::vector<int> parent(CHAIN, -1), queue{0};
-    parent[0] = 0;
-    for (std::size_t at = 0; at < queue.size() && parent[CHAIN - 1] < 0; ++at)
-      for (int next : adjacency[static_cast<std::size_t>(queue[at])])
-        if (parent[static_cast<std::size_t>(next)] < 0) {
-          parent[static_cast<std::size_t>(next)] = queue[at];
-          queue.push_back(next);
-        }
-    std::vector<int> path;
-    for (int at = CHAIN - 1; at != 0; at = parent[static_cast<std::size_t>(at)])
-      path.push_back(at);
-    path.push_back(0);
-    return path.size();
-  };
-  // The kernel's tables are made at the first question after a load: one
-  // chain before timing keeps that out of the per-step figure.
-  if (bottom_chain(m.chain_within) != CHAIN)
-    state.SkipWithError("the chain did not run along the strip");
-  bench::paired(
-      state, CHAIN, [&] { benchmark::DoNotOptimize(bottom_chain(m.chain_within)); },
-      [&] { benchmark::DoNotOptimize(walk()); });
-}
-BENCHMARK(BM_ChainBesideAVectorWalk)->Unit(benchmark::kMillisecond);
 
 } // namespace

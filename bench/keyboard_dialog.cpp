@@ -1,12 +1,14 @@
 // Opening the keyboard shortcuts dialog over a session's toolbars: every
 // command of every offered toolbar gets its place in the dialog's
 // categories. The cost of one command with 50 toolbars of 100 commands
-// offered is timed beside that with 5 in the same run ("growth"; flat is
-// 1, the aim is within 2): nothing done per command may search the
-// session's tables.
+// offered (more than a session offers) is timed beside that with 5 in the
+// same run ("growth"; flat is 1, the aim is within 2): nothing done per
+// command may search the session's tables. Beside it ("ratio"), each
+// offered command put plainly in its toolbar's category of a hash map.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_pair.h"
@@ -20,8 +22,6 @@
 #include <kvui/mt_init.h>
 
 namespace {
-
-using bench::cpu_ns_of;
 
 constexpr int COMMANDS_PER_TOOLBAR = 100;
 constexpr int FEW_TOOLBARS = 5;
@@ -70,20 +70,25 @@ void BM_KeyboardDialogOpen(benchmark::State &state) {
     offer(toolbars, count);
     open_and_close();
   }
-  double few_ns = 0;
-  double many_ns = 0;
-  for (auto _ : state) {
-    offer(toolbars, FEW_TOOLBARS);
-    few_ns += cpu_ns_of(open_and_close);
-    offer(toolbars, MANY_TOOLBARS);
-    many_ns += cpu_ns_of(open_and_close);
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  const double few = FEW_TOOLBARS * COMMANDS_PER_TOOLBAR;
-  const double many = MANY_TOOLBARS * COMMANDS_PER_TOOLBAR;
-  state.counters["ns_per_command"] = many_ns / (iterations * many);
-  state.counters["few_ns_per_command"] = few_ns / (iterations * few);
-  state.counters["growth"] = few_ns > 0 ? (many_ns / many) / (few_ns / few) : 0;
+  std::vector<std::vector<std::string>> names(MANY_TOOLBARS);
+  for (int t = 0; t < MANY_TOOLBARS; ++t)
+    for (int c = 0; c < COMMANDS_PER_TOOLBAR; ++c)
+      names[static_cast<std::size_t>(t)].push_back("BAR_" + std::to_string(t) + "_COMMAND_" + std::to_string(c));
+  bench::paired_growth(
+      state, FEW_TOOLBARS * COMMANDS_PER_TOOLBAR, MANY_TOOLBARS * COMMANDS_PER_TOOLBAR,
+      [&](int commands) {
+        offer(toolbars, commands / COMMANDS_PER_TOOLBAR);
+        open_and_close();
+      },
+      [&](int commands) {
+        std::unordered_map<std::string, std::vector<const std::string *>> categories;
+        for (int t = 0; t < commands / COMMANDS_PER_TOOLBAR; ++t) {
+          auto &category = categories["BAR_" + std::to_string(t)];
+          for (const std::string &name : names[static_cast<std::size_t>(t)])
+            category.push_back(&name);
+        }
+        benchmark::DoNotOptimize(categories.size());
+      });
 }
 BENCHMARK(BM_KeyboardDialogOpen)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 

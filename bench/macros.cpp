@@ -3,16 +3,23 @@
 // memory flat; a 1,000,000-line system log with 1% macro lines costs per
 // line what a 10,000-line one does; and recording a line stays near a
 // plain loop that formats the same text with snprintf, writes it with a
-// buffered fprintf and hands it to the system log's writer.
+// buffered fprintf and hands it to the system log's writer, as much in a
+// run of 100,000 lines as in one of 1,000.
 //
 // Item values: a 400-item dialog recorded and played with its BEG_ and END_
 // blocks costs per item what a 40-item one does; a 10,000-row list of
 // dynamic layout playing 1,000 recorded entries costs per entry what a
 // 100-row list with 10 does (entries are found by their text through an
-// index).
+// index). 400 items is the most an application's dialog holds. Beside each,
+// the plain form: the block's lines written, read back and compared, and
+// the list's rows indexed by their text in a hash map.
 //
 // Translation: a 100,000-line macro file of version 1.1 is translated
 // before it plays at a cost per line within twice that of a 1,000-line one.
+//
+// Each file-driven case runs beside a plain getline loop over the same file
+// doing the like work ("ratio"): keeping each line, picking the macro lines
+// out of the log, or writing each line out again with its keyword moved.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,7 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -51,7 +60,7 @@ constexpr int LARGE_MACRO = 100000;
 constexpr int SMALL_LOG = 10000;
 constexpr int LARGE_LOG = 1000000;
 constexpr int MACRO_LINE_EVERY = 100; // 1% of a log's lines are macro lines
-constexpr int RECORDED_LINES = 100000;
+constexpr int SMALL_RECORDING = 1000, RECORDED_LINES = 100000;
 
 std::string temp_file(const std::string &name) {
   return (fs::temp_directory_path() / ("kvui-bench-" + std::to_string(::getpid()) + "-" + name)).string();
@@ -103,16 +112,42 @@ int play(const std::string &file, std::size_t *area) {
   return played;
 }
 
+// The plain floor of reading a file line by line: each line read and kept
+// when `keep` takes it (the line memory of the playback is one line).
+// Answers the lines kept.
+template <typename Keep> int plain_lines(const std::string &file, Keep keep) {
+  std::ifstream in(file);
+  std::string line, kept;
+  int count = 0;
+  while (std::getline(in, line))
+    if (keep(line)) {
+      kept = line;
+      ++count;
+    }
+  benchmark::DoNotOptimize(kept);
+  return count;
+}
+
+// A macro line is neither a comment nor a header line.
+bool plain_macro_line(const std::string &line) {
+  return !line.empty() && line[0] != '!' && line.compare(0, 5, "Macro") != 0 && line.compare(0, 7, "Version") != 0;
+}
+
 void BM_macro_playback_growth(benchmark::State &state) {
   const std::string small = write_macro(SMALL_MACRO);
   const std::string large = write_macro(LARGE_MACRO);
   start_session();
   std::size_t small_area = 0, large_area = 0;
-  bench::growth(state, SMALL_MACRO, LARGE_MACRO, [&](int lines) {
-    const bool is_small = lines == SMALL_MACRO;
-    if (play(is_small ? small : large, is_small ? &small_area : &large_area) != lines)
-      state.SkipWithError("the macro was not played whole");
-  });
+  bench::paired_growth(
+      state, SMALL_MACRO, LARGE_MACRO,
+      [&](int lines) {
+        const bool is_small = lines == SMALL_MACRO;
+        if (play(is_small ? small : large, is_small ? &small_area : &large_area) != lines)
+          state.SkipWithError("the macro was not played whole");
+      },
+      [&](int lines) {
+        benchmark::DoNotOptimize(plain_lines(lines == SMALL_MACRO ? small : large, plain_macro_line));
+      });
   state.counters["area_small_bytes"] = static_cast<double>(small_area);
   state.counters["area_large_bytes"] = static_cast<double>(large_area);
   fs::remove(small);
@@ -123,10 +158,18 @@ void BM_syslog_playback_growth(benchmark::State &state) {
   const std::string small = write_log(SMALL_LOG);
   const std::string large = write_log(LARGE_LOG);
   start_session();
-  bench::growth(state, SMALL_LOG, LARGE_LOG, [&](int lines) {
-    if (play(lines == SMALL_LOG ? small : large, nullptr) != lines / MACRO_LINE_EVERY)
-      state.SkipWithError("the log's macro lines were not played whole");
-  });
+  bench::paired_growth(
+      state, SMALL_LOG, LARGE_LOG,
+      [&](int lines) {
+        if (play(lines == SMALL_LOG ? small : large, nullptr) != lines / MACRO_LINE_EVERY)
+          state.SkipWithError("the log's macro lines were not played whole");
+      },
+      [&](int lines) {
+        const int kept = plain_lines(lines == SMALL_LOG ? small : large, [](const std::string &line) {
+          return line.find("&MACRO ") != std::string::npos;
+        });
+        benchmark::DoNotOptimize(kept);
+      });
   fs::remove(small);
   fs::remove(large);
 }
@@ -244,15 +287,15 @@ void BM_record_against_plain_writes(benchmark::State &state) {
         live.toggle = DESC_ask_dialog_descriptor(handle, 0);
         live.length = DESC_ask_dialog_descriptor(handle, 1);
         look_up_cursor_texts(&live);
-        bench::paired(
-            state, RECORDED_LINES,
-            [&] {
-              for (int i = 0; i < RECORDED_LINES; ++i)
+        bench::paired_growth(
+            state, SMALL_RECORDING, RECORDED_LINES,
+            [&](int lines) {
+              for (int i = 0; i < lines; ++i)
                 record_through_recorders(live, i);
               ERROR_take_captured_log();
             },
-            [&] {
-              for (int i = 0; i < RECORDED_LINES; ++i) {
+            [&](int lines) {
+              for (int i = 0; i < lines; ++i) {
                 format_plain(live, i, buffer, sizeof buffer);
                 std::fprintf(out, "%s\n", buffer);
                 ERROR_lprintf("%s %s\n", "&MACRO", buffer);
@@ -322,11 +365,37 @@ void BM_item_block_growth(benchmark::State &state) {
   DLG_manager_init(10, 20, 400, 600);
   MACRO_set_file_overwrite(true);
   const std::string file = temp_file("blocks.macro");
-  bench::growth(state, SMALL_DIALOG, LARGE_DIALOG, [&](int items) {
-    if (!record_and_play_dialog(items, file))
-      state.SkipWithError("the dialog's blocks were not played");
-  });
+  const std::string plain = temp_file("blocks-plain.macro");
+  bench::paired_growth(
+      state, SMALL_DIALOG, LARGE_DIALOG,
+      [&](int items) {
+        if (!record_and_play_dialog(items, file))
+          state.SkipWithError("the dialog's blocks were not played");
+      },
+      [&](int items) {
+        // Each item's value written as a line of its block, then read back,
+        // parsed and compared.
+        {
+          std::ofstream out(plain);
+          out << "BEG_ITEMS\n";
+          for (int i = 0; i < items; ++i)
+            out << "ITEM " << i << " (1) = " << i << "  ! Value\n";
+          out << "END_ITEMS\n";
+        }
+        std::ifstream in(plain);
+        std::string line;
+        int matched = 0;
+        while (std::getline(in, line)) {
+          const std::size_t equals = line.find(" = ");
+          if (line.compare(0, 5, "ITEM ") != 0 || equals == std::string::npos)
+            continue;
+          matched += std::stoi(line.substr(5)) == std::stoi(line.substr(equals + 3)) ? 1 : 0;
+        }
+        if (matched != items)
+          state.SkipWithError("the plain block lost items");
+      });
   fs::remove(file);
+  fs::remove(plain);
 }
 
 std::string row_text(int row) { return "Row " + std::to_string(row); }
@@ -393,10 +462,34 @@ void BM_list_entries_growth(benchmark::State &state) {
   DLG_manager_init(10, 20, 400, 600);
   const std::string small = write_list_macro(SMALL_ENTRIES);
   const std::string large = write_list_macro(LARGE_ENTRIES);
-  bench::growth(state, SMALL_ENTRIES, LARGE_ENTRIES, [&](int entries) {
-    if (!play_list(entries, entries == SMALL_ENTRIES ? small : large))
-      state.SkipWithError("the recorded entries were not selected");
-  });
+  std::vector<std::string> labels;
+  for (int row = 0; row < LARGE_ENTRIES * ROWS_PER_ENTRY; ++row)
+    labels.push_back("Row " + std::to_string(row));
+  bench::paired_growth(
+      state, SMALL_ENTRIES, LARGE_ENTRIES,
+      [&](int entries) {
+        if (!play_list(entries, entries == SMALL_ENTRIES ? small : large))
+          state.SkipWithError("the recorded entries were not selected");
+      },
+      [&](int entries) {
+        // The list's rows indexed by their text, each recorded entry (the
+        // last rows) found through the index and selected.
+        const int rows = entries * ROWS_PER_ENTRY;
+        std::unordered_map<std::string_view, int> by_text;
+        for (int row = 0; row < rows; ++row)
+          by_text.emplace(labels[static_cast<std::size_t>(row)], row);
+        std::vector<char> selected(static_cast<std::size_t>(rows), 0);
+        int count = 0;
+        for (int e = 0; e < entries; ++e) {
+          const auto found = by_text.find(labels[static_cast<std::size_t>(rows - 1 - e)]);
+          if (found != by_text.end()) {
+            selected[static_cast<std::size_t>(found->second)] = 1;
+            ++count;
+          }
+        }
+        if (count != entries)
+          state.SkipWithError("the plain list missed entries");
+      });
   fs::remove(small);
   fs::remove(large);
 }
@@ -455,10 +548,27 @@ void BM_translation_growth(benchmark::State &state) {
   const std::string small = write_old_macro(SMALL_OLD_FILE);
   const std::string large = write_old_macro(LARGE_OLD_FILE);
   start_session();
-  bench::growth(state, SMALL_OLD_FILE, LARGE_OLD_FILE, [&](int lines) {
-    if (!translate_old(lines == SMALL_OLD_FILE ? small : large))
-      state.SkipWithError("the older file was not translated");
-  });
+  const std::string plain_out = temp_file("old-plain.macro");
+  bench::paired_growth(
+      state, SMALL_OLD_FILE, LARGE_OLD_FILE,
+      [&](int lines) {
+        if (!translate_old(lines == SMALL_OLD_FILE ? small : large))
+          state.SkipWithError("the older file was not translated");
+      },
+      [&](int lines) {
+        // Each line written out again, its first word moved to its end.
+        std::ifstream in(lines == SMALL_OLD_FILE ? small : large);
+        std::ofstream out(plain_out);
+        std::string line;
+        while (std::getline(in, line)) {
+          const std::size_t space = line.find(' ');
+          if (space == std::string::npos)
+            out << line << '\n';
+          else
+            out << line.substr(space + 1) << ' ' << line.substr(0, space) << '\n';
+        }
+      });
+  fs::remove(plain_out);
   fs::remove(small);
   fs::remove(large);
 }

@@ -2,12 +2,19 @@
 // over. A motion of an MB2 rotation costs the same with 100,000 objects as
 // with 1,000 ("objects_growth", at most 1.5), and one drag-path sample on
 // a path of 100,000 points costs what it costs on one of 1,000
-// ("points_growth", at most 2).
+// ("points_growth", at most 2). Each beside its plain form ("ratio"): a
+// rotation matrix turned by each motion's step, and the path's points
+// kept in a vector with every 75th handing on what came since.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench_pair.h"
 #include "graphics_session.h"
@@ -128,29 +135,77 @@ double per_drag_path_sample(int points) {
   return spent / samples;
 }
 
+// The plain rotation: per motion, the step from the last position turned
+// into angles about the screen's axes and the view's matrix turned by them.
+double plain_rotation_motion() {
+  return bench::cpu_ns_of([] {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    int last[2] = {500, 400};
+    for (int e = 0; e < MOTIONS; ++e) {
+      const int at[2] = {100 + e % 800, 100 + (e / 800) % 600};
+      const double ax = (at[1] - last[1]) * 0.01, ay = (at[0] - last[0]) * 0.01;
+      last[0] = at[0];
+      last[1] = at[1];
+      const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
+      const double r[3][3] = {{cy, 0, sy}, {sx * sy, cx, -sx * cy}, {-cx * sy, sx, cx * cy}};
+      double t[3][3];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+          t[i][j] = r[i][0] * m[0][j] + r[i][1] * m[1][j] + r[i][2] * m[2][j];
+      std::memcpy(m, t, sizeof m);
+      benchmark::DoNotOptimize(m);
+    }
+  }) / MOTIONS;
+}
+
+// The plain path: the points kept, every 75th handing on those since.
+constexpr int SAMPLE_EVERY = 75;
+double plain_drag_path_sample(int points) {
+  int samples = 0;
+  const double ns = bench::cpu_ns_of([&] {
+    std::vector<std::array<int, 2>> path, handed;
+    std::size_t since = 0;
+    for (int p = 0; p < points; ++p) {
+      path.push_back({110 + 12 * (p % 60), 100 + 12 * (p / 60 % 50)});
+      if (path.size() % SAMPLE_EVERY == 0) {
+        handed.assign(path.begin() + static_cast<std::ptrdiff_t>(since), path.end());
+        since = path.size();
+        ++samples;
+        benchmark::DoNotOptimize(handed.data());
+      }
+    }
+    handed.assign(path.begin() + static_cast<std::ptrdiff_t>(since), path.end());
+    ++samples;
+    benchmark::DoNotOptimize(handed.data());
+  });
+  return ns / samples;
+}
+
 void BM_RotationMotionPerEvent(benchmark::State &state) {
-  double few = 0, many = 0;
+  double few = 0, many = 0, plain = 0;
   for (auto _ : state) {
     few += per_rotation_motion(FEW_OBJECTS);
     many += per_rotation_motion(MANY_OBJECTS);
+    plain += plain_rotation_motion();
   }
+  // The plain rotation moves no objects: one timing serves both sizes.
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_motion_1000_objects"] = few / iterations;
-  state.counters["ns_per_motion_100000_objects"] = many / iterations;
-  state.counters["objects_growth"] = many / few;
+  bench::growth_counters(state, FEW_OBJECTS, MANY_OBJECTS, few / iterations, many / iterations, plain / iterations,
+                         plain / iterations);
 }
 BENCHMARK(BM_RotationMotionPerEvent)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_DragPathSamplePerSample(benchmark::State &state) {
-  double few = 0, many = 0;
+  double few = 0, many = 0, plain_few = 0, plain_many = 0;
   for (auto _ : state) {
     few += per_drag_path_sample(FEW_POINTS);
     many += per_drag_path_sample(MANY_POINTS);
+    plain_few += plain_drag_path_sample(FEW_POINTS);
+    plain_many += plain_drag_path_sample(MANY_POINTS);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_sample_1000_points"] = few / iterations;
-  state.counters["ns_per_sample_100000_points"] = many / iterations;
-  state.counters["points_growth"] = many / few;
+  bench::growth_counters(state, FEW_POINTS, MANY_POINTS, few / iterations, many / iterations, plain_few / iterations,
+                         plain_many / iterations);
 }
 BENCHMARK(BM_DragPathSamplePerSample)->Unit(benchmark::kSecond)->Iterations(1);
 

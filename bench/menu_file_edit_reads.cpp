@@ -8,8 +8,8 @@
 // design), so its growth is that walk's.
 //
 // The plain baseline is what each read paid before: a copy of every
-// button object and of the menubar's instances, taken at 10,000 loaded
-// ("copy_all_ns"); "read_over_copy_all" is a whole read over that copy.
+// button object and of the menubar's instances, taken at both sizes;
+// "ratio" is a whole read over that copy with 10,000 loaded.
 //
 // No native menus are built: an edit read makes the edited menubar's
 // native menus again afterwards, which costs what they hold.
@@ -94,22 +94,19 @@ double copy_all_ns(const MB_menubar_data_s *menubar) {
 }
 
 void edit_reads(benchmark::State &state, const std::string &text, bool refused) {
-  double small_ns = 0;
-  double large_ns = 0;
-  double copy_ns = 0;
+  double small_ns = 0, large_ns = 0, small_copy_ns = 0, large_copy_ns = 0;
   for (auto _ : state) {
-    load(SMALL);
+    const MB_menubar_data_s *small = load(SMALL);
+    small_copy_ns += copy_all_ns(small);
     small_ns += reads_ns(text, refused);
-    const MB_menubar_data_s *menubar = load(LARGE);
+    const MB_menubar_data_s *large = load(LARGE);
+    large_copy_ns += copy_all_ns(large);
     large_ns += reads_ns(text, refused);
-    copy_ns += copy_all_ns(menubar);
   }
+  // Per read: the file's edits are the same at both sizes.
   const double reads = static_cast<double>(state.iterations()) * READS;
-  state.counters["small_ns_per_read"] = small_ns / reads;
-  state.counters["large_ns_per_read"] = large_ns / reads;
-  state.counters["growth"] = small_ns > 0 ? large_ns / small_ns : 0;
-  state.counters["copy_all_ns"] = copy_ns / reads;
-  state.counters["read_over_copy_all"] = copy_ns > 0 ? large_ns / copy_ns : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / reads, large_ns / reads, small_copy_ns / reads,
+                         large_copy_ns / reads);
 }
 
 void BM_RefusedEditRead(benchmark::State &state) {

@@ -38,7 +38,7 @@
 namespace {
 
 constexpr const char *CHILD_FLAG = "--first-menu-file-read";
-constexpr int LINES = 1000;
+constexpr int LINES = 1000, LONG_LINES = 100000;
 // The dialog area the host gives the dialog manager.
 constexpr std::int16_t DIALOG_AREA_X = 0;
 constexpr std::int16_t DIALOG_AREA_Y = 0;
@@ -152,38 +152,47 @@ struct menu_file_on_disk_s {
   }
 };
 
+// Files of 1,000 and 100,000 lines, each first read in a fresh process
+// beside its warm read there: "ratio" (first over warm) at 100,000 lines,
+// "first_over_warm_1000" at 1,000, where what a first read pays once
+// weighs most; "growth" is the first read's cost per line at 100,000 over
+// that at 1,000.
 void BM_FirstMenuFileReadOfAProcess(benchmark::State &state) {
-  const std::string text = bench::menu_file(LINES);
-  const menu_file_on_disk_s on_disk(text);
-  if (!on_disk.made) {
+  const std::string texts[2] = {bench::menu_file(LINES), bench::menu_file(LONG_LINES)};
+  const menu_file_on_disk_s short_file(texts[0]), long_file(texts[1]);
+  if (!short_file.made || !long_file.made) {
     state.SkipWithError("the menu file could not be written");
     return;
   }
-  // The fresh processes' system logs go to the file's directory and are
-  // removed with it.
-  const bench::scoped_tmpdir logs_here(on_disk.directory);
-  double first_ns = 0;
-  double warm_ns = 0;
+  // The fresh processes' system logs go to the short file's directory and
+  // are removed with it.
+  const bench::scoped_tmpdir logs_here(short_file.directory);
+  double first_ns[2] = {}, warm_ns[2] = {};
   double first_faults = 0;
   double warm_faults = 0;
-  for (auto _ : state) {
-    read_cost_s first, warm;
-    if (!run_child(on_disk.file.string(), &first, &warm)) {
-      state.SkipWithError("the fresh process did not report");
-      return;
+  for (auto _ : state)
+    for (int k = 0; k < 2; ++k) {
+      read_cost_s first, warm;
+      if (!run_child((k == 0 ? short_file : long_file).file.string(), &first, &warm)) {
+        state.SkipWithError("the fresh process did not report");
+        return;
+      }
+      first_ns[k] += first.ns;
+      warm_ns[k] += warm.ns;
+      if (k == 0) {
+        first_faults += static_cast<double>(first.faults);
+        warm_faults += static_cast<double>(warm.faults);
+      }
     }
-    first_ns += first.ns;
-    warm_ns += warm.ns;
-    first_faults += static_cast<double>(first.faults);
-    warm_faults += static_cast<double>(warm.faults);
-  }
-  const auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+  double lines[2];
+  for (int k = 0; k < 2; ++k)
+    lines[k] = static_cast<double>(std::count(texts[k].begin(), texts[k].end(), '\n'));
   const double runs = static_cast<double>(state.iterations());
-  state.counters["first_ns_per_line"] = first_ns / runs / lines;
-  state.counters["warm_ns_per_line"] = warm_ns / runs / lines;
-  state.counters["ratio"] = warm_ns > 0 ? first_ns / warm_ns : 0;
-  // Page faults per read: a first read's extra ones are the fresh memory it
-  // keeps and the code it runs for the first time.
+  bench::growth_counters(state, LINES, LONG_LINES, first_ns[0] / runs / lines[0], first_ns[1] / runs / lines[1],
+                         warm_ns[0] / runs / lines[0], warm_ns[1] / runs / lines[1]);
+  state.counters["first_over_warm_1000"] = warm_ns[0] > 0 ? first_ns[0] / warm_ns[0] : 0;
+  // Page faults per read of the short file: a first read's extra ones are
+  // the fresh memory it keeps and the code it runs for the first time.
   state.counters["first_faults"] = first_faults / runs;
   state.counters["warm_faults"] = warm_faults / runs;
 }

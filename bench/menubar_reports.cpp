@@ -1,21 +1,25 @@
 // Menu accelerators and menubar reports at scale, each beside its plain
-// baseline: keys looked up among 100,000 accelerators (the index grows far
-// past its first 40 buckets) beside a std::unordered_map lookup of the same
-// texts, the keys of 1,000 buttons spread over the menu and of all of them
-// ("growth": what a press costs as the keys pressed outgrow the caches); the usage report of a 50 MB system log beside one std::getline pass
-// over it; and the duplicate-actions section of 10,000 registered actions
-// beside grouping their names in a std::unordered_map.
+// baseline ("ratio") and at two sizes ("growth"): keys looked up among
+// 100,000 accelerators (the index grows far past its first 40 buckets)
+// beside a std::unordered_map lookup of the same texts, the keys of 1,000
+// buttons spread over the menu and of all of them (what a press costs as
+// the keys pressed outgrow the caches); the usage report of a 0.5 MB and a
+// 50 MB system log beside one std::getline pass over it; and the
+// duplicate-actions section of 1,000 and 100,000 registered actions beside
+// grouping their names in a std::unordered_map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -30,9 +34,9 @@ namespace {
 
 constexpr int FEW_KEYS = 1000;
 constexpr int ACCELERATORS = 100000;
-constexpr int ACTIONS = 10000;
+constexpr int FEW_ACTIONS = 1000, MANY_ACTIONS = 100000;
 constexpr int DUPLICATED_NAMES = 50;
-constexpr std::size_t LOG_BYTES = std::size_t{50} << 20;
+constexpr int SMALL_LOG_KB = 512, LARGE_LOG_KB = 50 * 1024;
 constexpr int TAGGED_EVERY = 1000; // one tagged line among so many
 
 // 0 to n-1 in an order fixed from run to run.
@@ -107,63 +111,75 @@ void BM_KeyAmongManyAccelerators(benchmark::State &state) {
 }
 BENCHMARK(BM_KeyAmongManyAccelerators)->Unit(benchmark::kMillisecond);
 
+// A system log of about `kilobytes`, one tagged line among TAGGED_EVERY.
+std::filesystem::path write_log(int kilobytes) {
+  const std::filesystem::path log = scratch("usage-" + std::to_string(kilobytes) + ".syslog");
+  std::ofstream out(log, std::ios::binary);
+  const std::size_t bytes = static_cast<std::size_t>(kilobytes) << 10;
+  std::size_t written = 0;
+  for (int line = 0; written < bytes; ++line) {
+    std::string text = line % TAGGED_EVERY == 0
+                           ? "MB_LOADED_MENU_FILE Loaded startup menu file: /opt/menus/startup_" +
+                                 std::to_string(line) + ".men"
+                           : "Note: the session did step " + std::to_string(line) +
+                                 " of its work and goes on with the next one as planned";
+    out << text << '\n';
+    written += text.size() + 1;
+  }
+  return log;
+}
+
+// Per kilobyte of the log.
 void BM_UsageReportOfALargeLog(benchmark::State &state) {
   fresh_session();
-  const std::filesystem::path log = scratch("usage.syslog");
-  {
-    std::ofstream out(log, std::ios::binary);
-    std::size_t written = 0;
-    for (int line = 0; written < LOG_BYTES; ++line) {
-      std::string text = line % TAGGED_EVERY == 0
-                             ? "MB_LOADED_MENU_FILE Loaded startup menu file: /opt/menus/startup_" +
-                                   std::to_string(line) + ".men"
-                             : "Note: the session did step " + std::to_string(line) +
-                                   " of its work and goes on with the next one as planned";
-      out << text << '\n';
-      written += text.size() + 1;
-    }
-  }
+  const std::filesystem::path small = write_log(SMALL_LOG_KB), large = write_log(LARGE_LOG_KB);
+  const auto log = [&](int kilobytes) { return kilobytes == SMALL_LOG_KB ? small : large; };
   long lines = 0;
-  bench::paired(
-      state, 1,
-      [&] {
+  bench::paired_growth(
+      state, SMALL_LOG_KB, LARGE_LOG_KB,
+      [&](int kilobytes) {
         listUIcleanText();
-        kvui::menus::write_usage_report(log.c_str());
+        kvui::menus::write_usage_report(log(kilobytes).c_str());
       },
-      [&] {
-        std::ifstream in(log, std::ios::binary);
+      [&](int kilobytes) {
+        std::ifstream in(log(kilobytes), std::ios::binary);
         std::string line;
         while (std::getline(in, line))
           ++lines;
       });
   benchmark::DoNotOptimize(lines);
-  std::filesystem::remove(log);
+  std::filesystem::remove(small);
+  std::filesystem::remove(large);
 }
 BENCHMARK(BM_UsageReportOfALargeLog)->Unit(benchmark::kMillisecond);
 
 void BM_DuplicateActionsSection(benchmark::State &state) {
-  fresh_session();
-  std::vector<std::string> names(ACTIONS);
-  for (int i = 0; i < ACTIONS; ++i)
-    names[i] = "bench_action_" + std::to_string(i < ACTIONS - DUPLICATED_NAMES ? i : i - DUPLICATED_NAMES);
+  std::vector<std::string> names;
   std::vector<MB_action_t> actions;
-  for (const std::string &name : names)
-    actions.push_back({name.c_str(), nothing, nullptr, {}});
-  actions.push_back({nullptr, nullptr, nullptr, {}});
-  MB_register_user_actions(actions.data(), 2);
   std::size_t groups = 0;
-  bench::paired(
-      state, ACTIONS,
-      [&] {
-        listUIcleanText();
-        kvui::menus::write_duplicate_actions();
-      },
-      [&] {
-        std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-        for (std::size_t i = 0; i < names.size(); ++i)
-          by_name[names[i]].push_back(i);
-        groups += by_name.size();
-      });
+  bench::sized_pair(state, FEW_ACTIONS, MANY_ACTIONS, [](int n) { return n; }, [&](int count) {
+    fresh_session();
+    names.assign(static_cast<std::size_t>(count), "");
+    for (int i = 0; i < count; ++i)
+      names[static_cast<std::size_t>(i)] =
+          "bench_action_" + std::to_string(i < count - DUPLICATED_NAMES ? i : i - DUPLICATED_NAMES);
+    actions.clear();
+    for (const std::string &name : names)
+      actions.push_back({name.c_str(), nothing, nullptr, {}});
+    actions.push_back({nullptr, nullptr, nullptr, {}});
+    MB_register_user_actions(actions.data(), 2);
+    auto library = [] {
+      listUIcleanText();
+      kvui::menus::write_duplicate_actions();
+    };
+    auto baseline = [&] {
+      std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        by_name[names[i]].push_back(i);
+      groups += by_name.size();
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   benchmark::DoNotOptimize(groups);
 }
 BENCHMARK(BM_DuplicateActionsSection)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,17 @@
 // The native menus of a large main menubar: every button in a cascade four
 // menus deep (a top menu, two menus below it, then menus of ten buttons).
-// "growth" is the cost of one item at 5,000 buttons over that at 500 in the
-// same run: making an item must not walk its menu's other entries or the
-// menus below a cascade again, so it stays near 1 (at most 2).
+// "growth" is the cost of one item at 10,000 buttons (more than a main
+// menubar carries) over that at 1,000 in the same run: making an item must
+// not walk its menu's other entries or the menus below a cascade again, so
+// it stays near 1 (at most 2). Beside it ("ratio"), a plain tree of the
+// same menus: a node per item with its label and its children.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
@@ -16,8 +21,8 @@
 
 namespace {
 
-constexpr int SMALL = 500;
-constexpr int LARGE = 5000;
+constexpr int SMALL = 1000;
+constexpr int LARGE = 10000;
 constexpr int BUTTONS_PER_MENU = 10;
 constexpr int MENUS_PER_TOP = 10;
 
@@ -79,21 +84,54 @@ double native_build_ns(const std::string &text) {
   return bench::cpu_ns_of([&] { MB_build_native_menus(menubar); });
 }
 
+struct node_s {
+  std::string label;
+  std::vector<std::unique_ptr<node_s>> children;
+};
+
+node_s *add(node_s *parent, std::string label) {
+  parent->children.push_back(std::make_unique<node_s>());
+  parent->children.back()->label = std::move(label);
+  return parent->children.back().get();
+}
+
+// CPU nanoseconds of building the plain tree of the same menus.
+double plain_build_ns(int buttons) {
+  return bench::cpu_ns_of([&] {
+    node_s bar;
+    const int tops = buttons / (BUTTONS_PER_MENU * MENUS_PER_TOP);
+    for (int t = 0; t < tops; ++t) {
+      const std::string top = "T" + std::to_string(t);
+      node_s *below = add(add(add(&bar, top), top + "_A"), top + "_B");
+      for (int m = 0; m < MENUS_PER_TOP; ++m) {
+        const std::string menu = top + "_C" + std::to_string(m);
+        node_s *items = add(below, menu);
+        for (int b = 0; b < BUTTONS_PER_MENU; ++b) {
+          add(items, "&" + menu + "_" + std::to_string(b));
+          if (b == BUTTONS_PER_MENU / 2)
+            add(items, "");
+        }
+      }
+    }
+    benchmark::DoNotOptimize(bar.children.data());
+  });
+}
+
 void BM_NativeItemsOfAMainMenubar(benchmark::State &state) {
   const std::string small = menu_file(SMALL);
   const std::string large = menu_file(LARGE);
   native_build_ns(small);
   native_build_ns(large);
-  double small_ns = 0;
-  double large_ns = 0;
+  double small_ns = 0, large_ns = 0, small_plain_ns = 0, large_plain_ns = 0;
   for (auto _ : state) {
     small_ns += native_build_ns(small);
     large_ns += native_build_ns(large);
+    small_plain_ns += plain_build_ns(SMALL);
+    large_plain_ns += plain_build_ns(LARGE);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_item"] = large_ns / (iterations * LARGE);
-  state.counters["small_ns_per_item"] = small_ns / (iterations * SMALL);
-  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / (iterations * SMALL), large_ns / (iterations * LARGE),
+                         small_plain_ns / (iterations * SMALL), large_plain_ns / (iterations * LARGE));
 }
 BENCHMARK(BM_NativeItemsOfAMainMenubar)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -79,39 +79,27 @@ int plain_read(const std::string &file, double *sum) {
   return count;
 }
 
-void BM_point_file_growth(benchmark::State &state) {
+void BM_point_file(benchmark::State &state) {
   const std::string small = write_points(SMALL_FILE);
   const std::string large = write_points(LARGE_FILE);
   start_session();
   const int array = WF_create_array("points");
-  bench::growth(state, SMALL_FILE, LARGE_FILE, [&](int lines) {
-    if (read_file(lines == SMALL_FILE ? small : large, array) != lines)
-      state.SkipWithError("the file was not read whole");
-  });
+  double sum = 0;
+  bench::paired_growth(
+      state, SMALL_FILE, LARGE_FILE,
+      [&](int lines) {
+        if (read_file(lines == SMALL_FILE ? small : large, array) != lines)
+          state.SkipWithError("the file was not read whole");
+      },
+      [&](int lines) {
+        if (plain_read(lines == SMALL_FILE ? small : large, &sum) != lines)
+          state.SkipWithError("the plain loop missed lines");
+      });
+  benchmark::DoNotOptimize(sum);
   fs::remove(small);
   fs::remove(large);
 }
 
-void BM_point_file_against_from_chars(benchmark::State &state) {
-  const std::string file = write_points(LARGE_FILE);
-  start_session();
-  const int array = WF_create_array("points");
-  double sum = 0;
-  bench::paired(
-      state, LARGE_FILE,
-      [&] {
-        if (read_file(file, array) != LARGE_FILE)
-          state.SkipWithError("the file was not read whole");
-      },
-      [&] {
-        if (plain_read(file, &sum) != LARGE_FILE)
-          state.SkipWithError("the plain loop missed lines");
-      });
-  benchmark::DoNotOptimize(sum);
-  fs::remove(file);
-}
-
 } // namespace
 
-BENCHMARK(BM_point_file_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_point_file_against_from_chars)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_point_file)->Unit(benchmark::kMillisecond)->Iterations(2);

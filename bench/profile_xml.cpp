@@ -1,10 +1,13 @@
 // Profile files at the scale of a long-used installation: a user.mtx of 20
 // profiles whose bars hold 100 changed items each, in thread CPU time:
 //   - reading it into the profiles beside libxml2 parsing the same file
-//     into a document alone (the reader adds its walks and records);
-//   - reading per item at 100,000 items beside per item at 10,000, so that
-//     the searches below each element stay linear;
-//   - writing it beside libxml2 saving the document of the same file.
+//     into a document alone (the reader adds its walks and records), per
+//     item at 100,000 items beside per item at 10,000, so that the searches
+//     below each element stay linear ("growth");
+//   - reading it and writing it back beside libxml2 parsing and saving the
+//     document of the same file, at both sizes.
+// 10,000 items is the smallest file: every profile holds whole bars of 100
+// items, five of them in each of the 20 profiles.
 // Files live in memory where the machine offers it, so that the disk does
 // not weigh on either side. Each side pays for merging the blocks it freed
 // itself (see settle_heap), never for the other side's.
@@ -105,42 +108,40 @@ void parse_alone(const std::string &file) {
 }
 
 void BM_read_user_file(benchmark::State &state) {
-  const std::string &file = file_of(LARGE_ITEMS);
-  bench::paired(state, LARGE_ITEMS, [&] { read_profiles(file); }, [&] { parse_alone(file); });
-  forget_profiles();
-}
-
-void BM_read_growth(benchmark::State &state) {
   const std::string &small = file_of(SMALL_ITEMS);
   const std::string &large = file_of(LARGE_ITEMS);
-  bench::growth(state, SMALL_ITEMS, LARGE_ITEMS, [&](int items) { read_profiles(items == SMALL_ITEMS ? small : large); });
+  const auto file = [&](int items) { return items == SMALL_ITEMS ? small : large; };
+  bench::paired_growth(
+      state, SMALL_ITEMS, LARGE_ITEMS, [&](int items) { read_profiles(file(items)); },
+      [&](int items) { parse_alone(file(items)); });
   forget_profiles();
 }
 
 void BM_write_user_file(benchmark::State &state) {
-  const std::string &file = file_of(LARGE_ITEMS);
-  xmlDocPtr document = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
-  read_profiles(file);
+  const std::string &small = file_of(SMALL_ITEMS);
+  const std::string &large = file_of(LARGE_ITEMS);
+  const auto file = [&](int items) { return items == SMALL_ITEMS ? small : large; };
   const std::string mine = folder() + "/kvui-bench-written.mtx";
   const std::string theirs = folder() + "/kvui-bench-saved.xml";
-  bench::paired(
-      state, LARGE_ITEMS,
-      [&] {
+  bench::paired_growth(
+      state, SMALL_ITEMS, LARGE_ITEMS,
+      [&](int items) {
+        read_profiles(file(items));
         AMX__write_profile_xml(nullptr, mine.c_str());
         settle_heap();
       },
-      [&] {
+      [&](int items) {
+        xmlDocPtr document = xmlReadFile(file(items).c_str(), nullptr, XML_PARSE_NONET);
         xmlSaveFile(theirs.c_str(), document);
+        xmlFreeDoc(document);
         settle_heap();
       });
-  xmlFreeDoc(document);
   forget_profiles();
   std::filesystem::remove(mine);
   std::filesystem::remove(theirs);
 }
 
 BENCHMARK(BM_read_user_file)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_read_growth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_write_user_file)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,12 +8,16 @@
 // then removing N objects, each addition and removal reported, a removed
 // tag let go by the tracking only when no other record still lists it.
 // Its cost per object over 100,000 objects against 1,000 ("growth", at
-// most 2).
+// most 2), beside the plain form ("ratio"): records in a vector found
+// through a hash index, removed by swapping with the last, and a hash map
+// of counts per tag standing for the tracking.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "bench_pair.h"
 #include "kvui/base/test_hooks.h"
@@ -154,18 +158,56 @@ double add_then_remove(int n) {
   return spent;
 }
 
+// The plain form of adding then removing the n lines.
+double plain_add_then_remove(int n) {
+  struct record_s {
+    tag_t tag;
+    int type;
+  };
+  std::vector<record_s> list;
+  std::unordered_map<tag_t, std::size_t> at;
+  std::unordered_map<tag_t, int> tracked;
+  long reports = 0;
+  const double spent = bench::cpu_ns_of([&] {
+    for (int t = 2; t <= n + 1; ++t) {
+      const auto tag = static_cast<tag_t>(t);
+      at.emplace(tag, list.size());
+      list.push_back({tag, LINE_TYPE});
+      ++tracked[tag];
+      ++reports;
+    }
+    for (int t = 2; t <= n + 1; ++t) {
+      const auto found = at.find(static_cast<tag_t>(t));
+      const std::size_t index = found->second;
+      at.erase(found);
+      if (index + 1 != list.size()) {
+        list[index] = list.back();
+        at[list[index].tag] = index;
+      }
+      list.pop_back();
+      if (const auto count = tracked.find(static_cast<tag_t>(t)); --count->second == 0)
+        tracked.erase(count);
+      ++reports;
+    }
+  });
+  if (reports != 2L * n || !list.empty())
+    throw std::runtime_error("the plain list's changes were not all counted");
+  return spent;
+}
+
 void BM_PersistentListWithPopupTracking(benchmark::State &state) {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
   (void)held;
-  double small = 0, large = 0;
+  double small = 0, large = 0, plain_small = 0, plain_large = 0;
   for (auto _ : state) {
     small += add_then_remove(SMALL);
     large += add_then_remove(LARGE);
+    plain_small += plain_add_then_remove(SMALL);
+    plain_large += plain_add_then_remove(LARGE);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
-  state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
-  state.counters["growth"] = small > 0 ? (large / LARGE) / (small / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small / (iterations * SMALL), large / (iterations * LARGE),
+                         plain_small / (iterations * SMALL), plain_large / (iterations * LARGE));
   kvui_test_reset_session();
 }
 BENCHMARK(BM_PersistentListWithPopupTracking)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -4,10 +4,16 @@
 // curves among 100,000 displayed objects against 1,000 curves among 1,000,
 // the grouping of 10,000 selected objects in 100 rules against 1,000
 // objects in 100 rules, and deselecting one face of a region of 10,000
-// faces against one of 1,000. Times are the thread's CPU time.
+// faces against one of 1,000. Times are the thread's CPU time. Each case
+// runs beside a plain form of the same work ("ratio"): a breadth-first
+// walk over the curves' shared end points, a hash map grouping the objects
+// by their rule's seed, and a vector of the faces taking one out and
+// giving each other a rule of its own. 10,000 members is the largest size:
+// the staircases and strips are loaded whole for each run.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_pair.h"
@@ -89,21 +95,49 @@ double discover(int count, int type, benchmark::State &state) {
   return ns;
 }
 
+// The plain walk of the staircase: its lines' end points hashed, then a
+// breadth-first walk from the middle line over shared end points.
+int plain_chain(int count) {
+  const auto key = [](int k) { return k; }; // the staircase's corner k
+  std::unordered_map<int, std::vector<int>> at_corner;
+  for (int i = 0; i < count; ++i) {
+    at_corner[key(i)].push_back(i);
+    at_corner[key(i + 1)].push_back(i);
+  }
+  std::vector<char> seen(static_cast<std::size_t>(count), 0);
+  std::vector<int> queue{count / 2};
+  seen[static_cast<std::size_t>(count / 2)] = 1;
+  for (std::size_t at = 0; at < queue.size(); ++at)
+    for (int corner : {queue[at], queue[at] + 1})
+      for (int next : at_corner[key(corner)])
+        if (!seen[static_cast<std::size_t>(next)]) {
+          seen[static_cast<std::size_t>(next)] = 1;
+          queue.push_back(next);
+        }
+  return static_cast<int>(queue.size());
+}
+
 void BM_DiscoverChains(benchmark::State &state) {
   const int type = static_cast<int>(state.range(0));
   const std::string small_model = staircase_model(SMALL, 0);
   const std::string large_model = staircase_model(LARGE, LARGE_DISPLAYED - LARGE);
-  double small_ns = 0, large_ns = 0;
+  double small_ns = 0, large_ns = 0, small_plain_ns = 0, large_plain_ns = 0;
   for (auto _ : state) {
     load(small_model, state);
     small_ns += discover(SMALL, type, state);
     load(large_model, state);
     large_ns += discover(LARGE, type, state);
+    for (const int count : {SMALL, LARGE}) {
+      const double ns = bench::cpu_ns_of([&] {
+        if (plain_chain(count) != count)
+          state.SkipWithError("the plain walk did not run the whole staircase");
+      });
+      (count == SMALL ? small_plain_ns : large_plain_ns) += ns;
+    }
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = large_ns / (iterations * LARGE);
-  state.counters["small_ns_per_op"] = small_ns / (iterations * SMALL);
-  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / (iterations * SMALL), large_ns / (iterations * LARGE),
+                         small_plain_ns / (iterations * SMALL), large_plain_ns / (iterations * LARGE));
   kvui_test_reset_session();
 }
 BENCHMARK(BM_DiscoverChains)->Arg(UI_SC_CHAIN_CONNECTED)->Arg(UI_SC_CHAIN_STRAIGHTEST)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -151,7 +185,15 @@ void BM_GroupRules(benchmark::State &state) {
       state.SkipWithError("the list did not group into its rules");
     UI_SC_free_rule_inputs(count, kinds, inputs);
   };
-  bench::growth(state, SMALL, LARGE, run);
+  // The plain grouping: the objects by their rule's seed.
+  const auto plain = [&](int n) {
+    std::unordered_map<int, std::vector<int>> groups;
+    for (int i = 0; i < n; ++i)
+      groups[i % RULES + 1].push_back(1 + i);
+    if (static_cast<int>(groups.size()) != RULES)
+      state.SkipWithError("the plain grouping missed rules");
+  };
+  bench::paired_growth(state, SMALL, LARGE, run, plain);
   SEL_free_list(&small, false);
   SEL_free_list(&large, false);
   kvui_test_reset_session();
@@ -236,19 +278,39 @@ double deselect_one(region_s *region, benchmark::State &state) {
 }
 
 void BM_DeselectOneFaceOfARegion(benchmark::State &state) {
-  double small_ns = 0, large_ns = 0;
+  double small_ns = 0, large_ns = 0, small_plain_ns = 0, large_plain_ns = 0;
   region_s region;
+  // The plain form: the faces with a rule each; the middle one taken out
+  // and every other given a rule of its own in place of the region's.
+  struct plain_face_s {
+    int tag;
+    QJ_SC_input_data_s rule;
+  };
+  const auto plain = [](int faces) {
+    QJ_SC_input_data_s region_rule;
+    SC_init_input_data(SC_FACE_REGION_FACES, &region_rule);
+    std::vector<plain_face_s> list;
+    for (int f = 0; f < faces; ++f)
+      list.push_back({2 + f, region_rule});
+    return bench::cpu_ns_of([&] {
+      list.erase(list.begin() + faces / 2);
+      for (plain_face_s &face : list)
+        SC_init_input_data(SC_FACE_DUMB_FACES, &face.rule);
+      benchmark::DoNotOptimize(list.data());
+    });
+  };
   for (auto _ : state) {
     select_region(&region, SMALL, state);
     small_ns += deselect_one(&region, state);
     select_region(&region, LARGE, state);
     large_ns += deselect_one(&region, state);
+    small_plain_ns += plain(SMALL);
+    large_plain_ns += plain(LARGE);
   }
   // Per face of the region: every other face keeps its selection with a rule.
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = large_ns / (iterations * LARGE);
-  state.counters["small_ns_per_op"] = small_ns / (iterations * SMALL);
-  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / (iterations * SMALL), large_ns / (iterations * LARGE),
+                         small_plain_ns / (iterations * SMALL), large_plain_ns / (iterations * LARGE));
   kvui_test_reset_session();
 }
 BENCHMARK(BM_DeselectOneFaceOfARegion)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,9 @@
 // Selection lists and the selectability chain at the scale of large picks:
 // add, find and remove of 100,000 objects against a hash set doing the
-// same, FIFO churn at 1,000 live objects, and candidates tested per second
-// on a model of 100,000 objects. Each benchmark times its baseline in the
-// same run and reports the ratio as a counter.
+// same, and of 1,000 ("growth", per object), FIFO churn at 1,000 live
+// objects, and candidates tested per second on a model of 100,000 objects.
+// Each benchmark times its baseline in the same run and reports the ratio
+// as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,37 +61,31 @@ SEL_selected_object_s record(tag_t tag) {
     set.erase(t);
 }
 
+constexpr int SMALL = 1000, LARGE = 100000;
+
 void BM_ListAddFindRemove(benchmark::State &state) {
   HL_install();
-  const auto n = static_cast<tag_t>(state.range(0));
-  double list_time = 0, set_time = 0;
-  for (auto _ : state) {
-    auto start = clock_type::now();
-    list_add_find_remove(n);
-    list_time += seconds_since(start);
-
-    start = clock_type::now();
-    set_add_find_remove(n);
-    set_time += seconds_since(start);
-  }
-  state.counters["list_ms"] = benchmark::Counter(list_time * 1e3 / state.iterations());
-  state.counters["set_ms"] = benchmark::Counter(set_time * 1e3 / state.iterations());
-  state.counters["ratio"] = list_time / set_time;
+  bench::paired_growth(
+      state, SMALL, LARGE, [](int n) { list_add_find_remove(static_cast<tag_t>(n)); },
+      [](int n) { set_add_find_remove(static_cast<tag_t>(n)); });
 }
-BENCHMARK(BM_ListAddFindRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAddFindRemove)->Unit(benchmark::kMillisecond);
 
 // Remove every object of a list of N in shuffled order, beside erasing the
 // same tags from an unordered_set in the same order; filling either is not
 // timed.
 void BM_ListRemoveShuffled(benchmark::State &state) {
   HL_install();
-  const auto n = static_cast<tag_t>(state.range(0));
-  std::vector<tag_t> order(n);
-  for (tag_t t = 1; t <= n; ++t)
-    order[t - 1] = t;
-  std::shuffle(order.begin(), order.end(), std::mt19937(11));
-  double list_ns = 0, set_ns = 0;
-  const auto round = [&](bool timed) {
+  std::vector<tag_t> orders[2];
+  for (int k = 0; k < 2; ++k) {
+    const auto n = static_cast<tag_t>(k == 0 ? SMALL : LARGE);
+    for (tag_t t = 1; t <= n; ++t)
+      orders[k].push_back(t);
+    std::shuffle(orders[k].begin(), orders[k].end(), std::mt19937(11));
+  }
+  double list_ns[2] = {}, set_ns[2] = {};
+  const auto round = [&](int k, bool timed) {
+    const auto n = static_cast<tag_t>(k == 0 ? SMALL : LARGE);
     SEL_list_s list{};
     std::unordered_set<tag_t> set;
     for (tag_t t = 1; t <= n; ++t) {
@@ -99,28 +94,30 @@ void BM_ListRemoveShuffled(benchmark::State &state) {
       set.insert(t);
     }
     const double library = bench::cpu_ns_of([&] {
-      for (tag_t t : order)
+      for (tag_t t : orders[k])
         SEL_find_and_remove_from_list(&list, t);
     });
     const double baseline = bench::cpu_ns_of([&] {
-      for (tag_t t : order)
+      for (tag_t t : orders[k])
         set.erase(t);
     });
     SEL__free_list_items(&list);
     if (timed) {
-      list_ns += library;
-      set_ns += baseline;
+      list_ns[k] += library;
+      set_ns[k] += baseline;
     }
   };
-  round(false);
-  for (auto _ : state)
-    round(true);
-  const double total = static_cast<double>(state.iterations()) * n;
-  state.counters["ns_per_op"] = list_ns / total;
-  state.counters["baseline_ns_per_op"] = set_ns / total;
-  state.counters["ratio"] = list_ns / set_ns;
+  round(0, false);
+  round(1, false);
+  for (auto _ : state) {
+    round(0, true);
+    round(1, true);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  bench::growth_counters(state, SMALL, LARGE, list_ns[0] / (runs * SMALL), list_ns[1] / (runs * LARGE),
+                         set_ns[0] / (runs * SMALL), set_ns[1] / (runs * LARGE));
 }
-BENCHMARK(BM_ListRemoveShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRemoveShuffled)->Unit(benchmark::kMillisecond);
 
 // The persistent list keeps its undo copy in step on every add and remove.
 void BM_PersistentListAddRemove(benchmark::State &state) {
@@ -128,33 +125,28 @@ void BM_PersistentListAddRemove(benchmark::State &state) {
   SEL_stack_init_module();
   SEL_init_module();
   SEL_list_s *list = &SEL_ask_persistent_context()->selected_list;
-  const auto n = static_cast<tag_t>(state.range(0));
-  double list_time = 0, set_time = 0;
-  for (auto _ : state) {
-    // The baseline first: it should not pay for the heap the list left.
-    auto start = clock_type::now();
-    std::unordered_set<tag_t> set;
-    for (tag_t t = 1; t <= n; ++t)
-      set.insert(t);
-    for (tag_t t = 1; t <= n; ++t)
-      set.erase(t);
-    set_time += seconds_since(start);
-
-    start = clock_type::now();
-    for (tag_t t = 1; t <= n; ++t) {
-      SEL_selected_object_s o = record(t);
-      SEL_add_to_list(list, &o);
-    }
-    for (tag_t t = 1; t <= n; ++t)
-      SEL_find_and_remove_from_list(list, t);
-    list_time += seconds_since(start);
-  }
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [list](int count) {
+        const auto n = static_cast<tag_t>(count);
+        for (tag_t t = 1; t <= n; ++t) {
+          SEL_selected_object_s o = record(t);
+          SEL_add_to_list(list, &o);
+        }
+        for (tag_t t = 1; t <= n; ++t)
+          SEL_find_and_remove_from_list(list, t);
+      },
+      [](int count) {
+        const auto n = static_cast<tag_t>(count);
+        std::unordered_set<tag_t> set;
+        for (tag_t t = 1; t <= n; ++t)
+          set.insert(t);
+        for (tag_t t = 1; t <= n; ++t)
+          set.erase(t);
+      });
   SEL__free_list_items(list);
-  state.counters["list_ms"] = benchmark::Counter(list_time * 1e3 / state.iterations());
-  state.counters["set_ms"] = benchmark::Counter(set_time * 1e3 / state.iterations());
-  state.counters["ratio"] = list_time / set_time;
 }
-BENCHMARK(BM_PersistentListAddRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersistentListAddRemove)->Unit(benchmark::kMillisecond);
 
 void BM_FifoChurn(benchmark::State &state) {
   HL_install();

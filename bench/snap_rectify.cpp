@@ -1,9 +1,14 @@
-// Rectifying every candidate of a snap pick: ten curves under the ball in
-// one place, a thousand in another. Each candidate costs what it costs
-// among ten ("growth"): nothing is walked per candidate that grows with the
-// others under the ball.
+// Rectifying every candidate of a snap pick: a thousand curves under the
+// ball in one place, ten thousand in another. Each candidate costs what it
+// costs among a thousand ("growth", at most 2 a tenfold): nothing is walked
+// per candidate that grows with the others under the ball. Ten thousand is
+// the largest size: far more curves than a ball ever holds, and each
+// candidate is rectified in turn. The baseline computes the same points
+// plainly for each candidate: its ends, its midpoint, where it meets the
+// next and the nearest point on it, and keeps the nearest ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,12 +23,13 @@
 
 namespace {
 
-constexpr int FEW = 10;
-constexpr int MANY = 1000;
+constexpr int FEW = 1000;
+constexpr int MANY = 10000;
 constexpr tag_t FIRST_OF_FEW = 100;
-constexpr tag_t FIRST_OF_MANY = 1000;
+constexpr tag_t FIRST_OF_MANY = 10000;
 
-// Ten lines crossing near (100, 100) and a thousand near (600, 600).
+// A thousand lines crossing near (100, 100) and ten thousand near
+// (600, 600).
 void load_model() {
   std::string text = "part 1\nview 1 0 0 1000 800 work\n";
   auto add = [&text](tag_t tag, double x, double y, int i) {
@@ -61,12 +67,49 @@ void rectify_candidates(int n) {
   }
 }
 
+struct point_s {
+  double x, y;
+};
+
+// The line of candidate i near (at, at), as the model has it.
+void line_of(double at, int i, point_s *a, point_s *b) {
+  *a = {at - 50, at - 50 + i * 0.01};
+  *b = {at + 50, at + 50};
+}
+
+double dist_sq(point_s p, point_s q) { return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y); }
+
+// The baseline: the nearest of the snap points of each candidate.
+void plain_candidates(int n) {
+  const double at = n == FEW ? 100 : 600;
+  const point_s cursor{at, at};
+  double best = 1e300;
+  for (int i = 0; i < n; ++i) {
+    point_s a, b, c, d;
+    line_of(at, i, &a, &b);
+    best = std::min({best, dist_sq(cursor, a), dist_sq(cursor, b),
+                     dist_sq(cursor, {(a.x + b.x) / 2, (a.y + b.y) / 2})});
+    if (i + 1 < n) {
+      line_of(at, i + 1, &c, &d);
+      const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+      if (den != 0) {
+        const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+        best = std::min(best, dist_sq(cursor, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}));
+      }
+    }
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((cursor.x - a.x) * dx + (cursor.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, dist_sq(cursor, {a.x + t * dx, a.y + t * dy}));
+  }
+  benchmark::DoNotOptimize(best);
+}
+
 void BM_snap_rectify_growth(benchmark::State &state) {
   kvui_test_reset_session();
   ERROR_capture_log(true);
   HL_set_output([](const std::string &) {});
   load_model();
-  bench::growth(state, FEW, MANY, rectify_candidates);
+  bench::paired_growth(state, FEW, MANY, rectify_candidates, plain_candidates);
   ERROR_take_captured_log();
 }
 

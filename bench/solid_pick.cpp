@@ -1,11 +1,20 @@
 // The kernel pick of solid bodies at the scale of a large assembly: a pick
 // over 10,000 bodies whose boxes all hold it against the same pick over
-// 1,000 of them, per body ("growth", at most 2). Each body is met in two
-// cells of the view, so the duplicate check of the solid candidates and of
-// the candidate records runs for every one of them.
+// 1,000 of them, per body ("growth", at most 2 a tenfold). Each body is met
+// in two cells of the view, so the duplicate check of the solid candidates
+// and of the candidate records runs for every one of them. The baseline
+// does the same work plainly: drops the second meeting of each body with a
+// hash set, takes the top and bottom face of each box the ray passes
+// through and sorts the hits by depth ("ratio"). 10,000 bodies is the
+// largest size: a body is twenty model objects, and a model of 100,000
+// bodies takes longer to load than the case runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "bench_pair.h"
 
@@ -64,7 +73,26 @@ void BM_SolidPickOverStackedBodies(benchmark::State &state) {
       state.SkipWithError("every body's top and bottom face is a hit");
     benchmark::DoNotOptimize(chain.data());
   };
-  bench::growth(state, SMALL, LARGE, run);
+  auto plain = [&](int bodies) {
+    std::unordered_set<int> seen;
+    std::vector<std::pair<double, int>> hits;
+    for (int cell = 0; cell < 2; ++cell)
+      for (int i = 0; i < bodies; ++i) {
+        if (!seen.insert(body_tag(i)).second)
+          continue;
+        const bool inside = pick.point[0] >= 0 && pick.point[0] <= SIDE && pick.point[1] >= 0 &&
+                            pick.point[1] <= SIDE;
+        if (!inside)
+          continue;
+        hits.emplace_back(STEP * i, body_tag(i) + 1);
+        hits.emplace_back(STEP * i + SIDE, body_tag(i) + 2);
+      }
+    std::sort(hits.begin(), hits.end());
+    if (hits.size() != static_cast<std::size_t>(2 * bodies))
+      state.SkipWithError("every box's top and bottom is a hit");
+    benchmark::DoNotOptimize(hits.data());
+  };
+  bench::paired_growth(state, SMALL, LARGE, run, plain);
   SEL__free_context_lists(&context);
 }
 BENCHMARK(BM_SolidPickOverStackedBodies)->Unit(benchmark::kMillisecond)->Iterations(3);

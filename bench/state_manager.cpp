@@ -1,11 +1,17 @@
 // Cost of the state manager at the scale of a full menubar: 5,000 buttons
 // whose expressions name a few states each, and 10,000 state toggles per
-// run. A toggle touches only the buttons listed under its state; entering
-// the quick-access-off state and a reset walk them all.
+// run, beside 1,000 buttons ("growth"). A toggle touches only the buttons
+// listed under its state; entering the quick-access-off state and a reset
+// walk them all. Each case is set beside a plain form of its work
+// ("ratio"). 5,000 buttons is a full menubar.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -104,116 +110,129 @@ struct plain_states_s {
   }
 };
 
+constexpr int FEW_BUTTONS = 1000;
+
 // The state manager's toggles beside the least a toggle must do: for each
 // button naming the state, evaluate it and, when the menubar has it
 // available, set its sensitivity on the menubar ("ratio", the figure that
-// counts). "ratio_to_vector" compares with the same loop writing to a
-// vector instead of the menubar, the floor of the evaluation alone.
+// counts), with menubars of 1,000 and 5,000 buttons ("growth", per button
+// a toggle touches). The same loop writing to a vector instead of the
+// menubar is the floor of the evaluation alone ("vector_ns_per_op").
 void BM_StateToggles(benchmark::State &state) {
   menubar_s menubar;
-  build_menubar(menubar);
-  MB_menubar_data_s *bar = MB_ask_main_menubar();
-  plain_states_s on_menubar(menubar);
-  plain_states_s on_vector(menubar);
-  std::vector<char> sensitive(menubar.expressions.size());
-  const auto to_menubar = [bar](int b, bool on) {
-    if (MB_is_button_available(bar, b + 1))
-      MB_set_sensitivity(bar, b + 1, on);
-  };
-  const auto to_vector = [&sensitive](int b, bool on) { sensitive[static_cast<std::size_t>(b)] = on; };
-  double library_ns = 0;
-  double menubar_ns = 0;
+  std::unique_ptr<plain_states_s> on_menubar, on_vector;
+  std::vector<char> sensitive;
   double vector_ns = 0;
-  for (auto _ : state) {
-    library_ns += bench::cpu_ns_of([&] {
+  // Each toggle re-evaluates the buttons listed under its state.
+  const auto touched = [](int buttons) { return TOGGLES * (buttons * 2 / STATE_SPAN); };
+  bench::sized_pair(state, FEW_BUTTONS, BUTTONS, touched, [&](int buttons) {
+    build_menubar(menubar, buttons);
+    MB_menubar_data_s *bar = MB_ask_main_menubar();
+    on_menubar = std::make_unique<plain_states_s>(menubar);
+    on_vector = std::make_unique<plain_states_s>(menubar);
+    sensitive.assign(menubar.expressions.size(), 0);
+    auto library = [bar] {
       for (int i = 0; i < TOGGLES; ++i)
         smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
-    });
-    menubar_ns += bench::cpu_ns_of([&] {
+    };
+    // The floor, timed with the set-up: the same toggles writing to a vector.
+    if (buttons == BUTTONS) {
+      const auto to_vector = [&sensitive](int b, bool on) { sensitive[static_cast<std::size_t>(b)] = on; };
+      const auto vector_loop = [&] {
+        for (int i = 0; i < TOGGLES; ++i)
+          on_vector->set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_vector);
+        benchmark::DoNotOptimize(sensitive.data());
+      };
+      vector_loop();
+      vector_ns += bench::cpu_ns_of(vector_loop);
+    }
+    auto baseline = [&, bar] {
+      const auto to_menubar = [bar](int b, bool on) {
+        if (MB_is_button_available(bar, b + 1))
+          MB_set_sensitivity(bar, b + 1, on);
+      };
       for (int i = 0; i < TOGGLES; ++i)
-        on_menubar.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_menubar);
-    });
-    vector_ns += bench::cpu_ns_of([&] {
-      for (int i = 0; i < TOGGLES; ++i)
-        on_vector.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_vector);
-    });
-    benchmark::DoNotOptimize(sensitive.data());
-  }
-  const double total = static_cast<double>(state.iterations()) * TOGGLES;
-  state.counters["ns_per_op"] = library_ns / total;
-  state.counters["baseline_ns_per_op"] = menubar_ns / total;
-  state.counters["ratio"] = menubar_ns > 0 ? library_ns / menubar_ns : 0;
-  state.counters["ratio_to_vector"] = vector_ns > 0 ? library_ns / vector_ns : 0;
+        on_menubar->set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_menubar);
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
+  const double total = static_cast<double>(state.iterations()) * touched(BUTTONS);
+  state.counters["vector_ns_per_op"] = vector_ns / total;
   ERROR_take_captured_log();
 }
 BENCHMARK(BM_StateToggles)->Unit(benchmark::kMillisecond);
 
-// Unregister each of N buttons and register it again, oldest first.
+// Unregister each of 100 and of 50,000 buttons and register it again,
+// oldest first, 50,000 operations at each size ("growth", flat is 1),
+// beside the plain form ("ratio"): each button taken out of the hash sets
+// of the states its expression names and put in the set of invisible ones,
+// then back.
 void BM_UnregisterButtons(benchmark::State &state) {
+  constexpr int SMALL = 100, LARGE = 50000;
   menubar_s menubar;
-  const int n = static_cast<int>(state.range(0));
-  build_menubar(menubar, n);
-  MB_menubar_data_s *bar = MB_ask_main_menubar();
-  bench::timed(state, n, [&] {
-    for (int id = 1; id <= n; ++id) {
-      STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
-      STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
-    }
+  std::vector<std::unordered_set<int>> listed;
+  std::unordered_set<int> invisible;
+  const auto churn = [&menubar](int n) {
+    MB_menubar_data_s *bar = MB_ask_main_menubar();
+    for (int round = 0; round < LARGE / n; ++round)
+      for (int id = 1; id <= n; ++id) {
+        STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
+        STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
+      }
+  };
+  bench::sized_pair(state, SMALL, LARGE, [](int) { return LARGE; }, [&](int n) {
+    build_menubar(menubar, n);
+    // The lists reach their working size before the timing.
+    churn(n);
+    listed.assign(KVSTATE_NUM_STATES + 1, std::unordered_set<int>{});
+    for (int b = 0; b < n; ++b)
+      for (const int *t = menubar.expressions[static_cast<std::size_t>(b)].data(); *t != 0; ++t)
+        if (*t > 0)
+          listed[static_cast<std::size_t>(*t)].insert(b);
+    auto library = [&churn, n] { churn(n); };
+    auto baseline = [&, n] {
+      for (int round = 0; round < LARGE / n; ++round)
+        for (int b = 0; b < n; ++b) {
+          for (const int *t = menubar.expressions[static_cast<std::size_t>(b)].data(); *t != 0; ++t)
+            if (*t > 0) {
+              std::unordered_set<int> &list = listed[static_cast<std::size_t>(*t)];
+              list.erase(b);
+              list.insert(b);
+            }
+          invisible.insert(b);
+          invisible.erase(b);
+        }
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
   });
   ERROR_take_captured_log();
 }
-BENCHMARK(BM_UnregisterButtons)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnregisterButtons)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The same at 50,000 buttons beside 100 buttons, 50,000 operations each:
-// "ratio" is the cost per operation at 50,000 over that at 100 (flat is 1).
-void BM_UnregisterButtonsLargeOverSmall(benchmark::State &state) {
-  constexpr int small = 100;
-  constexpr int large = 50000;
-  double small_ns = 0;
-  double large_ns = 0;
-  menubar_s menubar;
-  const auto churn = [&menubar](int n) {
-    MB_menubar_data_s *bar = MB_ask_main_menubar();
-    return bench::cpu_ns_of([&] {
-      for (int round = 0; round < large / n; ++round)
-        for (int id = 1; id <= n; ++id) {
-          STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
-          STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
-        }
-    });
-  };
-  for (auto _ : state) {
-    // Each timed round follows one that let the lists reach their working
-    // size.
-    state.PauseTiming();
-    build_menubar(menubar, small);
-    churn(small);
-    state.ResumeTiming();
-    small_ns += churn(small);
-    state.PauseTiming();
-    build_menubar(menubar, large);
-    churn(large);
-    state.ResumeTiming();
-    large_ns += churn(large);
-  }
-  const double ops = static_cast<double>(state.iterations()) * large;
-  state.counters["ns_per_op"] = large_ns / ops;
-  state.counters["baseline_ns_per_op"] = small_ns / ops;
-  state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
-  ERROR_take_captured_log();
-}
-BENCHMARK(BM_UnregisterButtonsLargeOverSmall)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-// Entering and leaving quick-access-off and a reset: every button.
+// Entering and leaving quick-access-off and a reset: every button, with
+// 1,000 and 5,000 buttons ("growth", per button), beside every button's
+// expression evaluated over an array of state values and its sensitivity
+// set on the menubar, three times ("ratio").
 void BM_WalkEveryButton(benchmark::State &state) {
   menubar_s menubar;
-  build_menubar(menubar);
-  MB_menubar_data_s *bar = MB_ask_main_menubar();
-  for (auto _ : state) {
-    smUIenterState(bar, KVSTATE_QUICK_ACCESS_OFF);
-    smUIexitState(bar, KVSTATE_QUICK_ACCESS_OFF);
-    smUIreset(bar);
-  }
+  std::unique_ptr<plain_states_s> plain;
+  bench::sized_pair(state, FEW_BUTTONS, BUTTONS, [](int n) { return n; }, [&](int buttons) {
+    build_menubar(menubar, buttons);
+    MB_menubar_data_s *bar = MB_ask_main_menubar();
+    plain = std::make_unique<plain_states_s>(menubar);
+    auto library = [bar] {
+      smUIenterState(bar, KVSTATE_QUICK_ACCESS_OFF);
+      smUIexitState(bar, KVSTATE_QUICK_ACCESS_OFF);
+      smUIreset(bar);
+    };
+    auto baseline = [&, bar] {
+      for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t b = 0; b < plain->expressions.size(); ++b)
+          if (MB_is_button_available(bar, static_cast<int>(b) + 1))
+            MB_set_sensitivity(bar, static_cast<int>(b) + 1, !plain->blocked(plain->expressions[b]));
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   ERROR_take_captured_log();
 }
 BENCHMARK(BM_WalkEveryButton)->Unit(benchmark::kMillisecond);

@@ -2,14 +2,19 @@
 // baseline in the same run (thread CPU time), the figure as a counter:
 //   - one wheel event (a zoom of the view under the pointer) in a view of
 //     100,000 objects against one of 1,000 ("growth", at most 1.5): the view
-//     moves, its objects do not;
-//   - the first pick after the view moved, which brings the view's boxes and
-//     pick map up to date once, against building that map the first time
-//     ("ratio", at most 2).
+//     moves, its objects do not; beside the plain zoom of a view's
+//     transform about the pointer ("ratio");
+//   - the first pick after the view turned, which brings the view's boxes
+//     and pick map up to date once, against building that map the first
+//     time ("ratio", at most 2), in views of 1,000 and 100,000 objects
+//     ("growth", per object).
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_pair.h"
@@ -83,7 +88,20 @@ void BM_WheelEvent(benchmark::State &state) {
   add_lines(&small, 1, 0, 1, SMALL, 1);
   add_lines(&large, 1, 0, 1, LARGE, 2);
   constexpr int EVENTS = 2000;
-  double small_ns = 0, large_ns = 0;
+  // The plain zoom: the view's scale and origin moved about the pointer.
+  const auto plain_events = [] {
+    double scale = 1, origin[2] = {0, 0};
+    for (int i = 0; i < EVENTS; ++i) {
+      const double at[2] = {VIEW_EXTENT / 2 + i % 7, VIEW_EXTENT / 2 + i % 5};
+      const double factor = i % 2 == 0 ? 1.25 : 0.8;
+      for (int k = 0; k < 2; ++k)
+        origin[k] = at[k] - (at[k] - origin[k]) * factor;
+      scale *= factor;
+      benchmark::DoNotOptimize(origin);
+    }
+    benchmark::DoNotOptimize(scale);
+  };
+  double small_ns = 0, large_ns = 0, plain_ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     start_session(small);
@@ -95,33 +113,38 @@ void BM_WheelEvent(benchmark::State &state) {
     wheel_events(EVENTS);
     state.ResumeTiming();
     large_ns += bench::cpu_ns_of([] { wheel_events(EVENTS); });
+    plain_ns += bench::cpu_ns_of(plain_events);
   }
+  // The plain zoom does not depend on the objects: one timing serves both.
   const double n = static_cast<double>(state.iterations()) * EVENTS;
-  state.counters["ns_per_event_1000"] = small_ns / n;
-  state.counters["ns_per_event_100000"] = large_ns / n;
-  state.counters["growth"] = small_ns > 0 ? large_ns / small_ns : 0;
+  bench::growth_counters(state, SMALL, LARGE, small_ns / n, large_ns / n, plain_ns / n, plain_ns / n);
 }
 BENCHMARK(BM_WheelEvent)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPickAfterDynamics(benchmark::State &state) {
-  std::string model = "part 900000\n" + view_line(1, 0);
-  add_lines(&model, 1, 0, 1, LARGE, 3);
-  start_session(model);
-  context_s context;
-  context.c.view = 1;
   const double at[3] = {VIEW_EXTENT / 2, VIEW_EXTENT / 2, 0};
-  constexpr double TURN[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
-  SEL__nearest(at, &context.c);
-  double pick_ns = 0, build_ns = 0;
-  for (auto _ : state) {
-    DSS_VIEW__turn_in_view(1, TURN);
-    pick_ns += bench::cpu_ns_of([&] { SEL__nearest(at, &context.c); });
-    build_ns += bench::cpu_ns_of([] { SEL_rebuild_map(1); });
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ns_first_pick"] = pick_ns / n;
-  state.counters["ns_first_build"] = build_ns / n;
-  state.counters["ratio"] = build_ns > 0 ? pick_ns / build_ns : 0;
+  static constexpr double TURN[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+  std::unique_ptr<context_s> context;
+  // Per object: the first pick brings every object's box up to date.
+  bench::sized_pair(state, SMALL, LARGE, [](int objects) { return objects; }, [&](int objects) {
+    context.reset();
+    std::string model = "part 900000\n" + view_line(1, 0);
+    add_lines(&model, 1, 0, 1, objects, 3);
+    start_session(model);
+    context = std::make_unique<context_s>();
+    context->c.view = 1;
+    SEL__nearest(at, &context->c);
+    auto library = [&] {
+      DSS_VIEW__turn_in_view(1, TURN);
+      SEL__nearest(at, &context->c);
+    };
+    auto baseline = [] {
+      DSS_VIEW__turn_in_view(1, TURN);
+      SEL_rebuild_map(1);
+    };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
+  context.reset();
 }
 BENCHMARK(BM_FirstPickAfterDynamics)->Unit(benchmark::kMillisecond);
 

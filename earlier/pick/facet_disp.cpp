@@ -11,6 +11,7 @@
 #include "numerics/mtx.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,7 +31,10 @@ constexpr std::size_t FIRST_EDGE_HITS = 100;
 
 struct facet_disp_state_s {
   std::vector<double> projected;      // x, y, z in pick space per vertex
-  std::vector<unsigned char> flags;   // 1: projected this pick
+  // The pick each vertex was last projected in: a pick need not clear a
+  // mark per vertex of the body, only take a number of its own.
+  std::vector<std::uint32_t> projected_in;
+  std::uint32_t pick_number = 0;
   int largest = 0;                    // vertices of the largest facet met
   double radius = 0;
   SEL_z_check_s z_check{};
@@ -104,11 +108,11 @@ bool facet_sound(const FACET_topology_data_s *t, int facet) {
 
 void project_vertex(const FACET_topology_data_s *t, int v) {
   const std::size_t at = static_cast<std::size_t>(v);
-  if (g_state.flags[at] != 0)
+  if (g_state.projected_in[at] == g_state.pick_number)
     return;
   const double p[3] = {coordinate(t, v, 0), coordinate(t, v, 1), coordinate(t, v, 2)};
   apply(g_state.transform, p, &g_state.projected[at * 3]);
-  g_state.flags[at] = 1;
+  g_state.projected_in[at] = g_state.pick_number;
 }
 
 // Which corners of a box make each of the three face pairs; corner
@@ -301,7 +305,13 @@ int FACET_DISP__prepare_pick_data(tag_t view, tag_t body, const double pick[2],
   const std::size_t vertices = static_cast<std::size_t>(t.vertex_count);
   if (g_state.projected.size() < vertices * 3)
     g_state.projected.resize(vertices * 3);
-  g_state.flags.assign(vertices, 0);
+  if (g_state.projected_in.size() < vertices)
+    g_state.projected_in.resize(vertices, 0);
+  // Numbers start again, every mark cleared, once they run out.
+  if (++g_state.pick_number == 0) {
+    std::fill(g_state.projected_in.begin(), g_state.projected_in.end(), 0);
+    g_state.pick_number = 1;
+  }
   for (int face = 0; face < t.face_count; ++face) {
     if (!face_box_meets_pick(&t.face_boxes[static_cast<std::size_t>(face) * 6]))
       continue;

@@ -138,6 +138,27 @@ TEST_F(EarlierHostExamples, AnalysisObjectsAndMeshesArePickedByWhatTheyShow) {
       << run.output;
 }
 
+// Under the resting cursor a feature, a solid in its feature form and a
+// component shown as facets look preselected, not selected; nothing of them
+// stays lit once the cursor leaves, and the click on them selects them.
+TEST_F(EarlierHostExamples, FeaturesAndFacetedComponentsArePreselectedThenSelectedByTheClick) {
+  const host_run_s run = run_earlier_host(earlier_example("preselect-features.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string nothing_lit = "host: highlighted: none\nhost: preselected: none\n";
+  EXPECT_TRUE(in_order(
+      run.output,
+      {"host: highlighted: none\nhost: preselected: 90 Datum \"Feature : Datum\"\n"
+       "host: preselected: 91 datum_axis \"datum_axis\"\n" + nothing_lit,
+       "Feature 'Datum' selected", "host: selected (1): 90 Datum\nhost: highlighted: 90 Datum, 91 datum_axis\n",
+       "host: highlighted: none\nhost: preselected: 92 formed_solid \"Object : formed_solid\"\n" + nothing_lit,
+       "host: selected (1): 92 formed_solid\nhost: highlighted: 92 formed_solid\n",
+       "host: highlighted: none\nhost: preselected: 21 bracket_edge \"bracket_edge\"\n"
+       "host: preselected: 22 bracket_facets \"Note : bracket_facets\"\n" + nothing_lit,
+       "Component 'faceted_bracket' selected",
+       "host: selected (1): 20 faceted_bracket\nhost: highlighted: 21 bracket_edge, 22 bracket_facets\n"}))
+      << run.output;
+}
+
 TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {
   const host_run_s run = run_earlier_host(earlier_example("selection-toolbar.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;

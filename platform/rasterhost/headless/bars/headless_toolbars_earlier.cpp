@@ -3,6 +3,8 @@
 // they are created, shown and hidden, moved by the user, and their items'
 // sensitivity and toggle states.
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "headless/headless_navigators.h"
@@ -20,6 +22,10 @@ constexpr int DOCK_FLOATING = 0;
 
 struct state_s {
   std::vector<HL_earlier_toolbar_s> bars; // creation order
+  // Where each bar and each bar's item is, by handle: the library sets
+  // every item of every toolbar at each idle pass.
+  std::unordered_map<const void *, std::size_t> bar_at;
+  std::unordered_map<const void *, std::unordered_map<const void *, std::size_t>> item_at;
   std::vector<void *> pending;
   bool suspended = false;
 };
@@ -27,18 +33,23 @@ state_s g;
 bool g_earlier_order = false;
 
 HL_earlier_toolbar_s *find(const void *toolbar) {
-  for (HL_earlier_toolbar_s &bar : g.bars)
-    if (bar.toolbar == toolbar)
-      return &bar;
-  return nullptr;
+  const auto found = g.bar_at.find(toolbar);
+  return found != g.bar_at.end() ? &g.bars[found->second] : nullptr;
 }
 
 HL_earlier_item_s &item_of(HL_earlier_toolbar_s &bar, void *item) {
-  for (HL_earlier_item_s &known : bar.items)
-    if (known.item == item)
-      return known;
+  auto &items = g.item_at[bar.toolbar];
+  if (const auto found = items.find(item); found != items.end())
+    return bar.items[found->second];
+  items.emplace(item, bar.items.size());
   bar.items.push_back({item});
   return bar.items.back();
+}
+
+void index_bars() {
+  g.bar_at.clear();
+  for (std::size_t at = 0; at < g.bars.size(); ++at)
+    g.bar_at.emplace(g.bars[at].toolbar, at);
 }
 
 // The stored place the library gives, taken whole when there is one.
@@ -79,6 +90,7 @@ void create_toolbar(void *toolbar, const char *title) {
     made.toolbar = toolbar;
     made.docking_position = DOCK_TOP;
     made.row = static_cast<std::int16_t>(g.bars.size());
+    g.bar_at.emplace(toolbar, g.bars.size());
     g.bars.push_back(made);
     bar = &g.bars.back();
   }
@@ -255,5 +267,7 @@ bool HL_earlier_toolbars_suspended() { return g.suspended; }
 
 void HL_forget_earlier_toolbar(void *toolbar) {
   std::erase_if(g.bars, [toolbar](const HL_earlier_toolbar_s &bar) { return bar.toolbar == toolbar; });
+  g.item_at.erase(toolbar);
+  index_bars();
   std::erase(g.pending, toolbar);
 }
