@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int APP = 1100;
+constexpr int CONFIGURED_APP = 1100;
 
 class MenubarConfigTest : public MenuTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     MenuTest::TearDown();
   }
   // Reads an edit file of the main menubar for the application into edits_.
-  int read(const std::string &body, int application = APP) {
+  int read(const std::string &body, int application = CONFIGURED_APP) {
     return MB_edit_menubar_from_file(
         write("app.men", "VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n" + body).c_str(), application,
         &edits_, false);
@@ -50,7 +50,7 @@ TEST_F(MenubarConfigTest, AHiddenButtonAndACreatedOneFollowTheConfiguration) {
   EXPECT_TRUE(edits_.not_app_popup);
   ASSERT_EQ(edits_.edits.count, 2) << "one record per created, shown or hidden button";
 
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   EXPECT_EQ(tree(menubar_), "File[New Measure Open | (Save)] Help[About]");
   EXPECT_EQ(state_of("T_SAVE"), MB_EDIT_WAS_VISIBLE);
   EXPECT_EQ(state_of("T_MEASURE"), MB_EDIT_WAS_HIDDEN) << "the application's own button";
@@ -60,7 +60,7 @@ TEST_F(MenubarConfigTest, AHiddenButtonAndACreatedOneFollowTheConfiguration) {
   EXPECT_TRUE(available("T_SAVE"));
   EXPECT_FALSE(available("T_MEASURE"));
 
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   EXPECT_EQ(tree(menubar_), "File[New Measure Open | (Save)] Help[About]") << "re-entry applies them again";
   EXPECT_TRUE(available("T_MEASURE"));
 }
@@ -82,7 +82,7 @@ TEST_F(MenubarConfigTest, ShowingAButtonInAHiddenMenuShowsItsMenusAndWithdrawing
   ASSERT_EQ(tree(menubar_), "File[New Open | Save] (Tools)[Sub[Deep]] Help[About]");
 
   ASSERT_EQ(read("SHOW T_DEEP\n"), 0);
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] Tools[Sub[Deep]] Help[About]");
   EXPECT_EQ(state_of("T_DEEP"), MB_EDIT_WAS_HIDDEN) << "it was inside a hidden menu";
 
@@ -92,7 +92,7 @@ TEST_F(MenubarConfigTest, ShowingAButtonInAHiddenMenuShowsItsMenusAndWithdrawing
 
 TEST_F(MenubarConfigTest, HidingEveryEntryOfAMenuHidesTheMenuAndUnconfiguringShowsItAgain) {
   ASSERT_EQ(read("HIDE T_ABOUT\n"), 0);
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] (Help)[(About)]");
 
   MB_unconfigure_menubar(&edits_);
@@ -101,7 +101,7 @@ TEST_F(MenubarConfigTest, HidingEveryEntryOfAMenuHidesTheMenuAndUnconfiguringSho
 
 TEST_F(MenubarConfigTest, MergingKeepsOneRecordPerButtonAndItsConfiguredState) {
   ASSERT_EQ(read("HIDE T_SAVE\nHIDE T_OPEN\n"), 0);
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   MB_button_edit_list_s merged{};
   MB_merge_edit_lists(&edits_.edits, &merged);
   ASSERT_EQ(merged.count, 2) << "into an empty list the whole list is copied";
@@ -111,7 +111,7 @@ TEST_F(MenubarConfigTest, MergingKeepsOneRecordPerButtonAndItsConfiguredState) {
   ASSERT_EQ(MB_edit_menubar_from_file(write("later.men", "VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n"
                                                          "SHOW T_SAVE\nHIDE T_NEW\n")
                                           .c_str(),
-                                      APP, &later, false),
+                                      CONFIGURED_APP, &later, false),
             0);
   MB_merge_edit_lists(&later.edits, &merged);
   ASSERT_EQ(merged.count, 3);
@@ -128,13 +128,13 @@ TEST_F(MenubarConfigTest, ConfiguringByButtonChangesNothingAndWithdrawingByButto
   ASSERT_EQ(read("AFTER T_NEW\n  BUTTON T_MEASURE\n  LABEL Measure\n  ACTIONS t_action\n"
                  "  BUTTON T_GAUGE\n  LABEL Gauge\n  ACTIONS t_action\nEND_OF_AFTER\n"),
             0);
-  MB_configure_menubar(APP, &edits_);
+  MB_configure_menubar(CONFIGURED_APP, &edits_);
   const std::string configured = tree(menubar_);
   const int ids[] = {id_of("T_MEASURE")};
-  MB_configure_buttons(APP, ids, 1, &edits_);
+  MB_configure_buttons(CONFIGURED_APP, ids, 1, &edits_);
   EXPECT_EQ(tree(menubar_), configured);
 
-  MB_unconfigure_buttons(APP, ids, 1, &edits_);
+  MB_unconfigure_buttons(CONFIGURED_APP, ids, 1, &edits_);
   EXPECT_EQ(tree(menubar_), "File[New (Measure) Gauge Open | Save] Help[About]");
 }
 
@@ -145,7 +145,7 @@ TEST_F(MenubarConfigTest, AFailedReadHandsOnNoEditsAndAButtonOfAnotherApplicatio
   EXPECT_EQ(edits_.edits.count, count) << "the earlier edits stay as they were";
 
   ASSERT_EQ(read("AFTER T_NEW\n  BUTTON T_OWN\n  LABEL Own\n  ACTIONS t_action\nEND_OF_AFTER\n",
-                 APP + 1),
+                 CONFIGURED_APP + 1),
             0);
   EXPECT_TRUE(MB_is_button_hidden(menubar_, id_of("T_OWN")))
       << "no instance for the current application";

@@ -20,14 +20,14 @@ struct event_s {
   bool operator==(const event_s &) const = default;
 };
 
-struct heard_s {
+struct tree_heard_s {
   std::vector<event_s> events;
   // A node whose unchecking the application refuses (sets it back).
   int keep_checked = -1;
 };
 
 void on_node(TOOLTL_app_s *app, int node, int event, void *client) {
-  auto *heard = static_cast<heard_s *>(client);
+  auto *heard = static_cast<tree_heard_s *>(client);
   heard->events.push_back({node, event});
   if (event == TOOLTL_EVENT_UNCHECKED && node == heard->keep_checked)
     TOOLTL_set_check_state(app, node, TOOLTL_CHECKED);
@@ -45,7 +45,7 @@ protected:
   }
 
   // Three bars under the root, one with a child; "Bar B" unchecked in red.
-  static TOOLTL_app_s *make_bars(DLG_cb_data_s *h, heard_s *heard) {
+  static TOOLTL_app_s *make_bars(DLG_cb_data_s *h, tree_heard_s *heard) {
     TOOLTL_app_s *app = TOOLTL_create_app(h, 0, "BARS", "Bars", on_node, heard);
     EXPECT_NE(app, nullptr);
     const char *icons[] = {"checkred"};
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(TreeListTest, TheTreeShowsNodesAsTheApplicationSetsThem) {
-  heard_s heard;
+  tree_heard_s heard;
   run(tree_dialog(), {[&](DLG_cb_data_s *h) {
         TOOLTL_app_s *app = make_bars(h, &heard);
         TOOLTL_set_node_text(app, 3, "Bar C renamed");
@@ -90,7 +90,7 @@ TEST_F(TreeListTest, TheTreeShowsNodesAsTheApplicationSetsThem) {
 }
 
 TEST_F(TreeListTest, TheUsersClicksReachTheCallback) {
-  heard_s heard;
+  tree_heard_s heard;
   heard.keep_checked = 1;
   run(tree_dialog(), {[&](DLG_cb_data_s *h) { make_bars(h, &heard); }, [&](DLG_cb_data_s *) {
         std::string why;
@@ -128,7 +128,7 @@ TEST_F(TreeListTest, TheUsersClicksReachTheCallback) {
 }
 
 TEST_F(TreeListTest, ScriptLinesActOnTheTree) {
-  heard_s heard;
+  tree_heard_s heard;
   std::vector<std::string> printed;
   HL_set_output([&](const std::string &line) { printed.push_back(line); });
   std::string error;
@@ -149,7 +149,7 @@ TEST_F(TreeListTest, ScriptLinesActOnTheTree) {
 }
 
 TEST_F(TreeListTest, MisuseMakesNoApplicationAndAGoneOneHearsNothing) {
-  heard_s heard;
+  tree_heard_s heard;
   run(tree_dialog(), {[&](DLG_cb_data_s *h) {
         EXPECT_EQ(TOOLTL_create_app(h, 2, "LABEL", "Label", on_node, &heard), nullptr);
         EXPECT_TRUE(logged("This function is only used for tree control items"));

@@ -26,14 +26,14 @@ object 33 type=70 subtype=3 form=3002 arc=0,6.283185,810,120,0,10 box=1:800,100,
 object 34 type=70 subtype=3 form=3001 box=1:800,200,820,240
 )";
 
-struct heard_s {
+struct highlight_heard_s {
   tag_t tag;
   bool on;
 };
-std::vector<heard_s> g_heard;
+std::vector<highlight_heard_s> g_highlight_heard;
 void listen(int, void *call_data, void *) {
   const auto *data = static_cast<SEL_superhilite_cb_data_s *>(call_data);
-  g_heard.push_back({data->object->eid, data->on});
+  g_highlight_heard.push_back({data->object->eid, data->on});
 }
 
 class SelHighlightTest : public SelectionTest {
@@ -42,7 +42,7 @@ protected:
     SelectionTest::SetUp();
     load(HIGHLIGHT_MODEL);
     start();
-    g_heard.clear();
+    g_highlight_heard.clear();
     CALLBACK_register(SEL_ask_superhilite_cb_reason(), listen, nullptr);
   }
   static std::vector<tag_t> superhilited() {
@@ -64,24 +64,24 @@ TEST_F(SelHighlightTest, SuperhighlightTellsListenersOnlyOnAChange) {
   EXPECT_FALSE(ES_is_highlit(10)) << "a superhighlight is not a highlight";
   EXPECT_FALSE(SEL_ask_superhiliting()) << "the flag lives only inside the call";
   SEL_set_superhilite(&a, false);
-  ASSERT_EQ(g_heard.size(), 2u);
-  EXPECT_TRUE(g_heard[0].on);
-  EXPECT_FALSE(g_heard[1].on);
+  ASSERT_EQ(g_highlight_heard.size(), 2u);
+  EXPECT_TRUE(g_highlight_heard[0].on);
+  EXPECT_FALSE(g_highlight_heard[1].on);
   EXPECT_TRUE(superhilited().empty());
 }
 
 TEST_F(SelHighlightTest, OnlyTheseSwapsTheSetAndZeroClearsIt) {
   SEL_selected_object_s first[] = {object(10), object(11)};
   SEL_set_only_superhilite(2, first);
-  g_heard.clear();
+  g_highlight_heard.clear();
   SEL_selected_object_s second[] = {object(11), object(12)};
   SEL_set_only_superhilite(2, second);
   EXPECT_EQ(superhilited(), (std::vector<tag_t>{11, 12}));
-  ASSERT_EQ(g_heard.size(), 2u) << "line_b stays as it is";
-  EXPECT_EQ(g_heard[0].tag, 10u);
-  EXPECT_FALSE(g_heard[0].on);
-  EXPECT_EQ(g_heard[1].tag, 12u);
-  EXPECT_TRUE(g_heard[1].on);
+  ASSERT_EQ(g_highlight_heard.size(), 2u) << "line_b stays as it is";
+  EXPECT_EQ(g_highlight_heard[0].tag, 10u);
+  EXPECT_FALSE(g_highlight_heard[0].on);
+  EXPECT_EQ(g_highlight_heard[1].tag, 12u);
+  EXPECT_TRUE(g_highlight_heard[1].on);
   SEL_set_only_superhilite(0, nullptr);
   EXPECT_TRUE(superhilited().empty());
 }
@@ -167,10 +167,10 @@ TEST_F(SelHighlightTest, PreselectionScaleIsClampedAndResetDropsWithoutTelling) 
   }
   SEL_selected_object_s a = object(10);
   SEL_set_superhilite(&a, true);
-  g_heard.clear();
+  g_highlight_heard.clear();
   SEL_reset_superhilite();
   EXPECT_TRUE(superhilited().empty());
-  EXPECT_TRUE(g_heard.empty());
+  EXPECT_TRUE(g_highlight_heard.empty());
 }
 
 TEST_F(SelHighlightTest, HoveringPreselectsTheNearestObjectAndEmptySpaceClears) {

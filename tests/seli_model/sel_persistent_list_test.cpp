@@ -199,11 +199,11 @@ TEST_F(SelPersistentListTest, RetainingAnEmptyListKeepsTheOldCopyAndTellsNobody)
 
 // What the persistent context's client hears: each gesture and the objects
 // it took off the list.
-struct heard_s {
+struct clearing_heard_s {
   std::vector<int> gestures;
   std::vector<tag_t> deselected;
 };
-heard_s heard;
+clearing_heard_s heard;
 int hear_gesture(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   heard.gestures.push_back(pick->selection->g);
   SEL_selected_object_s *o = nullptr;
@@ -233,7 +233,7 @@ TEST_F(SelPersistentListTest, ClearingReportsEachObjectOrOneDeselectAllToThePers
                                     << c.mask);
     GIT_set_gs_gesture_mask(global_, c.mask); // the global selection's own gestures
     SEL_free_list(&global_->deselected_list, false);
-    heard = heard_s{};
+    heard = clearing_heard_s{};
     in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
       for (int i = 0; i < c.objects; ++i)
         add(&global_->selected_list, static_cast<tag_t>(10 + i));

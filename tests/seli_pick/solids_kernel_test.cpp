@@ -42,7 +42,7 @@ protected:
 };
 
 // Replaces the first occurrence of `from` in `text`.
-std::string with(std::string text, const std::string &from, const std::string &to) {
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
   const auto at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
@@ -55,24 +55,24 @@ TEST_F(SolidKernelTest, ReaderRefusesBadBodiesWithTheirLine) {
     std::string text;
     const char *says;
   } cases[] = {
-      {"collinear vertices", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 150,100,100:22 200,100,100:23"),
+      {"collinear vertices", replaced(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 150,100,100:22 200,100,100:23"),
        "degenerate"},
-      {"a vertex off the plane", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22 200,200,130:23 100,200,100:24"),
+      {"a vertex off the plane", replaced(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22 200,200,130:23 100,200,100:24"),
        "not planar"},
-      {"a repeated vertex", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 100,100,100:22 200,200,100:23 100,200,100:24"),
+      {"a repeated vertex", replaced(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 100,100,100:22 200,200,100:23 100,200,100:24"),
        "no length"},
-      {"two vertices", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22"), "at least 3"},
-      {"not a number", with(KERNEL_CUBE, "200,100,100:22", "nan,100,100:22"), "finite"},
-      {"infinite", with(KERNEL_CUBE, "200,100,100:22", "inf,100,100:22"), "finite"},
-      {"an open shell", with(KERNEL_CUBE, top, "# no top"), "open"},
-      {"an edge with other ends", with(KERNEL_CUBE, "200,200,100:23", "200,200,100:25"), "other ends"},
-      {"a body that is no object", with(KERNEL_CUBE, "body 10 solid", "body 99 solid"), "no solid body"},
-      {"a face that is no face", with(KERNEL_CUBE, "object 11 type=70 subtype=2", "object 11 type=3 subtype=0"),
+      {"two vertices", replaced(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22"), "at least 3"},
+      {"not a number", replaced(KERNEL_CUBE, "200,100,100:22", "nan,100,100:22"), "finite"},
+      {"infinite", replaced(KERNEL_CUBE, "200,100,100:22", "inf,100,100:22"), "finite"},
+      {"an open shell", replaced(KERNEL_CUBE, top, "# no top"), "open"},
+      {"an edge with other ends", replaced(KERNEL_CUBE, "200,200,100:23", "200,200,100:25"), "other ends"},
+      {"a body that is no object", replaced(KERNEL_CUBE, "body 10 solid", "body 99 solid"), "no solid body"},
+      {"a face that is no face", replaced(KERNEL_CUBE, "object 11 type=70 subtype=2", "object 11 type=3 subtype=0"),
        "no solid face"},
       {"a placement that is no rotation", KERNEL_CUBE + "placement 10 2,0,0,0,0,1,0,0,0,0,1,0\n", "orthonormal"},
       {"a feature record that is no feature", KERNEL_CUBE + "frec 10 type=4\n", "no feature"},
       {"a face's record never given", KERNEL_CUBE + "object 60 type=205\nfacefrecs 11 60\n", "no \"frec\" 60"},
-      {"an unknown body kind", with(KERNEL_CUBE, "body 10 solid", "body 10 lump"), "\"sheet\""},
+      {"an unknown body kind", replaced(KERNEL_CUBE, "body 10 solid", "body 10 lump"), "\"sheet\""},
   };
   for (const auto &c : cases) {
     std::string error;
@@ -81,7 +81,7 @@ TEST_F(SolidKernelTest, ReaderRefusesBadBodiesWithTheirLine) {
     EXPECT_EQ(error.rfind("line ", 0), 0u) << c.what << ": " << error;
   }
   // An open sheet is sound, and a refused file left the model as it was.
-  load(with(with(KERNEL_CUBE, top, "# no top"), "body 10 solid", "body 10 sheet"));
+  load(replaced(replaced(KERNEL_CUBE, top, "# no top"), "body 10 solid", "body 10 sheet"));
   EXPECT_TRUE(MK_BODY_is_sheet(es7010_occ(10)));
 }
 
