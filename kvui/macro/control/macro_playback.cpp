@@ -11,6 +11,8 @@
 #include "basesvc/files/fm.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/text/text.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
 #include <kvui/dlg_stack.h>

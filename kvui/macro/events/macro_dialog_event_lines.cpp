@@ -13,6 +13,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>

@@ -12,6 +12,8 @@
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>

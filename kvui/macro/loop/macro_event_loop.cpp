@@ -20,6 +20,9 @@
 #include <kvui/ui_states.h>
 
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "kvui/macro/macro_rows.h"
 
 namespace {
