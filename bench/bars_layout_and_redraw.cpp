@@ -17,6 +17,7 @@
 
 #include "bench_pair.h"
 #include "headless/headless.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "rendersvc/dss.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>

@@ -18,6 +18,7 @@
 #include <kvui/mt.h>
 #include <kvui/tile.h>
 #include "headless/headless.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/ddm.h>

@@ -23,6 +23,7 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "session_reset.h"
 #include "macro_runs.h"
 #include "session_runs.h"

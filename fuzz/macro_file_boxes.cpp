@@ -16,6 +16,7 @@
 #include <kvui/mt_file.h>
 #include "headless/headless.h"
 #include "headless/headless_files.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"

@@ -23,6 +23,8 @@
 #include <kvui/mt_support.h>
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "session_reset.h"
 #include "macro_runs.h"

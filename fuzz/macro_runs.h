@@ -10,6 +10,8 @@
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 
 namespace fuzz {
 

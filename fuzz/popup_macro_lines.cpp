@@ -17,6 +17,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_popups.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"

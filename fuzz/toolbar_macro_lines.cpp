@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "headless/headless.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"

@@ -203,17 +203,13 @@ using DLG_list_walk_fn_t = bool (*)(DLG_list_elem_s *elem, int dialog, unsigned 
 // Headers
 // =============================================================================
 // Table access. Out-of-range indices answer null in every run.
-KVUI_EXPORT KVUI_dialog_header_s *DLG__ask_header(int dialog);
 KVUI_EXPORT KVUI_dialog_header_s *DLG_ask_header(int dialog);
 KVUI_EXPORT int DLG_ask_header_dialog(const KVUI_dialog_header_s *header);
 KVUI_EXPORT DLG_header_status_t DLG_ask_header_status(const KVUI_dialog_header_s *header);
-KVUI_EXPORT void DLG__set_header_status(KVUI_dialog_header_s *header, DLG_header_status_t status);
 KVUI_EXPORT int DLG_ask_num_headers();
 KVUI_EXPORT KVUI_descriptor_s *DLG_ask_descriptor(int dialog, int desc_num);
 KVUI_EXPORT void DLG_ask_descriptors(int dialog, KVUI_descriptor_s **descriptors, int *count);
 KVUI_EXPORT std::int16_t DLG_ask_tile_dialog(int dialog);
-KVUI_EXPORT std::int16_t DLG__ask_tile_dialog(int dialog);
-KVUI_EXPORT void DLG__set_tile_dialog(int dialog, std::int16_t tile_dialog);
 KVUI_EXPORT unsigned DLG_ask_dialog_id(int dialog);
 KVUI_EXPORT KVUI_DIALOG_CLASS DLG_ask_dialog_class(int dialog);
 KVUI_EXPORT bool DLG_is_top(int dialog);
@@ -231,7 +227,6 @@ KVUI_EXPORT bool DLG_header_was_cached(int dialog);
 KVUI_EXPORT void DLG_set_dialog_stranded(int dialog, bool on);
 KVUI_EXPORT bool DLG_is_dialog_stranded(int dialog);
 KVUI_EXPORT bool DLG_is_stranded(const KVUI_dialog_header_s *header);
-KVUI_EXPORT void DLG__set_stranded(KVUI_dialog_header_s *header, bool on);
 KVUI_EXPORT void DLG_set_safe(KVUI_dialog_header_s *header, bool on);
 KVUI_EXPORT bool DLG_is_safe(const KVUI_dialog_header_s *header);
 KVUI_EXPORT void DLG_set_input_field(KVUI_dialog_header_s *header, bool on);
@@ -319,22 +314,6 @@ KVUI_EXPORT void DLG_begin_header_destroy(int dialog);
 KVUI_EXPORT void DLG_deactivate_dialog(int dialog, bool clear_tile_callback);
 KVUI_EXPORT void DLG_print_dialog_headers();
 
-// Header set-up used by allocation, reset and the lists.
-// Attributes: `full` clears every attribute, otherwise only title, caller
-// text, the pair of attribute words and name.
-KVUI_EXPORT void DLG__init_header_attributes(KVUI_dialog_header_s *header, bool full);
-// The attribute set-up of an allocation: frees the old prompt and page
-// titles, then stores a copy of `prompt`, `caller_text` and one title slot
-// per page.
-KVUI_EXPORT void DLG__set_allocation_attributes(KVUI_dialog_header_s *header, const char *prompt,
-                                                const char *caller_text, int num_pages);
-// The depth every allocation applies.
-KVUI_EXPORT void DLG__init_header_for_reuse(KVUI_dialog_header_s *header);
-// Frees what the header owns apart from its tile dialog; answers -1.
-KVUI_EXPORT int DLG__clear_header_for_reuse(KVUI_dialog_header_s *header);
-KVUI_EXPORT void DLG__release_descriptors_and_tile(KVUI_dialog_header_s *header);
-KVUI_EXPORT void DLG__prepare_cached_header(KVUI_dialog_header_s *header);
-
 // =============================================================================
 // Lists
 // =============================================================================
@@ -348,33 +327,11 @@ KVUI_EXPORT void DLG_set_show_lists(DLG_show_lists_flag_t flag, bool on);
 KVUI_EXPORT bool DLG_ask_show_lists(DLG_show_lists_flag_t flag);
 KVUI_EXPORT void DLG_show_lists(const char *text, DLG_show_lists_flag_t flag);
 
-// Moves between the lists, for the rest of the dialog manager.
-KVUI_EXPORT DLG_list_elem_s *DLG__take_free_elem();
-KVUI_EXPORT void DLG__activate_elem(DLG_list_elem_s *elem);
-KVUI_EXPORT void DLG__release_elem(DLG_list_elem_s *elem);
-KVUI_EXPORT void DLG__cache_elem(DLG_list_elem_s *elem);
-KVUI_EXPORT DLG_list_elem_s *DLG__remove_cached_list_elem(unsigned dialog_id);
-// Takes a header for a dialog identifier and activates it. A cached header
-// is reused only when it was built with `num_items` items and `num_pages`
-// pages; otherwise it is released and a free header is taken. Answers the
-// dialog index, DLG_NULL_DIALOG when the table cannot grow.
-KVUI_EXPORT int DLG__take_header_for_id(unsigned dialog_id, bool can_cache, int num_items,
-                                        int num_pages);
-KVUI_EXPORT void DLG__deactivate_to_free(int dialog);
-KVUI_EXPORT void DLG__deactivate_to_cache(int dialog);
-KVUI_EXPORT void DLG__keep_for_rebuild(int dialog);
-KVUI_EXPORT DLG_list_elem_s *DLG__take_from_rebuild();
-KVUI_EXPORT bool DLG__is_id_on_rebuild_list(unsigned dialog_id);
-KVUI_EXPORT DLG_list_elem_s *DLG__unlink_from_active(int dialog);
-// Walks the Active List from its front; the function may unlink the element
-// it is given. Answers the last result.
-KVUI_EXPORT bool DLG__walk_active_list(DLG_list_walk_fn_t fn, void *user_data);
-// Active, permanent, temporary and rebuild lists, every element.
-KVUI_EXPORT void DLG__walk_all_lists(DLG_list_walk_fn_t fn, void *user_data);
-// The list element of a header (each header has exactly one).
-KVUI_EXPORT DLG_list_elem_s *DLG__ask_header_elem(int dialog);
-
 // The dialog stack, active dialogs and navigation; creation, dialog-level
-// callbacks and the modal run.
+// callbacks and the modal run; the parts of a graphics window dialogs
+// cover, and graphics-window input fields. A host's view of the dialog
+// manager is this header.
 #include <kvui/dlg_stack.h>
 #include <kvui/dlg_run.h>
+#include <kvui/dlg_covered.h>
+#include <kvui/dlg_gwif.h>

@@ -141,8 +141,6 @@ KVUI_EXPORT void DLG_set_gwif_requires_check_flag(TILE_dialog_index_t tile_dialo
 // Both answer whether the list is non-empty.
 KVUI_EXPORT bool DLG_manage_list_of_gwifs(std::int32_t bits);
 KVUI_EXPORT bool DLG_unmanage_list_of_gwifs(std::int32_t bits);
-KVUI_EXPORT void DLG__manage_gwif(DLG_gwif_list_s *entry, std::int32_t bits);
-KVUI_EXPORT void DLG__unmanage_gwif(DLG_gwif_list_s *entry, std::int32_t bits);
 // Hides every input field for the application and forgets the marked field
 // and item (the dialog stack's reset).
 KVUI_EXPORT void DLG_gwif_reset();
@@ -163,9 +161,6 @@ using DLG_gwif_position_fn_t = void (*)(unsigned dialog_id, int x, int y, int de
 KVUI_EXPORT void DLG_position_gwif_at_point(unsigned dialog_id, std::uint32_t view, int device,
                                             const double point[3], std::int32_t x_offset,
                                             std::int32_t y_offset, DLG_gwif_position_fn_t position);
-// The position of a model point's field: placed at that device point; a
-// hidden field that now has every bit it needs is shown.
-KVUI_EXPORT void DLG__gwif_position_cb(unsigned dialog_id, int x, int y, int device);
 // The display's redraw callbacks of the input fields: `deferred` after a
 // redraw, `immediate` at its start (no client data).
 using DLG_gwif_display_cb_t = void (*)(void *);

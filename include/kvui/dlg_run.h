@@ -118,13 +118,6 @@ KVUI_EXPORT void DLG_main_reset(bool forget);
 KVUI_EXPORT bool DLG_is_in_nav_cb();
 KVUI_EXPORT bool DLG_is_at_top();
 KVUI_EXPORT int DLG_ask_modal_nesting_count();
-// The rebuild test for an identifier (used by the reset of the dialog
-// manager too).
-KVUI_EXPORT bool DLG__passes_rebuild_test(unsigned dialog_id);
-
-// The windowing layer's "DLGDialog" table, looked up on first use and kept
-// for the session; null (after an internal error) while none is registered.
-KVUI_EXPORT DLG_dialog_table_s *DLG__ask_dialog_table();
 
 // =============================================================================
 // Callback data
@@ -149,8 +142,6 @@ KVUI_EXPORT KVUI_descriptor_s *kvUI__resolveDescriptor(DLG_cb_data_s *data, int 
 // =============================================================================
 KVUI_EXPORT bool DLG_is_in_dialog_apply_cb();
 KVUI_EXPORT bool DLG_is_post_construct_cb();
-// "DLGDialog" slot 0 for an active dialog.
-KVUI_EXPORT void DLG__call_dialog_callback(int dialog, int reason);
 // The windowing layer's dialog-level work of a reason (constructing, post-
 // construct): runs the dialog's own callback and each component's.
 KVUI_ENTRY void DLG__dispatch_dialog_cb(int dialog, int reason);
@@ -182,8 +173,6 @@ KVUI_EXPORT void DLG_generate_callback(int dialog, KVUI_descriptor_s *descriptor
                                        int c, int reason);
 KVUI_EXPORT bool DLG_generate_accel_callback(int dialog, int key, const char *text,
                                              unsigned modifiers);
-// The accelerator handler every modal loop gets in its loop attributes.
-KVUI_EXPORT bool DLG__accelerator_handler(UICOM_accelerator_data_s *accelerator, int dialog);
 
 // =============================================================================
 // The modal run

@@ -27,8 +27,6 @@ struct DLG_cb_data_s;
 // =============================================================================
 // Dialog stack
 // =============================================================================
-// The position of an empty stack.
-inline constexpr int DLG__UNUSED_ACTIVE_POS = -1;
 // Entries are added this many at a time.
 inline constexpr int DLG_STACK_GROWTH = 4;
 
@@ -113,21 +111,13 @@ KVUI_EXPORT void DLG_ask_area_geometry(TILE_area_t area, bool use_defaults,
 KVUI_EXPORT void DLG_set_area_geometry(TILE_area_t area, const TILE_geometry_t *geometry);
 KVUI_EXPORT void DLG_reset_layout();
 
-// current_pos: -1 for an empty stack (or before start-up).
-KVUI_EXPORT int DLG__ask_stack_position();
-
 // =============================================================================
 // Live dialogs
 // =============================================================================
 KVUI_EXPORT int DLG_ask_current();
 KVUI_EXPORT int DLG_find_top();
-KVUI_EXPORT bool DLG__is_active(int dialog);
 KVUI_EXPORT bool DLG_is_dialog_active(int dialog);
 KVUI_EXPORT bool DLG_is_active_descriptor(const KVUI_descriptor_s *descriptor);
-// The first active dialog shown in the tile dialog, DLG_NULL_DIALOG none.
-KVUI_EXPORT int DLG__find_active_tile_dialog(TILE_dialog_index_t tile_dialog);
-// That dialog's identifier, 0 none.
-KVUI_EXPORT unsigned DLG__find_active_tile_dialog_id(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT TILE__tile_s *DLG_ask_tile(int dialog);
 KVUI_EXPORT void DLG_flash_dialog(int dialog);
 KVUI_EXPORT bool DLG_ask_area(TILE_area_t *area, int dialog);
@@ -205,8 +195,6 @@ KVUI_EXPORT void DLG_cancel_pending();
 KVUI_EXPORT bool DLG_is_pending();
 KVUI_EXPORT void DLG_set_pending_paused(int pause);
 KVUI_EXPORT bool DLG_is_pending_paused();
-// Forgets the pending item; the paused flag stays.
-KVUI_EXPORT void DLG__clear_pending();
 KVUI_EXPORT bool DLG_set_pending_response(const int pair[2]);
 KVUI_EXPORT void kvUI__setPendingResponse(int value, KVUI_descriptor_s *descriptor);
 
@@ -217,9 +205,6 @@ KVUI_EXPORT void DLG_add_popup_list(KVUI_dialog_header_s *header, int key);
 KVUI_EXPORT void DLG_remove_popup_list(KVUI_dialog_header_s *header, int key);
 KVUI_EXPORT void DLG_set_curr_popup_list_vis(bool on);
 KVUI_EXPORT void DLG_set_change_kv_application(bool on);
-// Configures (on) or unconfigures the buttons of a header's pop-up list.
-KVUI_EXPORT void DLG__configure_popup_list(KVUI_dialog_header_s *header, bool on);
-KVUI_EXPORT void DLG__free_popup_list(KVUI_dialog_header_s *header);
 
 // =============================================================================
 // Status-message cache
@@ -230,8 +215,6 @@ KVUI_EXPORT void DLG_set_cache_message(int area, const char *text);
 // A persistent copy the caller frees (SM_free); null when there has never
 // been a message.
 KVUI_EXPORT char *DLG_ask_cache_message(int area, bool *not_cached);
-// At the end of every dialog run and on exceptions.
-KVUI_EXPORT void DLG__clear_cache_message();
 
 // =============================================================================
 // Reset and shutdown

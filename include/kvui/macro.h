@@ -1,9 +1,23 @@
 // Macro recording and playback: what the rest of the library asks of it.
+// A host's view of the macro family: this header includes the family's
+// other headers.
 #pragma once
 #include <kvui/kvui_export.h>
+#include <kvui/macro_boxes.h>
+#include <kvui/macro_confirmation.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_custom.h>
+#include <kvui/macro_dialogs.h>
+#include <kvui/macro_drop.h>
+#include <kvui/macro_extensions.h>
 #include <kvui/macro_files.h>
+#include <kvui/macro_lists.h>
 #include <kvui/macro_loop.h>
+#include <kvui/macro_runs.h>
+#include <kvui/macro_settings.h>
+#include <kvui/macro_stats.h>
+#include <kvui/macro_user_entry.h>
+#include <kvui/macro_view.h>
 
 struct KVUI_descriptor_s;
 struct KVUI_property_page_switch_cb_t;

@@ -125,7 +125,3 @@ KVUI_EXPORT void MACRO_cpos_wv(int *view, double point[3]);
 // A gesture of the graphics window:
 //   CURSOR_EVENT <view list index> <action>,<button>,<gesture> ! <description>
 KVUI_EXPORT void MACRO_record_cursor_event(int view, int action, int modifiers, int user_gesture);
-// While on (off at every playback start), the positions played for CPOS
-// lines are shown as a marker in their view.
-KVUI_EXPORT void MACRO__set_disp_point_on();
-KVUI_EXPORT void MACRO__set_disp_point_off();

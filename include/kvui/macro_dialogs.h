@@ -29,5 +29,3 @@ KVUI_EXPORT bool MACRO_play_dialog_end();
 // DIALOG_END and END_ITEM lines of dialogs a reset closed.
 KVUI_EXPORT void MACRO_skip_orphan_dialog_ends();
 KVUI_EXPORT bool MACRO_is_dialog_open();
-// The dialog name of the DIALOG_BEGIN line last played (empty before one).
-KVUI_EXPORT const char *MACRO__ask_recorded_dialog_name();

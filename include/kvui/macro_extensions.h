@@ -31,12 +31,8 @@ KVUI_EXPORT void MACRO_ext_run_queue();
 KVUI_EXPORT void MACRO_ext_clear_queue();
 // Stops a running pause and lets the queue run again.
 KVUI_EXPORT void MACRO_ext_shutdown();
-KVUI_EXPORT int MACRO_ext__ask_queued_count();
 
 // ---- Timers and pauses ----
-// The "Start Timer" / "Stop Timer" and "Pause" buttons.
-KVUI_EXPORT void MACRO__timer_button();
-KVUI_EXPORT void MACRO__pause_button();
 // Stops a running timer as a TIMER STOP line does.
 KVUI_EXPORT void MACRO_timer_shutdown();
 KVUI_EXPORT bool MACRO_is_timer_running();

@@ -47,9 +47,6 @@ struct MACRO_keyword_row_s {
 
 // True when the waiting loop is to stop waiting. `value` is not used.
 KVUI_ENTRY bool MACRO_break_event_loop(int context, int *value);
-// The row of the first word of a line, null when none.
-KVUI_EXPORT const MACRO_keyword_row_s *MACRO__find_keyword_row(const char *line);
-KVUI_EXPORT const MACRO_keyword_row_s *MACRO__ask_keyword_table();
 
 // ---- Callback nesting ----
 KVUI_EXPORT void MACRO_increment_cb_flag(int dialog);
@@ -57,9 +54,7 @@ KVUI_EXPORT int MACRO_decrement_cb_flag();
 KVUI_EXPORT int MACRO_begin_new_dialog();
 KVUI_EXPORT void MACRO_end_new_dialog(int dialog);
 KVUI_EXPORT void MACRO_reset_cb_flags();
-KVUI_EXPORT int MACRO__ask_cb_top(int *dialog);
 KVUI_EXPORT int MACRO_ask_cb_flag_count();
-KVUI_EXPORT bool MACRO__is_outer_callback(int dialog);
 
 // Holds one nesting level for a scope.
 class MACRO_cb_nesting_guard_s {
@@ -69,7 +64,3 @@ public:
   MACRO_cb_nesting_guard_s &operator=(const MACRO_cb_nesting_guard_s &) = delete;
   ~MACRO_cb_nesting_guard_s() { MACRO_decrement_cb_flag(); }
 };
-
-// ---- Persistent-dialog EVENT lines ----
-KVUI_EXPORT bool MACRO__play_persistent_event(const char *line, bool parsed, bool strict);
-KVUI_EXPORT void MACRO__play_pending_persistent_events();

@@ -10,14 +10,11 @@
 KVUI_EXPORT bool DSS_MACRO_ask_resize_cls();
 KVUI_EXPORT void DSS_MACRO_set_resize_cls(bool on);
 KVUI_EXPORT void MACRO_write_registry();
-// The "Resize during Playback" toggle of the menubar was pressed.
-KVUI_EXPORT void MACRO__playback_resize_toggle();
 
 // The default length of an inserted pause, in seconds.
 KVUI_EXPORT void MACRO_set_pause_length(int seconds);
 KVUI_EXPORT int MACRO_ask_pause_length();
 // Whether a user entry shows its instructions.
-KVUI_EXPORT void MACRO__set_verbose_user_entry(bool on);
 KVUI_EXPORT bool MACRO_ask_verbose_user_entry();
 // Whether the translated copy of an older macro file is kept.
 KVUI_EXPORT void MACRO_set_save_translated_file(bool on);
@@ -28,4 +25,3 @@ KVUI_EXPORT bool MACRO_is_save_translated();
 KVUI_EXPORT void DSS_MACRO_set_sel_prefs_flag();
 KVUI_EXPORT bool DSS_MACRO_ask_sel_prefs_flag();
 KVUI_EXPORT void DSS_MACRO_clear_sel_prefs_flag();
-KVUI_EXPORT int DSS_MACRO__ask_sel_prefs_count();

@@ -14,6 +14,7 @@
 #include <kvui/macro_control.h>
 
 #include "kvui/macro/events/macro_event_scan.h"
+#include "kvui/macro/macro_internal.h"
 
 namespace {
 

@@ -86,3 +86,17 @@ void MACRO_read_customer_defaults();
 void MACRO__read_resize_registry();
 // Readies the custom-dialog registry once the module is up.
 void MACRO_custom_init_registry(bool module_initialised);
+
+// ---- Played positions, confirmations and dialog names ----
+// While on (off at every playback start), the positions played for CPOS
+// lines are shown as a marker in their view.
+void MACRO__set_disp_point_on();
+void MACRO__set_disp_point_off();
+// Plays a CONFIRMATION line: its index goes to the quick pick or the
+// confirmation dialog that is up. A line without an index, a line while
+// neither is up, and an index neither -3 nor of a candidate are
+// synchronisation errors that end the playback. True when the choice was
+// taken (the confirmation then ends as the user's choice would end it).
+bool MACRO__play_confirmation(const char *line);
+// The dialog name of the DIALOG_BEGIN line last played (empty before one).
+const char *MACRO__ask_recorded_dialog_name();

@@ -10,6 +10,7 @@
 #include "headless/headless_bars.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>

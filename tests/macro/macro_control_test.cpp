@@ -9,6 +9,8 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless_files.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "macro_fixture.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>

@@ -15,6 +15,9 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "macro_fixture.h"
 #include "modelview/fit.h"
 #include "sitedefaults/cd.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "macro_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/macro_control.h>

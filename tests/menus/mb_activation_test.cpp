@@ -6,6 +6,7 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "menu_fixture.h"

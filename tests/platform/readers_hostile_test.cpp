@@ -12,6 +12,7 @@
 #include "headless/headless.h"
 #include "hostile_files.h"
 #include "kvui/macro.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/usrt.h"
 #include "modeldoc/model/model.h"
 #include "modeltools/color.h"

@@ -10,6 +10,7 @@
 
 #include "dialogs/dlg_support.h"
 #include "headless/headless.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/evt.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>

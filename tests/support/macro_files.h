@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include <kvui/macro.h>

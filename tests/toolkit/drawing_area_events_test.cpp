@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless/headless_bars.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_stack.h>

@@ -11,6 +11,7 @@
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 #include <kvui/mt.h>
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "session_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_desc.h"

@@ -1,5 +1,6 @@
 // Keyboard accelerators of a running dialog: the tables in its header, and a
 // key the user presses reaching the dialog's accelerator handler.
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "mt_item_access_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "kvui/base/protected_call.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/popups/dyn_pop_internal.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include <kvui/dlg_run.h>
 #include <kvui/dyn_pop.h>
 #include <kvui/git.h>

@@ -7,6 +7,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/macro.h>

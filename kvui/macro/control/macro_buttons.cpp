@@ -1,6 +1,7 @@
 // The macro buttons of the main menubar: their sensitivity, labels and the
 // recording indicator follow the engine's state.
 #include "basesvc/errors/error.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/layui.h>
 #include <kvui/macro_control.h>

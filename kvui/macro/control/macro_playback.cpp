@@ -11,6 +11,8 @@
 #include "basesvc/files/fm.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/text/text.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
 #include <kvui/dlg_stack.h>
@@ -95,7 +97,9 @@ constexpr int FILE_BOX_MODE = 21;
 // The macro buttons' state with both user-entry buttons insensitive.
 constexpr int USER_ENTRY_BUTTONS_OFF = 5;
 
-struct playback_s {
+// What one playback keeps: set afresh when a playback starts, and with the
+// session.
+struct playback_run_s {
   int last_dispatched = 0;
   int current_number = 0;
   int peeked_number = 0;
@@ -105,8 +109,6 @@ struct playback_s {
   bool idle = true;
   MACRO_end_reason_t end_reason = MACRO_END_NONE;
   MACRO_file_s *file = nullptr;     // the file played
-  MACRO_file_s *recorded = nullptr; // the file recorded: kept apart
-  MACRO_playback_state_t state = MACRO_STATE_IDLE;
   std::string current_line;
   std::string next_line;
   std::string peeked_line;
@@ -114,13 +116,18 @@ struct playback_s {
   bool response_saved = false;
   int saved_flag = 0;
   bool syslog = false;
-  bool step_mode = false;
   bool cursor_failed = false;
   int saved_level = MACRO_DEFAULT_PLAYBACK_LEVEL;
   bool user_tool = false;
+  int value_suppression = 0;
+};
+
+struct playback_s : playback_run_s {
+  MACRO_file_s *recorded = nullptr; // the file recorded: kept apart
+  MACRO_playback_state_t state = MACRO_STATE_IDLE;
+  bool step_mode = false;
   bool recording = false;
   bool pause_requested = false;
-  int value_suppression = 0;
   int level = MACRO_DEFAULT_PLAYBACK_LEVEL;
   int language_flag = 0;
   bool first_playback = true;
@@ -229,31 +236,10 @@ void MACRO__init_playback_state(bool first) {
     p.language_flag = 0;
     register_termination();
   }
-  p.idle = true;
-  p.file = nullptr;
-  p.pause_count = 0;
-  p.syslog = false;
-  p.current_line.clear();
-  p.next_line.clear();
-  p.peeked_line.clear();
-  p.read_fault.clear();
-  p.current_number = p.peeked_number = p.last_dispatched = 0;
-  p.response_saved = false;
-  p.saved_flag = 0;
-  p.saved_response[0] = MT_RESPONSE_CANCEL;
-  p.saved_response[1] = 0;
-  p.hint_bits = 0;
-  p.end_reason = MACRO_END_NONE;
-  p.cursor_failed = false;
+  static_cast<playback_run_s &>(p) = playback_run_s{};
   p.saved_level = p.level;
-  p.user_tool = false;
-  p.value_suppression = 0;
   MACRO__reset_suspend_stack();
   kvui::macro::reset_custom_dialogs();
-  if (!first) {
-    p.next_line.shrink_to_fit();
-    p.peeked_line.shrink_to_fit();
-  }
 }
 
 void MACRO_initialize() {

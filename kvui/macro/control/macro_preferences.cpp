@@ -4,6 +4,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/listui.h>
 #include <kvui/macro_control.h>

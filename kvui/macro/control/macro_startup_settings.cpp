@@ -7,6 +7,7 @@
 #include "basesvc/registry/env.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/session/sys.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/macro_settings.h>
 #include <kvui/mb.h>

@@ -8,6 +8,7 @@
 #include <kvui/mt_boxes.h>
 
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/runs/macro_runs.h"
 

@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/custom/macro_custom_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"

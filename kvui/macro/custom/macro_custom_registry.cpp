@@ -10,10 +10,12 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/custom/macro_custom_internal.h"
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_loop.h>
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "kvui/macro/macro_internal.h"
 
 using namespace kvui::macro::custom;

@@ -19,7 +19,10 @@
 #include <kvui/ui_states.h>
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
+#include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/macro_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"

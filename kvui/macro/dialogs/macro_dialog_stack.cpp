@@ -1,4 +1,5 @@
 // The macro dialog stack and the indentation of nested dialog lines.
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
 
 #include "basesvc/errors/error.h"

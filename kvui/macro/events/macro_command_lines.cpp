@@ -8,6 +8,7 @@
 #include <kvui/macro_boxes.h>
 #include <kvui/mb.h>
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "rendersvc/vll.h"
 

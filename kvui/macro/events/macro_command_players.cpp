@@ -21,8 +21,10 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/events/macro_dyn_pop_lines.h"
 #include "kvui/macro/events/macro_event_scan.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
 #include "modeldoc/display/hilite.h"

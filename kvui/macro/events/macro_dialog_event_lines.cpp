@@ -13,16 +13,19 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include "kvui/base/session_state.h"
+#include "kvui/macro/events/macro_event_line.h"
 #include "kvui/macro/events/macro_event_scan.h"
+
+using namespace kvui::macro::events;
 
 namespace {
 
 namespace text {
-constexpr const char *EVENT = "EVENT";
 constexpr const char *KEY_EVENT = "KEY_EVENT";
 constexpr const char *DIALOG_ACCELERATOR = "Dialog Accelerator";
 constexpr const char *SWITCH = "SWITCH";
@@ -47,28 +50,12 @@ constexpr const char *DRAWING_NESTED = "(Drawing Area Nested)";
 constexpr int COMMENT_SUSPENSION = 5;
 constexpr int DIALOG_BAR = -20;
 
-struct event_type_s {
-  int reason;
-  const char *name;
-};
-constexpr event_type_s EVENT_TYPES[] = {
-    {KVUI_VALUE_CHANGED_REASON, "VALUE_CHANGED"}, {KVUI_DRAG_REASON, "DRAG"},
-    {KVUI_FOCUS_IN_REASON, "FOCUS_IN"},           {KVUI_FOCUS_OUT_REASON, "FOCUS_OUT"},
-    {KVUI_ACTIVATE_REASON, "ACTIVATE"},           {KVUI_DEFAULT_ACTION_REASON, "DEFAULT_ACTION"},
-    {KVUI_STEP_UPDATE_REASON, "STEP_UPDATE"},     {KVUI_STEP_FILTER_REASON, "STEP_FILTER"},
-    {KVUI_KEY_REASON, "KEY"},
-};
-
-const char *event_name(int reason) {
-#if KVUI_EARLIER_API()
-  if (reason == KVUI_FOCUS_IN_REASON)
-    return nullptr;
-#endif
-  for (const event_type_s &type : EVENT_TYPES)
-    if (type.reason == reason)
-      return type.name;
-  return nullptr;
-}
+// File versions at which the EVENT line gained fields.
+constexpr double V7_0 = 7.0;
+constexpr double V7_1 = 7.1;
+constexpr double V7_3 = 7.3;
+constexpr double VERSION_SLACK = 1e-9;
+bool from(double version) { return played_version() >= version - VERSION_SLACK; }
 
 // The address of a recorded dialog; false when nothing is to be written.
 bool recorded_code(int dialog, int *code, unsigned *unique_id) {
@@ -143,10 +130,80 @@ const kvui::session_registration registration{"macro pending response",
 
 } // namespace
 
+// ---- The EVENT line ----
+
+const char *kvui::macro::events::event_type_name(int reason) {
+#if KVUI_EARLIER_API()
+  if (reason == KVUI_FOCUS_IN_REASON)
+    return nullptr;
+#endif
+  for (const event_type_s &type : EVENT_TYPES)
+    if (type.reason == reason)
+      return type.name;
+  return nullptr;
+}
+
+int kvui::macro::events::event_type_reason(const std::string &name) {
+  for (const event_type_s &type : EVENT_TYPES)
+    if (name == type.name)
+      return type.reason;
+  return -1;
+}
+
+void kvui::macro::events::write_event_line(const event_line_s &event, const char *label) {
+  const unsigned key = static_cast<unsigned>(event.key);
+  const unsigned state = static_cast<unsigned>(event.key_state);
+#if KVUI_EARLIER_API()
+  (void)state;
+  MACRO_log_printf("%s %s %d %u, %d, %d, %x! %s", EVENT_LINE.keyword, event.type.c_str(), event.code,
+                   event.unique_id, event.item, event.sub_index, key, label);
+#elif KVUI_CURRENT_API()
+  MACRO_log_printf("%s %s %d %u, %d, %d, %x, %x! %s", EVENT_LINE.keyword, event.type.c_str(),
+                   event.code, event.unique_id, event.item, event.sub_index, key, state, label);
+#endif
+}
+
+bool kvui::macro::events::read_event_line(const std::string &line, event_line_s *event) {
+  scanned_s f;
+  if (from(V7_3)) {
+    f = scan(line, "%s %s %d %d, %d, %d, %x, %x");
+    if (f.count() < 8)
+      return wrong_arguments(EVENT_USAGE, line);
+    event->key_state = f.number(7);
+  } else if (from(V7_1)) {
+    f = scan(line, "%s %s %d %d, %d, %d, %x");
+    if (f.count() < 7)
+      return wrong_arguments(EVENT_USAGE, line);
+  } else if (from(V7_0)) {
+    f = scan(line, "%s %s %d %d, %d, %d");
+    if (f.count() < 6)
+      return wrong_arguments(EVENT_USAGE, line);
+  } else {
+    f = scan(line, "%s %s %d, %d, %d");
+    if (f.count() < 5)
+      return wrong_arguments(EVENT_USAGE, line);
+    event->type = f.word(1);
+    event->code = f.number(2);
+    event->item = f.number(3);
+    event->sub_index = f.number(4);
+    return true;
+  }
+  event->type = f.word(1);
+  event->code = f.number(2);
+  event->unique_id = static_cast<unsigned>(f.number(3));
+  event->item = f.number(4);
+  event->sub_index = f.number(5);
+  if (f.count() > 6)
+    event->key = f.number(6);
+  return true;
+}
+
+// ---- Item callbacks and the other dialog events ----
+
 bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor, KVUI_value_cb_s *value) {
   if (descriptor == nullptr || value == nullptr || MACRO_is_value_record_suppressed())
     return false;
-  const char *type = event_name(value->reason);
+  const char *type = event_type_name(value->reason);
   int code = 0;
   unsigned unique_id = 0;
   if (type == nullptr || !recorded_code(dialog, &code, &unique_id))
@@ -162,15 +219,15 @@ bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor, KVUI_val
   const bool hidden = DESC_is_password(descriptor);
   const unsigned key = hidden ? 0 : static_cast<unsigned>(value->event_value1);
   const unsigned state = hidden ? 0 : static_cast<unsigned>(value->event_value2);
-  const int item = DESC_ask_mt_item_index(descriptor);
-#if KVUI_EARLIER_API()
-  (void)state;
-  MACRO_log_printf("%s %s %d %u, %d, %d, %x! %s", text::EVENT, type, code, unique_id, item,
-                   sub_index, key, label.c_str());
-#elif KVUI_CURRENT_API()
-  MACRO_log_printf("%s %s %d %u, %d, %d, %x, %x! %s", text::EVENT, type, code, unique_id, item,
-                   sub_index, key, state, label.c_str());
-#endif
+  event_line_s event;
+  event.type = type;
+  event.code = code;
+  event.unique_id = unique_id;
+  event.item = DESC_ask_mt_item_index(descriptor);
+  event.sub_index = sub_index;
+  event.key = static_cast<int>(key);
+  event.key_state = static_cast<int>(state);
+  EVENT_LINE.write(event, label.c_str());
   return true;
 }
 

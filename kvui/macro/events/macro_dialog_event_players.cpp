@@ -12,6 +12,8 @@
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
@@ -20,6 +22,7 @@
 #include <kvui/mt_runtime.h>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/events/macro_event_line.h"
 #include "kvui/macro/events/macro_event_scan.h"
 #include "kvui/macro/macro_rows.h"
 
@@ -43,7 +46,6 @@ constexpr const char *BAR_MODIFIED =
 constexpr const char *NO_INDEX = "The index to the dialog item recorded in the macro does not exist.";
 constexpr const char *EVENT_UNAVAILABLE =
     "A dialog item EVENT recorded in the macro is not available for playback.";
-constexpr const char *EVENT_USAGE = "EVENT <event type> <code> <unique id>, <item #>, <index>";
 constexpr const char *UNKNOWN_EVENT = "Unknown event type. Has the macro been modified?";
 constexpr const char *EVENT_TYPES = "Type to be %s, %s, %s, %s %s %s or %s.";
 constexpr const char *NAV_USAGE = "<Navigation button> <dialog code> <unique id>";
@@ -97,13 +99,6 @@ constexpr int DRAWING_MB3_ACTIVATE = 40;
 struct name_reason_s {
   const char *name;
   int reason;
-};
-constexpr name_reason_s EVENT_REASONS[] = {
-    {"VALUE_CHANGED", KVUI_VALUE_CHANGED_REASON}, {"DRAG", KVUI_DRAG_REASON},
-    {"FOCUS_IN", KVUI_FOCUS_IN_REASON},           {"FOCUS_OUT", KVUI_FOCUS_OUT_REASON},
-    {"ACTIVATE", KVUI_ACTIVATE_REASON},           {"DEFAULT_ACTION", KVUI_DEFAULT_ACTION_REASON},
-    {"STEP_UPDATE", KVUI_STEP_UPDATE_REASON},     {"STEP_FILTER", KVUI_STEP_FILTER_REASON},
-    {"KEY", KVUI_KEY_REASON},
 };
 constexpr name_reason_s DRAWING_REASONS[] = {
     {"ACTIVATE", KVUI_ACTIVATE_REASON},
@@ -165,61 +160,16 @@ bool dialog_of_event(int code, unsigned unique_id, const std::string &line, int 
 
 // ---- EVENT ----
 
-struct event_line_s {
-  std::string type;
-  int code = 0;
-  unsigned unique_id = 0;
-  int item = 0;
-  int sub_index = 0;
-  int key = 0;
-  int key_state = 0;
-};
-
-bool parse_event(const std::string &line, event_line_s *event) {
-  scanned_s f;
-  if (from(V7_3)) {
-    f = scan(line, "%s %s %d %d, %d, %d, %x, %x");
-    if (f.count() < 8)
-      return wrong_arguments(text::EVENT_USAGE, line);
-    event->key_state = f.number(7);
-  } else if (from(V7_1)) {
-    f = scan(line, "%s %s %d %d, %d, %d, %x");
-    if (f.count() < 7)
-      return wrong_arguments(text::EVENT_USAGE, line);
-  } else if (from(V7_0)) {
-    f = scan(line, "%s %s %d %d, %d, %d");
-    if (f.count() < 6)
-      return wrong_arguments(text::EVENT_USAGE, line);
-  } else {
-    f = scan(line, "%s %s %d, %d, %d");
-    if (f.count() < 5)
-      return wrong_arguments(text::EVENT_USAGE, line);
-    event->type = f.word(1);
-    event->code = f.number(2);
-    event->item = f.number(3);
-    event->sub_index = f.number(4);
-    return true;
-  }
-  event->type = f.word(1);
-  event->code = f.number(2);
-  event->unique_id = static_cast<unsigned>(f.number(3));
-  event->item = f.number(4);
-  event->sub_index = f.number(5);
-  if (f.count() > 6)
-    event->key = f.number(6);
-  return true;
-}
-
 bool play_event_line(const std::string &line) {
   event_line_s event;
-  if (!parse_event(line, &event))
+  if (!EVENT_LINE.read(line, &event))
     return false;
-  const int reason = reason_of(EVENT_REASONS, event.type);
+  const int reason = event_type_reason(event.type);
   if (reason < 0) {
     char expected[160];
     std::snprintf(expected, sizeof expected, text::EVENT_TYPES, "ACTIVATE", "DRAG", "DEFAULT_ACTION",
                   "VALUE_CHANGED", "KEY", "FOCUS_OUT", "FOCUS_IN");
-    MACRO_sync_error(text::UNKNOWN_EVENT, text::EVENT_USAGE, expected, line.c_str());
+    MACRO_sync_error(text::UNKNOWN_EVENT, EVENT_USAGE, expected, line.c_str());
     return false;
   }
   const bool bar = event.code == CODE_DIALOG_BAR;
@@ -531,7 +481,7 @@ bool kvui::macro::check_persistent_dialog(const char *line) {
     return false;
   const std::string text = line;
   const std::string word = first_word(text);
-  if (word == "EVENT") {
+  if (word == EVENT_LINE.keyword) {
     const scanned_s f = scan(text, "%s %s %d %d, %d, %d, %x");
     return from(V7_1) && f.count() >= 7 && f.number(2) == CODE_PERSISTENT;
   }
@@ -641,7 +591,8 @@ void MACRO_pb_apply_items(int dialog) {
 }
 
 bool kvui::macro::play_focus_out_line(const std::string &line) {
-  if (!from(V7_3) || scan(line, "%s %s %d %d, %d, %d, %x, %x").count() < 8)
-    return wrong_arguments(text::EVENT_USAGE, line);
+  // From 7.3 on the EVENT reader itself wants every field.
+  if (!from(V7_3))
+    return wrong_arguments(EVENT_USAGE, line);
   return play_event_line(line);
 }

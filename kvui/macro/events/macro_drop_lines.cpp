@@ -18,6 +18,7 @@
 #include <kvui/uipos.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/events/macro_event_scan.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"

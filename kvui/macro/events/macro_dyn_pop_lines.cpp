@@ -11,8 +11,10 @@
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/events/macro_dyn_pop_lines.h"
 #include "kvui/macro/events/macro_event_scan.h"
+#include "kvui/macro/files/macro_files_internal.h"
 
 using namespace kvui::macro::events;
 

@@ -13,6 +13,8 @@
 #include <kvui/macro_user_entry.h>
 #include <kvui/tbr_records.h>
 
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"

@@ -1,4 +1,5 @@
 #include "kvui/macro/events/macro_event_scan.h"
+#include "kvui/macro/files/macro_files_internal.h"
 
 #include <cctype>
 #include <charconv>

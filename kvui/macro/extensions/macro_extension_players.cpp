@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "rendersvc/vll.h"
 #include "kvui/base/reports.h"
 #include "kvui/macro/events/macro_event_scan.h"

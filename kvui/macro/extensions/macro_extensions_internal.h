@@ -33,3 +33,9 @@ const char *after_two_words(const std::string &line);
 bool read_number(const char *&text, int *value);
 
 } // namespace kvui::macro::extensions
+
+// The "Start Timer" / "Stop Timer" and "Pause" buttons.
+void MACRO__timer_button();
+void MACRO__pause_button();
+// How many lines wait in the extension queue.
+int MACRO_ext__ask_queued_count();

@@ -3,6 +3,7 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/macro/extensions/macro_extensions_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include <kvui/kvui_reg.h>
 #include <kvui/macro_extensions.h>
 #include <kvui/macro_files.h>

@@ -7,6 +7,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/extensions/macro_extensions_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include <kvui/evt.h>
 #include <kvui/layui.h>

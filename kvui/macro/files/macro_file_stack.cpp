@@ -16,6 +16,8 @@
 #include "basesvc/files/fm.h"
 #include "basesvc/text/text.h"
 #include "basesvc/files/text_file.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "modeldoc/display/part_display.h"
 #include "sitedefaults/cd.h"
 #include <kvui/macro_control.h>

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 

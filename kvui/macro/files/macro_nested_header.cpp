@@ -7,6 +7,8 @@
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
 
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
 

@@ -1,4 +1,6 @@
 // The line writers' and box players' way to the macro files.
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 
 #include <cctype>

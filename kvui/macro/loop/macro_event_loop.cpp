@@ -20,6 +20,10 @@
 #include <kvui/ui_states.h>
 
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/events/macro_event_line.h"
+#include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "kvui/macro/macro_rows.h"
 
 namespace {
@@ -70,7 +74,7 @@ constexpr int KIND_TBR = 14;
 constexpr int DIALOG_BAR = -20;
 
 const MACRO_keyword_row_s ROWS[MACRO_KEYWORD_ROWS + 1] = {
-    {1, 0, "EVENT", check_persistent_dialog, play_event},
+    {1, 0, events::EVENT_LINE.keyword, check_persistent_dialog, play_event},
     {1, 0, "APPLY", check_persistent_dialog, play_navigation},
     {1, 0, "OK", check_persistent_dialog, play_navigation},
     {1, 0, "BACK", check_persistent_dialog, play_navigation},

@@ -19,6 +19,7 @@
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/runs/macro_runs.h"
 #include "winlayer/macro/macro_tables.h"

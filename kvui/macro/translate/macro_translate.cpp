@@ -1,5 +1,6 @@
 // The translation of older macro files: its two scratch buffers, the
 // seven passes run over them in turn, and the saved copy of the result.
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/translate/macro_translate.h"
 
 #include <algorithm>

@@ -11,6 +11,8 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/values/macro_item_values.h"

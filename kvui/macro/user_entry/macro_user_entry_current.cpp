@@ -1,6 +1,7 @@
 // The managed file dialog's own start of a user entry.
 #include <string>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_user_entry.h>

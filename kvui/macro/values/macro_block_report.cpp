@@ -8,6 +8,7 @@
 #include <kvui/macro_control.h>
 #include <kvui/macro_dialogs.h>
 #include "kvui/base/reports.h"
+#include "kvui/macro/macro_internal.h"
 #include "kvui/macro/values/macro_item_blocks.h"
 
 namespace mv = kvui::macro::values;

@@ -23,6 +23,7 @@
 #include <kvui/macro_files.h>
 #include <kvui/mt_boxes.h>
 #include "kvui/base/reports.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"

@@ -4,6 +4,8 @@
 // the dialog still has the recorded items, puts the recorded values into
 // them (running the default callbacks of changed items where asked) and
 // checks at last that every value took.
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_blocks.h"
 
 #include <cctype>

@@ -4,6 +4,8 @@
 // recorded line, checks it against the live item and puts the recorded
 // value into the item, so that the application receives what the user
 // gave at recording time, and then writes the line again.
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 
 #include <cmath>

@@ -20,6 +20,8 @@
 #include <kvui/mt_boxes.h>
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/values/macro_item_values.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <kvui/macro_control.h>
+#include "kvui/macro/control/macro_control_internal.h"
 
 struct KVUI_descriptor_s;
 

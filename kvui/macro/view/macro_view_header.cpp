@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "modelview/fit.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dss_windows.h"

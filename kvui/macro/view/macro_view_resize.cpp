@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "winlayer/macro/macro_tables.h"
 #include "winlayer/window_sys.h"
 #include "kvui/base/reports.h"

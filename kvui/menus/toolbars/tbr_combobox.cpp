@@ -21,6 +21,8 @@
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/menus/toolbars/tbr_controls_internal.h"
 #include <kvui/amx.h>
 #include <kvui/desc.h>

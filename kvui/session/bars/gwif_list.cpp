@@ -6,6 +6,8 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/bars/gwif_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>

@@ -4,7 +4,9 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/session/bars/dlg_gwif_internal.h"
 #include "kvui/session/bars/gwif_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
 #include <kvui/dss_xcb.h>

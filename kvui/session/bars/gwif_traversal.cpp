@@ -2,6 +2,7 @@
 // next traversable item, activating the marked item, and the accelerators
 // of shown fields.
 #include "kvui/session/bars/gwif_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/desc.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>

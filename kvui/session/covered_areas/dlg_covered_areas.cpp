@@ -10,6 +10,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "rendersvc/dvc.h"
 #include "winlayer/dialogs/dlg_tables.h"
 #include "winlayer/menus/layui_tables.h"

@@ -11,6 +11,7 @@
 #include <kvui/dlg_run.h>
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/desc_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/mt.h>
 #include <kvui/uicom.h>
 

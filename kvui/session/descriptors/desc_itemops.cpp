@@ -9,6 +9,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/macro.h>
 #include <kvui/tile.h>
 

@@ -12,6 +12,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/mt.h>
 #include <kvui/uitools.h>
 

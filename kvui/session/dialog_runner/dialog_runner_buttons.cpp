@@ -3,6 +3,8 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/extensions/macro_extensions_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "winlayer/graphics/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>

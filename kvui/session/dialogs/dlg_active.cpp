@@ -6,6 +6,8 @@
 #include "basesvc/errors/error.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include "winlayer/dialogs/dlg_tables.h"
 

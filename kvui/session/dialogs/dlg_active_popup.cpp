@@ -4,6 +4,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include <kvui/app.h>
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/mb.h>
 #include <kvui/uicom.h>

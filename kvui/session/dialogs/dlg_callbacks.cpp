@@ -13,6 +13,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/uicom.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 
 using namespace kvui::run;
 

@@ -8,6 +8,7 @@
 #include <kvui/desc_ops.h>
 #include "kvui/base/protected_call.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/macro.h>
 
 using namespace kvui::run;

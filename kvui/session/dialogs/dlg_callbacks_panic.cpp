@@ -11,6 +11,7 @@
 #include "kvui/base/release.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/macro.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>

@@ -7,6 +7,7 @@
 #include <kvui/macro.h>
 #include "kvui/base/window_tables.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 
 namespace kvui::run {
 

@@ -7,6 +7,8 @@
 #include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/kvtl.h>
 #include <kvui/tile.h>
 

@@ -10,6 +10,7 @@
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>
 

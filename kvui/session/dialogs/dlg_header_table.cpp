@@ -13,6 +13,7 @@
 #include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/tile.h>
 #include <kvui/uicom.h>
 

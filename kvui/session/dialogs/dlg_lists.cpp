@@ -6,6 +6,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/tile.h>
 
 using namespace kvui::dlg;

@@ -10,6 +10,8 @@
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 
 using namespace kvui::run;
 

@@ -3,6 +3,8 @@
 // questions asked while a Cancel callback runs.
 #include "kvui/base/release.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>

@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/error.h"
 #include <kvui/desc.h>
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/states/state_monitor_internal.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>

@@ -1,4 +1,5 @@
 // Walking equal-size groups to their masters, each member once per scope.
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/uitools/equal_groups.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "basesvc/errors/error.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/uitools/form_chains.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>

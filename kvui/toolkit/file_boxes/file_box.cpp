@@ -24,6 +24,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 

@@ -6,6 +6,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include <kvui/component.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>

@@ -6,6 +6,8 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/bars/dlg_gwif_internal.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "rendersvc/dss_xcb.h"
 #include "sitedefaults/format.h"
 #include <kvui/component.h>

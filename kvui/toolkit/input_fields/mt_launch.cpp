@@ -7,6 +7,7 @@
 #include "kvui/base/protected_call.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
 #include <kvui/mt_support.h>

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>

@@ -1,6 +1,7 @@
 // Applying an item's element attributes to its descriptor while the dialog
 // is built.
 #include "basesvc/errors/error.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 
 namespace kvui::mt {

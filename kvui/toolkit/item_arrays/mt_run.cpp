@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include <kvui/evt.h>
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include <kvui/macro.h>
 #include <kvui/uicom.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "modeldoc/model/pick_records.h"
 #include "modelview/face_kinds.h"
 #include <kvui/macro_settings.h>

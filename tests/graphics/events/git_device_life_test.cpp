@@ -13,6 +13,7 @@
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include <kvui/git_context.h>
 #include <kvui/macro_control.h>

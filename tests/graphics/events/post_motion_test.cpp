@@ -9,6 +9,7 @@
 
 #include "../gestures/git_context_fixture.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include <kvui/macro_control.h>
 #include <kvui/git_context.h>

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "git_context_fixture.h"
 #include "modeldoc/display/hilite.h"

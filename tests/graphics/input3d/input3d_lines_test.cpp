@@ -8,6 +8,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "input3d_fixture.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include <kvui/evt.h>
 #include <kvui/macro_control.h>
 #include <kvui/mb.h>

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "modelview/fit.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"

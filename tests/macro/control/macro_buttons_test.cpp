@@ -10,6 +10,7 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless_layui.h"
 #include "headless/headless_menubars.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "sitedefaults/cd.h"
 #include "tests/macro/macro_fixture.h"
 #include <kvui/dialog_runner.h>

@@ -6,6 +6,7 @@
 
 #include <kvui/macro.h>
 #include <kvui/macro_custom.h>
+#include "kvui/macro/control/macro_control_internal.h"
 #include "tests/macro/macro_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <kvui/macro_control.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/mt_runtime.h>
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include "tests/toolkit/mt_item_access_fixture.h"

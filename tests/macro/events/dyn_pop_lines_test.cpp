@@ -8,6 +8,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "headless/headless_commands.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "tests/macro/macro_fixture.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/macro.h>

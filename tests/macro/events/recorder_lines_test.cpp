@@ -10,6 +10,7 @@
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
+#include "kvui/macro/control/macro_control_internal.h"
 #include "temp_dir.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 

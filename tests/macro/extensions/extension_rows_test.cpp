@@ -8,6 +8,8 @@
 
 #include "headless/headless_desc.h"
 #include "headless/headless_graphics.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/extensions/macro_extensions_internal.h"
 #include "rendersvc/vll.h"
 #include "macro_files.h"
 #include "tests/macro/macro_fixture.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_files.h"
 #include "tests/macro/macro_fixture.h"
 #include <kvui/evt.h>

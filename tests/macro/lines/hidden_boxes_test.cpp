@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/macro/control/macro_control_internal.h"
 #include "tests/macro/macro_fixture.h"
 #include "sitedefaults/cd.h"
 #include "winlayer/graphics/aw2d.h"

@@ -4,6 +4,8 @@
 #include <string>
 
 #include <kvui/macro_lists.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "tests/macro/macro_fixture.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <kvui/git_vocabulary.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/macro_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/hilite.h"
 #include "macro_header.h"

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "basesvc/files/fm.h"
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/loop/macro_loop_internal.h"
 #include "tests/macro/macro_fixture.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>

@@ -10,6 +10,7 @@
 
 #include "basesvc/files/text_file.h"
 #include "headless/headless_boxes.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "tests/macro/values/values_fixture.h"
 #include <kvui/macro_settings.h>
 #include <kvui/macro_user_entry.h>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/memory/sm.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "sitedefaults/cd.h"
 #include "sitedefaults/format.h"
 #include <kvui/desc_ops.h>

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <kvui/macro_lists.h>
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "tests/macro/values/values_fixture.h"
 

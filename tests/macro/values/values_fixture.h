@@ -11,6 +11,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_support.h>
+#include "kvui/macro/control/macro_control_internal.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include "tests/toolkit/mt_item_access_fixture.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "headless/headless_colour.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/files/macro_files_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "basesvc/session/callback.h"

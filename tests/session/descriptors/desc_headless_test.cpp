@@ -12,6 +12,7 @@
 #include <kvui/dlg_stack.h>
 #include <kvui/dyn_pop.h>
 #include "headless/headless.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "winlayer/graphics/uip.h"
 #include "winlayer/dialogs/desc_tables.h"
 #include "kvui/base/test_hooks.h"

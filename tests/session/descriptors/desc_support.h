@@ -9,6 +9,7 @@
 #include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "headless/headless_desc.h"

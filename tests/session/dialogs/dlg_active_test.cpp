@@ -12,6 +12,8 @@
 #include <kvui/uicom.h>
 #include "headless/headless.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "dlg_run_support.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 
 namespace {
 

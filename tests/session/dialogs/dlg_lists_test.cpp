@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/error.h"
 #include "dlg_support.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 
 namespace {
 

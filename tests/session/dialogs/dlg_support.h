@@ -7,6 +7,7 @@
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/kvtl.h>
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include <kvui/uicom.h>

@@ -13,6 +13,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
+#include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
 #include "modeldoc/model/model.h"
 #include "headless/headless_boxes.h"

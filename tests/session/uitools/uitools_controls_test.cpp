@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "basesvc/errors/error.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "uitools_support.h"
 
 using namespace uitools_test;

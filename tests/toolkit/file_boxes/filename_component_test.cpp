@@ -17,6 +17,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 

@@ -9,6 +9,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "headless/headless_tiles.h"
+#include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "mt_items.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/memory/sm.h"

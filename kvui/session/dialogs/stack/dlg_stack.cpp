@@ -8,6 +8,7 @@
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 #include "kvui/base/session_state.h"

@@ -10,6 +10,7 @@
 #include "kvui/base/release.h"
 #include <kvui/dlg_stack.h>
 #include "kvui/base/reports.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include <kvui/tile.h>
 
 namespace kvui::dlg_stack {

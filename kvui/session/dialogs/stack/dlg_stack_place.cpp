@@ -3,6 +3,7 @@
 // covers, popping and dismissing levels, and coaxing the stack back to the
 // top dialog when a pending response is replayed.
 #include "basesvc/errors/error.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 
 using namespace kvui::dlg_stack;

@@ -2,6 +2,7 @@
 // dialog areas of the levels.
 #include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
+#include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 
 using namespace kvui::dlg_stack;
