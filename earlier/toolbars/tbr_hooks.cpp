@@ -1,5 +1,6 @@
 // The toolbar lists and layouts registered with the toolbar store and the
 // layout registry, which reach them only through these hooks.
+#include "earlier/toolbars/tbr_controls_earlier.h"
 #include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/mt_toolbar.h>
@@ -30,6 +31,10 @@ const bool registered = [] {
       .native_is_shown = TBR__native_is_shown,
       .set_available = TBR__list_toolbar_available,
       .set_shown = TBR__list_set_toolbar_vis,
+      .combobox_set_items = kvui::earlier_toolbars::combobox_set_items,
+      .combobox_select = kvui::earlier_toolbars::combobox_select,
+      .optionmenu_set_items = kvui::earlier_toolbars::optionmenu_set_items,
+      .optionmenu_select = kvui::earlier_toolbars::optionmenu_select,
   };
   kvui::layui::earlier_hooks = {
       .read_toolbar_layouts = TBR__layout_read_registry,

@@ -2,7 +2,13 @@
 // and layouts (earlier/toolbars), which register these steps. The store
 // calls them only in that release (`if constexpr (kvui::earlier_release)`).
 #pragma once
+#include <string>
+#include <vector>
+
 #include <kvui/tbr_records.h>
+
+struct TBR_combobox_s;
+struct TBR_optionmenu_s;
 
 namespace kvui::toolbars {
 
@@ -22,6 +28,12 @@ struct earlier_hooks_s {
   // the toolbar lists.
   bool (*set_available)(TBR__toolbar_s *toolbar, bool available, bool skip_record) = nullptr;
   void (*set_shown)(TBR__toolbar_s *toolbar, bool shown) = nullptr;
+  // The native combo boxes and option menus: entries set from `position`
+  // (-1: all of them), and the entry chosen (-1: none; or by its text).
+  void (*combobox_set_items)(TBR_combobox_s *box, int position, const std::vector<std::string> &entries) = nullptr;
+  void (*combobox_select)(TBR_combobox_s *box, int index, const char *text) = nullptr;
+  void (*optionmenu_set_items)(TBR_optionmenu_s *menu, int position, const std::vector<std::string> &labels) = nullptr;
+  void (*optionmenu_select)(TBR_optionmenu_s *menu, int index) = nullptr;
 };
 inline constinit earlier_hooks_s earlier_hooks{};
 
