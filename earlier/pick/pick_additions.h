@@ -7,6 +7,8 @@
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
 
+#include "seli/pick/pick_earlier_hooks.h"
+
 struct SEL__data_t;
 struct SEL__face_hit_s;
 
@@ -34,24 +36,9 @@ void SEL__init_solid_pick_box(const double position[3], int view, double radius,
 int SEL__face_clipped_in_view(const SEL__data_t *data, const SEL__face_hit_s *hit);
 
 // The clipping part of a pick, rectangle or polygon traversal.
-struct SEL__traversal_clip_s {
-  tag_t view;
-  int front_status;
-  int back_status;
-  bool prepared;
-  bool second;
-  double limits[2]; // front, back
-  double view_direction[3];
-};
 void SEL__setup_view_clipping(SEL__traversal_clip_s *traversal);
 
 // A candidate of the edge-chaining step.
-struct SEL__chain_candidate_s {
-  SEL_selected_object_s object;
-  double ends[2][3];
-  int hit[4];
-  int end;
-};
 void SEL__init_chain_candidate(SEL__chain_candidate_s *candidate, const double ends[2][3],
                                const int hit[4], const SEL_selected_object_s *object, int end);
 

@@ -1,8 +1,9 @@
-// Where the selection model of both releases hands over to the earlier
-// release's own steps. Callers reach these only in the earlier release
-// (`if constexpr (kvui::earlier_release)`); this header tests no release.
+// The earlier release's own steps of the selection model, registered with
+// it as its hooks (seli/model/sel_earlier_hooks.h, sel_hooks.cpp).
 #pragma once
 #include <kvui/sel.h>
+
+#include "seli/model/sel_earlier_hooks.h"
 
 struct SEL_type_row_s;
 
@@ -39,14 +40,7 @@ void pop_held_scope(int entry, int errors);
 // The scope stack's depth: the entry of the next push.
 int scope_depth();
 
-// The earlier release's own standard type list (kind, number, label,
-// detailed), `count` rows.
-struct standard_type_row_s {
-  int kind;
-  int number;
-  const char *label;
-  bool detailed;
-};
+// The earlier release's own standard type list, `count` rows.
 const standard_type_row_s *standard_type_rows(int *count);
 // A built or select-by row list marked from the maximal filter, then from
 // the type filter.

@@ -6,6 +6,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/escape_handlers.h"
 #include "earlier/session/callback_protect_internal.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/base/session_state.h"
 
 #include <vector>
@@ -68,3 +69,11 @@ void KVUI_after_dispatch() {
   ERROR_cancel_handler(dispatch_tokens().back());
   dispatch_tokens().pop_back();
 }
+
+namespace {
+// The library's protected calls reach the guards through this registration.
+const bool registered = [] {
+  kvui::callback_protection = {KVUI_callback_protect, KVUI_callback_end, KVUI_before_dispatch, KVUI_after_dispatch};
+  return true;
+}();
+} // namespace

@@ -31,3 +31,13 @@ DDM_GW_url_cb_t DDM_GW_add_url_drop_handler(const char *url_type, DDM_GW_url_acc
                                             void *client_data) {
   return kvui::ddm::add_record(kvui::ddm::target_t::graphics, url_type, accept, over, leave, drop, client_data);
 }
+
+namespace {
+const bool registered = [] {
+  kvui::ddm::earlier_hooks = {
+      .add_client_url_handler = DDM_CW_add_url_drop_handler,
+      .add_graphics_url_handler = DDM_GW_add_url_drop_handler,
+  };
+  return true;
+}();
+} // namespace

@@ -12,6 +12,7 @@
 #include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/app.h>
 #include <kvui/mb.h>
+#include <kvui/mt_toolbar.h>
 
 namespace {
 
@@ -185,3 +186,37 @@ void set_undo_state(bool undo_bit, bool task_environment) {
 }
 
 } // namespace kvui::app
+
+namespace {
+
+void role_pushed(const char *name, bool task) {
+  if (task)
+    MT_set_subapp_name(name);
+  else
+    MT_set_appname(name);
+}
+
+void task_entering() {
+  UI_APP__save_app_buttons();
+  UI_APP__save_button_range();
+}
+
+void task_left() {
+  UI_APP__restore_button_range();
+  UI_APP__restore_app_buttons();
+}
+
+const bool registered = [] {
+  kvui::app::earlier_hooks = {
+      .role_pushed = role_pushed,
+      .task_popped = MT_unset_subapp_name,
+      .application_suspending = [] { MT_write_appstate(MT_get_appname()); },
+      .task_entering = task_entering,
+      .task_left = task_left,
+      .run_task_protected = UI_APP__run_task_protected,
+      .leave_application = UI_APP__leave_application,
+  };
+  return true;
+}();
+
+} // namespace

@@ -3,6 +3,7 @@
 // again; the main menubar's toggle button follows at idle time.
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/dlg_stack.h>
@@ -74,3 +75,10 @@ void MT__request_dialog_visibility_sync() {
   if (s.work == nullptr)
     s.work = EVT_add_workproc(sync_button, nullptr);
 }
+
+namespace {
+const bool registered = [] {
+  kvui::mt_init::earlier_hooks.first_event = MT__request_dialog_visibility_sync;
+  return true;
+}();
+} // namespace

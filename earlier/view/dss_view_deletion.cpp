@@ -9,6 +9,7 @@
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/view_table.h"
+#include "kvui/graphics/display/view_removal.h"
 #include "rendersvc/dss.h"
 
 namespace {
@@ -71,3 +72,23 @@ void DSS_VIEW__remove_view(int vsn, bool keep_pick_data) {
   const DSS_UNDO_entry_s entry{DSS_UNDO_VSEQ_REMOVED, {view, static_cast<std::uint32_t>(vsn), 0, 0}, false};
   DSS_UNDO_add_entry(&entry);
 }
+
+namespace {
+
+// The earlier release's view layer renders the frame a change leaves
+// pending (the display forces one by marking it); it deletes a view from
+// its layout and removes a view itself.
+void fill_view_slots(DSS_VIEW__registrations_s *table) {
+  table->force_change = [](DSS_VIEW_tag_t) { DSSV2_set_frame_pending(); };
+  table->remove_sequence_and_members = [](int vsn, int drawing_flag, int keep_flag, int, int) {
+    DSS_VIEW_delete_view_from_layout(vsn, drawing_flag != 0, keep_flag);
+  };
+  table->remove_sequence_display = [](int vsn, int keep_flag) { DSS_VIEW__remove_view(vsn, keep_flag != 0); };
+}
+
+const bool registered = [] {
+  dss_view::earlier_hooks.fill_view_slots = fill_view_slots;
+  return true;
+}();
+
+} // namespace

@@ -1,6 +1,7 @@
 // The view stubs the lower libraries reach through the data manager: the
 // setup and apply with their own nesting, scaling, rotation, translation,
 // reset and restore, expansion and fitting.
+#include <kvui/dss_attr.h>
 #include <kvui/dss_view_earlier.h>
 
 #include "basesvc/errors/error.h"
@@ -8,6 +9,7 @@
 #include "earlier/view/view_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/startup/stub_registration_internal.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
@@ -178,3 +180,25 @@ void DSS_VIEW_register_view_stubs(void (*display_refresh)()) {
   STUB_register_dss_view_apply_fp(stub_dss_view_apply);
   STUB_register_dss_view_setup_fp(stub_dss_view_setup);
 }
+
+namespace {
+
+// The earlier release repairs what temporary drawing erased as soon as the
+// display is refreshed.
+void refresh_display() {
+  DSS_REFRSH_refresh_display();
+  DSS_REFRSH_repair_erasures_immed(true);
+}
+
+// The view stubs, then the earlier release's own list blanking.
+void register_stubs() {
+  DSS_VIEW_register_view_stubs(refresh_display);
+  DSS_ATTR_register_blank_stubs();
+}
+
+const bool registered = [] {
+  kvui::stubs::earlier_hooks.register_stubs = register_stubs;
+  return true;
+}();
+
+} // namespace

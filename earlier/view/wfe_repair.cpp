@@ -4,6 +4,7 @@
 // by a full idle delay; a release arms one when erasures exist.
 #include <algorithm>
 
+#include "kvui/graphics/events/git_earlier_hooks.h"
 #include <kvui/dss_view_earlier.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -116,3 +117,10 @@ void GIT_repair_wf_erasures(bool check) {
 void GIT_repair_wf_erasures_immed() { GIT_repair_wf_erasures(true); }
 int GIT_ask_repair_idle_delay() { return idle_delay(); }
 bool GIT_is_repair_pending() { return s.pending != nullptr; }
+
+namespace {
+const bool registered = [] {
+  kvui::git::earlier_hooks.repair_wireframe_erasures = GIT_repair_wf_erasures;
+  return true;
+}();
+} // namespace

@@ -3,7 +3,9 @@
 // guard fires and the caller carries on with its own clean-up); escapes,
 // such as the command loop's restart and the application change, travel on.
 // The current release lets errors travel as exceptions to whoever handles
-// them.
+// them. The guards themselves are the earlier release's
+// (earlier/session/callback_protect.cpp), which registers them here: this
+// floor calls nothing above it.
 #pragma once
 #include <csetjmp>
 #include <utility>
@@ -11,15 +13,23 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/escape_handlers.h"
 #include "kvui/base/release.h"
-#include <kvui/callback_protect.h>
 
 namespace kvui {
+
+// The earlier release's guards and dispatch bracket, as it registers them.
+struct callback_protection_s {
+  int (*protect)(std::jmp_buf buffer) = nullptr;
+  void (*end)(int token) = nullptr;
+  int (*before_dispatch)() = nullptr;
+  void (*after_dispatch)() = nullptr;
+};
+inline constinit callback_protection_s callback_protection{};
 
 // An armed guard, ended when it goes out of scope however the call ends.
 class callback_guard {
 public:
-  callback_guard() : token_(KVUI_callback_protect(resume_)) {}
-  ~callback_guard() { KVUI_callback_end(token_); }
+  callback_guard() : token_(callback_protection.protect(resume_)) {}
+  ~callback_guard() { callback_protection.end(token_); }
   callback_guard(const callback_guard &) = delete;
   callback_guard &operator=(const callback_guard &) = delete;
   // Whether an error that reached the protected call is this guard's to
@@ -57,9 +67,9 @@ template <typename Call> bool protected_call(Call &&call) {
 template <typename Dispatch> void bracketed_dispatch(Dispatch &&dispatch) {
   if constexpr (earlier_release) {
     struct after_s {
-      ~after_s() { KVUI_after_dispatch(); }
+      ~after_s() { callback_protection.after_dispatch(); }
     };
-    KVUI_before_dispatch();
+    callback_protection.before_dispatch();
     after_s after;
     try {
       std::forward<Dispatch>(dispatch)();

@@ -17,10 +17,12 @@
 #include "basesvc/errors/error.h"
 #include "commonkit/dir.h"
 #include "commonkit/stub.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/toolkit/window_layout/layui_internal.h"
 
 using namespace kvui::amx;
 
@@ -193,10 +195,9 @@ void AMX_load_workspace(const char *path) {
   AMX__apply_role(role);
   AMX__free_role(role);
   ERROR_lprintf("ROLE::LOAD - Role from %s file was loaded successfully\n", path);
-#if KVUI_CURRENT_API()
   // Only the current release keeps the last role in the registry.
-  LAYUI_set_last_role_name(path);
-#endif
+  if constexpr (!kvui::earlier_release)
+    kvui::layui::remember_last_role(path);
 }
 
 void AMX__apply_role(AMX__role_s *role) {

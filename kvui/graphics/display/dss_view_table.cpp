@@ -1,10 +1,6 @@
 // The view operations table handed to the display library, and the view
 // regeneration, index checks and viewport definition it calls.
 #include "kvui/base/release.h"
-#include <kvui/kvui_export.h>
-#if KVUI_EARLIER_API()
-#include <kvui/dss_view_earlier.h>
-#endif
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -163,26 +159,14 @@ void DSS_VIEW_init_interactive() {
   table.validate_viewport_index = validate_viewport_index;
   table.validate_view_index = validate_view_index;
   table.set_parallax_factor = set_parallax_factor;
-#if KVUI_EARLIER_API()
-  // The earlier release's view layer renders the frame a change leaves
-  // pending; the display forces one by marking it.
-  table.force_change = [](DSS_VIEW_tag_t) { DSSV2_set_frame_pending(); };
-#else
   table.force_change = DSSV2_view_force_change;
-#endif
   table.begin_display_in_view = begin_display_in_view;
   table.define_viewport_and_view = define_viewport_and_view;
   table.pre_render_frame = pre_render_frame;
   table.post_render_frame = DSS_VIEW_post_render_frame;
   dss_view::fill_removal_slots(&table);
-#if KVUI_EARLIER_API()
-  // The earlier release deletes a view from its layout and removes a view
-  // itself.
-  table.remove_sequence_and_members = [](int vsn, int drawing_flag, int keep_flag, int, int) {
-    DSS_VIEW_delete_view_from_layout(vsn, drawing_flag != 0, keep_flag);
-  };
-  table.remove_sequence_display = [](int vsn, int keep_flag) { DSS_VIEW__remove_view(vsn, keep_flag != 0); };
-#endif
+  if constexpr (kvui::earlier_release)
+    dss_view::earlier_hooks.fill_view_slots(&table);
   // Slot 5 belongs to frame-rate control, which fills it as it starts.
   DSS_VIEW__register_functions(&table);
   dss_frame::init_frame_rate();

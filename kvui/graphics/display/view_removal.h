@@ -16,4 +16,13 @@ namespace dss_view {
 void fill_removal_slots(DSS_VIEW__registrations_s *table);
 // Registers the filter that keeps the views' parameters across a user's undo.
 void register_undo_filter();
+
+// The earlier release's own slots, which it registers (earlier/view): its
+// view layer renders the frame a change leaves pending, and it deletes a
+// view from its layout and removes a view itself. Called only in that
+// release, after the slots of both are filled.
+struct earlier_hooks_s {
+  void (*fill_view_slots)(DSS_VIEW__registrations_s *table) = nullptr;
+};
+inline constinit earlier_hooks_s earlier_hooks{};
 } // namespace dss_view

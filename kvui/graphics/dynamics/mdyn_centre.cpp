@@ -8,7 +8,7 @@
 #include <exception>
 #include <vector>
 
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <kvui/desc_steps.h>
 #include <kvui/evt.h>
@@ -193,13 +193,13 @@ struct search_context {
   search_context() {
     GIT_init_context(&c, nullptr);
     if constexpr (kvui::earlier_release)
-      entry_ = kvui::earlier_selection::scope_depth();
+      entry_ = kvui::earlier_selection::hooks.scope_depth();
     SEL_push_default_scope(SEARCH_SCOPE);
   }
   ~search_context() {
     SEL__free_context_lists(&c);
     if constexpr (kvui::earlier_release)
-      kvui::earlier_selection::pop_held_scope(entry_, errors_);
+      kvui::earlier_selection::hooks.pop_held_scope(entry_, errors_);
     else
       SEL_pop_default_scope();
   }

@@ -3,10 +3,7 @@
 // ends leaves nothing of its gestures behind.
 #include <kvui/git.h>
 #include "kvui/base/release.h"
-#include <kvui/kvui_export.h>
-#if KVUI_EARLIER_API()
-#include <kvui/dss_view_earlier.h>
-#endif
+#include "kvui/graphics/events/git_earlier_hooks.h"
 #include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
@@ -50,9 +47,8 @@ void GIT_event_loop_exit() {
     git::arm_crosshair_timer(CROSSHAIR_RETURN_MS);
   }
   GIT_MDYN__kill();
-#if KVUI_EARLIER_API()
-  GIT_repair_wf_erasures(true);
-#endif
+  if constexpr (kvui::earlier_release)
+    kvui::git::earlier_hooks.repair_wireframe_erasures(true);
   git::trace(TOKEN, "\n<<<GIT_event_loop_exit END>>>\n");
 }
 

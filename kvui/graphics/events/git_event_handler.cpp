@@ -3,10 +3,7 @@
 // wheel, the middle-button road, the MB3 pop-up, or through the gesture
 // state machine into the action processing of the window's context.
 #include "kvui/base/release.h"
-#include <kvui/kvui_export.h>
-#if KVUI_EARLIER_API()
-#include <kvui/dss_view_earlier.h>
-#endif
+#include "kvui/graphics/events/git_earlier_hooks.h"
 #include "kvui/graphics/events/git_timeout_handle.h"
 #include <climits>
 #include <cstdio>
@@ -281,14 +278,14 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   }
   if (diagnostic(g))
     return true;
-#if KVUI_EARLIER_API()
   // Pressing and moving push a pending repair of wireframe erasures back;
   // a release arms one.
-  if (g->evt_type == MB_DOWN || g->evt_type == MOTION)
-    GIT_repair_wf_erasures(false);
-  else if (g->evt_type == MB_UP)
-    GIT_repair_wf_erasures(true);
-#endif
+  if constexpr (kvui::earlier_release) {
+    if (g->evt_type == MB_DOWN || g->evt_type == MOTION)
+      kvui::git::earlier_hooks.repair_wireframe_erasures(false);
+    else if (g->evt_type == MB_UP)
+      kvui::git::earlier_hooks.repair_wireframe_erasures(true);
+  }
   if (g->evt_type != ACCEL_KEY && g->evt_type != DYN_DEVICE) {
     if (g->window != git::cursor_window()) {
       git::delete_overlay();

@@ -19,7 +19,7 @@
 #include <kvui/sel_ui.h>
 
 #include "basesvc/memory/sm.h"
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
@@ -54,13 +54,13 @@ public:
     std::memset(&c_, 0, sizeof c_);
     GIT_init_context(&c_, nullptr);
     if constexpr (kvui::earlier_release)
-      entry_ = kvui::earlier_selection::scope_depth();
+      entry_ = kvui::earlier_selection::hooks.scope_depth();
     SEL_push_default_scope(SEL_ask_default_scope());
   }
   ~temporary_context() {
     SEL_free_candidate_list(&c_);
     if constexpr (kvui::earlier_release)
-      kvui::earlier_selection::pop_held_scope(entry_, errors_);
+      kvui::earlier_selection::hooks.pop_held_scope(entry_, errors_);
     else
       SEL_pop_default_scope();
   }

@@ -2,7 +2,7 @@
 // joints, markers and routing objects give their own point, kept only
 // when it lies within tolerance; and a routing control object's control
 // point.
-#include "earlier/pick/pick_additions.h"
+#include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
@@ -26,7 +26,7 @@ bool own_point(const snap_inputs_s &in, double p[3], bool *origin) {
     // no point for keeps its own geometry's.
     if ((in.type == TYPE_POINT || in.type == JOINT || in.type == MARKER || in.type == ROUTING_POINT ||
          in.type == ROUTING_PORT) &&
-        INFER_PT__ask_object_point(in.object, in.second, p))
+        kvui::earlier_pick::hooks.ask_object_point(in.object, in.second, p))
       return true;
   }
   double cursor[3];

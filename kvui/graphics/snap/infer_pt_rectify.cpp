@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
-#include "earlier/pick/pick_additions.h"
+#include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
@@ -198,7 +198,7 @@ void clear_snap(INFER_PT_data_s *head) {
 // there is noted and goes no further.
 void delete_temporaries() {
   if constexpr (kvui::earlier_release) {
-    INFER_PT__delete_no_update();
+    kvui::earlier_pick::hooks.delete_no_update();
     return;
   }
   try {

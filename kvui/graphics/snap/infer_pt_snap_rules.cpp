@@ -1,6 +1,6 @@
 // The rules every snap test shares.
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
-#include "earlier/pick/pick_additions.h"
+#include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/release.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ bool snap_test_s::closest_along_view(tag_t curve, double *parameter, double poin
     if (in_.transform == nullptr) {
       double cursor[3];
       MAP_view_to_abs(static_cast<unsigned>(in_.vseq), in_.cursor_view, cursor);
-      return INFER_PT__closest_point_on_curve(in_.vseq, curve, cursor, point, parameter);
+      return kvui::earlier_pick::hooks.closest_point_on_curve(in_.vseq, curve, cursor, point, parameter);
     }
   }
   const evaluator_t ev(curve);

@@ -17,6 +17,7 @@
 #include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/events/macro_event_line.h"
 #include "kvui/macro/events/macro_event_scan.h"
@@ -37,11 +38,7 @@ constexpr const char *LAUNCHES_DIALOG = "<DLC> ";
 constexpr const char *DRAWING_EVENT = "DRAWING_EVENT";
 [[maybe_unused]] constexpr const char *MODIFY_VERIFY = "MODIFY_VERIFY_EVENT"; // current release only
 [[maybe_unused]] constexpr const char *NO_TEXT = "-()-";
-#if KVUI_EARLIER_API()
-constexpr const char *ITEM_NESTED = "(Nested)";
-#elif KVUI_CURRENT_API()
-constexpr const char *ITEM_NESTED = "(Application CB Nested)";
-#endif
+constexpr const char *ITEM_NESTED = kvui::earlier_release ? "(Nested)" : "(Application CB Nested)";
 constexpr const char *SWITCH_NESTED = "(Switch Nested)";
 constexpr const char *DRAWING_NESTED = "(Drawing Area Nested)";
 } // namespace text
@@ -133,10 +130,8 @@ const kvui::session_registration registration{"macro pending response",
 // ---- The EVENT line ----
 
 const char *kvui::macro::events::event_type_name(int reason) {
-#if KVUI_EARLIER_API()
-  if (reason == KVUI_FOCUS_IN_REASON)
+  if (kvui::earlier_release && reason == KVUI_FOCUS_IN_REASON)
     return nullptr;
-#endif
   for (const event_type_s &type : EVENT_TYPES)
     if (type.reason == reason)
       return type.name;
@@ -153,14 +148,12 @@ int kvui::macro::events::event_type_reason(const std::string &name) {
 void kvui::macro::events::write_event_line(const event_line_s &event, const char *label) {
   const unsigned key = static_cast<unsigned>(event.key);
   const unsigned state = static_cast<unsigned>(event.key_state);
-#if KVUI_EARLIER_API()
-  (void)state;
-  MACRO_log_printf("%s %s %d %u, %d, %d, %x! %s", EVENT_LINE.keyword, event.type.c_str(), event.code,
-                   event.unique_id, event.item, event.sub_index, key, label);
-#elif KVUI_CURRENT_API()
-  MACRO_log_printf("%s %s %d %u, %d, %d, %x, %x! %s", EVENT_LINE.keyword, event.type.c_str(),
-                   event.code, event.unique_id, event.item, event.sub_index, key, state, label);
-#endif
+  if constexpr (kvui::earlier_release)
+    MACRO_log_printf("%s %s %d %u, %d, %d, %x! %s", EVENT_LINE.keyword, event.type.c_str(), event.code,
+                     event.unique_id, event.item, event.sub_index, key, label);
+  else
+    MACRO_log_printf("%s %s %d %u, %d, %d, %x, %x! %s", EVENT_LINE.keyword, event.type.c_str(),
+                     event.code, event.unique_id, event.item, event.sub_index, key, state, label);
 }
 
 bool kvui::macro::events::read_event_line(const std::string &line, event_line_s *event) {
@@ -282,17 +275,14 @@ void MACRO_record_switch_event(int dialog, KVUI_property_page_switch_cb_t *recor
 }
 
 void MACRO_record_spin_event(int dialog, KVUI_spin_cb_t *record) {
-#if KVUI_CURRENT_API()
+  if constexpr (kvui::earlier_release)
+    return; // the earlier release writes no SPIN lines
   int code = 0;
   unsigned unique_id = 0;
   if (record == nullptr || !recorded_code(dialog, &code, &unique_id))
     return;
   MACRO_log_printf("%s %d %u %d %c", text::SPIN, code, unique_id, record->item_index,
                    record->up != 0 ? '+' : '-');
-#elif KVUI_EARLIER_API()
-  (void)dialog;
-  (void)record;
-#endif
 }
 
 void MACRO_record_pending_response(const int *pair, KVUI_descriptor_s *descriptor,
@@ -332,7 +322,8 @@ void MACRO_record_drawing_event(void *, KVUI_descriptor_s *descriptor,
 }
 
 void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *verify) {
-#if KVUI_CURRENT_API()
+  if constexpr (kvui::earlier_release)
+    return; // the earlier release writes no MODIFY_VERIFY_EVENT lines
   if (descriptor == nullptr || verify == nullptr || MACRO_is_value_record_suppressed())
     return;
   int code = 0;
@@ -362,8 +353,4 @@ void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *ve
                    type != nullptr ? type : "", verify->start, verify->end,
                    shown(inserted).c_str(), shown(proposed).c_str(), shown(current).c_str(),
                    label_of(descriptor, -1).c_str());
-#elif KVUI_EARLIER_API()
-  (void)descriptor;
-  (void)verify;
-#endif
 }

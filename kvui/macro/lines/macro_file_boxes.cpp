@@ -12,6 +12,8 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "kvui/toolkit/item_arrays/mt_items_internal.h"
+#include "kvui/base/release.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 
@@ -74,12 +76,8 @@ const char *comment_field(const char *comment) {
 // Extra items whose values the macro keeps: not the action buttons and
 // filter-change callbacks of the box (every item in the earlier release).
 bool has_value(const MT_item_s &item) {
-#if KVUI_EARLIER_API()
-  (void)item;
-  return true;
-#elif KVUI_CURRENT_API()
-  return item.type != MT_ACTION_BUTTON && item.type != MT_FILE_FILTER_CHANGED_CB;
-#endif
+  return kvui::earlier_release ||
+         (item.type != MT_ACTION_BUTTON && item.type != kvui::mt::added_type::FILE_FILTER_CHANGED_CB);
 }
 
 // The item's integer variable, null for an item whose value is not one.

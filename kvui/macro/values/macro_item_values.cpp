@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/mt_runtime.h>
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/lines/macro_line_io.h"
@@ -96,8 +98,8 @@ struct desc_code_s {
 };
 
 // In the order the rows stand (39 and 40 before 38); the earlier release
-// stops after type 37.
-constexpr desc_code_s CODES[] = {
+// stops after type 37 (codes()).
+constexpr desc_code_s ALL_CODES[] = {
     {KVUI_REAL, 0, "REAL", SLOT_REAL, MACRO_FORM_REAL},
     {KVUI_INTEGER, 0, "INTE", SLOT_INTEGER, MACRO_FORM_INTEGER},
     {KVUI_STRING, 0, "STRN", SLOT_TEXT, MACRO_FORM_STRING},
@@ -135,7 +137,7 @@ constexpr desc_code_s CODES[] = {
     {KVUI_GRAPHICS_WINDOW, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_BEGIN_GROUP, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_END_GROUP, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
-#if KVUI_CURRENT_API()
+    // The current release's own types.
     {KVUI_BEGIN_COMPONENT, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_END_COMPONENT, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_PULL_DOWN, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
@@ -143,11 +145,19 @@ constexpr desc_code_s CODES[] = {
     {KVUI_ACTIONLISTVIEW, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_KEY_STRING, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
     {KVUI_THUMBNAIL_LIST, 2, "????", SLOT_NONE, MACRO_FORM_NONE},
-#endif
 };
+// The rows of the current release's own types, at the table's end.
+constexpr std::size_t CURRENT_ONLY_ROWS = 7;
+
+// The rows of this release's types.
+constexpr std::span<const desc_code_s> codes() {
+  const std::span<const desc_code_s> all(ALL_CODES);
+  return kvui::earlier_release ? all.first(all.size() - CURRENT_ONLY_ROWS) : all;
+}
+static_assert(codes().back().type == (kvui::earlier_release ? KVUI_END_GROUP : KVUI_THUMBNAIL_LIST));
 
 const desc_code_s *row_of(int type) {
-  for (const desc_code_s &row : CODES)
+  for (const desc_code_s &row : codes())
     if (row.type == type)
       return &row;
   ERROR_internal(kvui::format(text::BAD_TYPE, type).c_str());
@@ -158,7 +168,7 @@ const desc_code_s *row_of(int type) {
 int type_of_code(std::string_view code) {
   if (code.empty())
     return -1;
-  for (const desc_code_s &row : CODES)
+  for (const desc_code_s &row : codes())
     if (std::string_view(row.code).find(code) != std::string_view::npos)
       return row.type;
   return -1;
@@ -498,7 +508,7 @@ void hook(int dialog, KVUI_value_cb_s *value, KVUI_descriptor_s *item, MACRO_rea
 // ---- The table ----
 
 const char *MACRO__ask_desc_char_type(int type) {
-  for (const desc_code_s &row : CODES)
+  for (const desc_code_s &row : codes())
     if (row.type == type)
       return row.code;
   ERROR_internal(kvui::format(text::NO_CODE, type).c_str());

@@ -9,9 +9,10 @@
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
 #include "commonkit/kvopen.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
-#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/layui.h>
 #include <kvui/tbr.h>
@@ -130,11 +131,10 @@ bool TBR_set_toolbar_available(TBR_toolbar_id *toolbar, bool available) {
     return false;
   const bool previous = TBR__is_toolbar_available(toolbar);
   if (previous != available) {
-#if KVUI_EARLIER_API()
-    TBR__list_toolbar_available(toolbar, available, false);
-#else
-    TBR__set_toolbar_availability(toolbar, available, false);
-#endif
+    if constexpr (kvui::earlier_release)
+      earlier_hooks.set_available(toolbar, available, false);
+    else
+      TBR__set_toolbar_availability(toolbar, available, false);
   }
   return previous;
 }
@@ -151,11 +151,10 @@ bool TBR_set_toolbar_vis(TBR_toolbar_id *toolbar, bool vis) {
     return false;
   const bool previous = TBR__ask_toolbar_vis(toolbar);
   if (previous != vis) {
-#if KVUI_EARLIER_API()
-    TBR__list_set_toolbar_vis(toolbar, vis);
-#else
-    TBR__set_toolbar_vis(toolbar, vis);
-#endif
+    if constexpr (kvui::earlier_release)
+      earlier_hooks.set_shown(toolbar, vis);
+    else
+      TBR__set_toolbar_vis(toolbar, vis);
   }
   return previous;
 }

@@ -16,7 +16,7 @@
 
 #include "basesvc/session/callback.h"
 #include "basesvc/memory/sm.h"
-#include "earlier/toolbars/tbr_controls_earlier.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
@@ -627,7 +627,7 @@ void TBR__set_combobox_items(TBR_combobox_s *box, int count, const char *const *
   if constexpr (kvui::earlier_release) {
     if (!registered(box))
       return;
-    kvui::earlier_toolbars::combobox_set_items(box, -1, item_texts(box, std::max(count, 0), items));
+    kvui::toolbars::earlier_hooks.combobox_set_items(box, -1, item_texts(box, std::max(count, 0), items));
   }
   if (box != nullptr && box->action != nullptr)
     set_items(box, item_texts(box, std::max(count, 0), items));
@@ -637,7 +637,7 @@ void TBR__insert_combobox_items(TBR_combobox_s *box, int position, int count, co
   if constexpr (kvui::earlier_release) {
     if (!registered(box))
       return;
-    kvui::earlier_toolbars::combobox_set_items(box, std::max(position, 0), item_texts(box, std::max(count, 0), items));
+    kvui::toolbars::earlier_hooks.combobox_set_items(box, std::max(position, 0), item_texts(box, std::max(count, 0), items));
   }
   if (registered(box) && box->action != nullptr)
     insert_items(box, position, item_texts(box, std::max(count, 0), items));
@@ -670,7 +670,7 @@ void TBR__select_combobox_value(TBR_combobox_s *box, int index) {
   if constexpr (kvui::earlier_release) {
     if (!registered(box))
       return;
-    kvui::earlier_toolbars::combobox_select(box, index == TBR_COMBOBOX_CLEAR_INDEX ? -1 : index, nullptr);
+    kvui::toolbars::earlier_hooks.combobox_select(box, index == TBR_COMBOBOX_CLEAR_INDEX ? -1 : index, nullptr);
   }
   if (!registered(box) || box->action == nullptr)
     return;
@@ -707,7 +707,7 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
     text = static_cast<const char *>(value);
   }
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_toolbars::combobox_select(box, -1, text.c_str());
+    kvui::toolbars::earlier_hooks.combobox_select(box, -1, text.c_str());
     if (box->action == nullptr)
       return;
   }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/menus/menus_internal.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include "winlayer/menus/tbr_dialog_tables.h"
 #include <kvui/amx.h>
@@ -24,7 +26,6 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
-#include <kvui/tbr_layout.h>
 
 using namespace kvui::toolbars;
 
@@ -61,9 +62,14 @@ state_s s;
 const kvui::session_registration reg{"toolbar manager list", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-#if KVUI_CURRENT_API()
-TBR_dialog_table_s *dialog_table() { return kvui::window_table(s.dialog, TBR_DIALOG_TABLE); }
-#endif
+// The earlier release's toolbar lists tell their own table: there none is
+// asked here.
+TBR_dialog_table_s *dialog_table() {
+  if constexpr (kvui::earlier_release)
+    return nullptr;
+  else
+    return kvui::window_table(s.dialog, TBR_DIALOG_TABLE);
+}
 
 std::string index_key(const TBR__toolbar_s *toolbar) {
   return std::string(file_part(toolbar->file_name != nullptr ? toolbar->file_name : ""));
@@ -154,9 +160,8 @@ void enter_read_toolbar(TBR__toolbar_s *toolbar) {
     TBR__add_toolbar(toolbar);
   attach_edit_items(toolbar);
   TBR__build_toolbar(toolbar);
-#if KVUI_EARLIER_API()
-  TBR__list_toolbar_entered(toolbar);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.toolbar_entered(toolbar);
 }
 
 void unload_sub_toolbars(TBR__toolbar_s *toolbar) {
@@ -273,9 +278,8 @@ void TBR__unload_toolbar(TBR_toolbar_id *toolbar) {
   if (!TBR__is_loaded_toolbar(toolbar))
     return;
   unload_sub_toolbars(toolbar);
-#if KVUI_EARLIER_API()
-  TBR__list_toolbar_leaving(toolbar);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.toolbar_leaving(toolbar);
   TBR__destroy_toolbar_bar(toolbar);
   take_out_of_list(toolbar);
   if (TBR__item_s *owner = toolbar->owner_item; owner != nullptr && owner->dropdown != nullptr) {
@@ -330,14 +334,9 @@ bool TBR__reload_toolbar(TBR__toolbar_s *toolbar) {
 
 void TBR__unload_all_toolbars() {
   s.archive.clear();
-#if KVUI_EARLIER_API()
-  // Their layouts keep the state they end the session in.
-  for (int i = 0; i < s.list.num_loaded; ++i) {
-    TBR__layout_capture_toolbar(s.list.tool_list[i], false);
-    TBR__layout_detach_toolbar(s.list.tool_list[i]);
-    TBR__list_forget_toolbar(s.list.tool_list[i]);
-  }
-#endif
+  if constexpr (kvui::earlier_release)
+    for (int i = 0; i < s.list.num_loaded; ++i)
+      earlier_hooks.toolbar_ending(s.list.tool_list[i]);
   // The native bars are gone by now: each definition only forgets its own.
   for (int i = 0; i < s.list.num_loaded; ++i) {
     TBR__toolbar_s *toolbar = s.list.tool_list[i];
@@ -408,19 +407,14 @@ void TBR__set_application_toolbars_available(const char *application, bool avail
 void TBR_suspend_application_toolbars() {
   ERROR_check(!s.suspend_show, "suspend_show != 1");
   s.suspend_show = true;
-#if KVUI_CURRENT_API()
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::suspend_toolbars, 1);
-#endif
 }
 
 void TBR_resume_application_toolbars() {
   ERROR_check(s.suspend_show, "suspend_show != 0");
   s.suspend_show = false;
-  // The earlier release's toolbar lists tell its own table.
-#if KVUI_CURRENT_API()
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::show_application_toolbars, AMX_ask_top_application());
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::suspend_toolbars, 0);
-#endif
 }
 
 bool TBR__is_suspend_show_toolbar() { return s.suspend_show; }

@@ -2,7 +2,6 @@
 // definition, an action and an item for each of its entries, the bar's
 // first place, its destruction, the visibility of bars and items, and the
 // reset of a bar or of a dropdown's action back to what the file says.
-#include <kvui/tbr_layout.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_actions.h>
 
@@ -10,9 +9,11 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_bars_internal.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include <kvui/amx.h>
 #include <kvui/amx_customize.h>
 #include <kvui/amx_profiles.h>
@@ -544,10 +545,9 @@ void TBR__destroy_toolbar_bar(TBR__toolbar_s *toolbar) {
 }
 
 void TBR__set_toolbar_vis(TBR__toolbar_s *toolbar, bool visible) {
-#if KVUI_EARLIER_API()
-  if (toolbar != nullptr && !unavailable(toolbar))
-    TBR__native_show(toolbar, visible);
-#endif
+  if constexpr (kvui::earlier_release)
+    if (toolbar != nullptr && !unavailable(toolbar))
+      kvui::toolbars::earlier_hooks.native_show(toolbar, visible);
   if (toolbar != nullptr && toolbar->action_list != nullptr && !unavailable(toolbar))
     AMX__show_action_list(toolbar->action_list, visible);
 }
@@ -564,13 +564,11 @@ bool TBR__set_toolbar_vis_hint(TBR__toolbar_s *toolbar, bool visible) {
 }
 
 bool TBR__ask_toolbar_vis(TBR__toolbar_s *toolbar) {
-#if KVUI_EARLIER_API()
-  return toolbar != nullptr && !unavailable(toolbar) && TBR__native_is_shown(toolbar);
-#else
+  if constexpr (kvui::earlier_release)
+    return toolbar != nullptr && !unavailable(toolbar) && kvui::toolbars::earlier_hooks.native_is_shown(toolbar);
   if (toolbar == nullptr || unavailable(toolbar) || toolbar->action_list == nullptr)
     return false;
   return AMX__ask_action_list_visibility(toolbar->action_list);
-#endif
 }
 
 void TBR__set_item_vis(TBR__toolbar_s *toolbar, TBR__item_s *item, bool visible) {

@@ -148,18 +148,17 @@ layout_s *find_layout(const char *application) {
 void capture(layout_s &layout) {
   for (const registration_s &r : s.registrations)
     layout.navigator(r.name).handle = r.handle;
-#if KVUI_CURRENT_API()
-  TBR_dialog_table_s *table = kvui::window_table(s.table, TBR_DIALOG_TABLE);
-#endif
+  // The earlier release's "TBRDialog" holds its toolbars, not the panes:
+  // there no table is asked.
+  TBR_dialog_table_s *table = nullptr;
+  if constexpr (!kvui::earlier_release)
+    table = kvui::window_table(s.table, TBR_DIALOG_TABLE);
   for (navigator_s &navigator : layout.navigators) {
     const registration_s *r = registration_named(navigator.name);
     navigator.handle = r != nullptr ? r->handle : nullptr;
     if (r == nullptr)
       continue;
-    // The earlier release's "TBRDialog" holds its toolbars, not the panes.
-#if KVUI_CURRENT_API()
     kvui::call_slot_void(table, &TBR_dialog_table_s::ask_navigator_state, r->handle, navigator.values);
-#endif
     navigator.values[TBR_NAVIGATOR_VALUES - 1] = navigator.values[TBR_NAVIGATOR_VALUES - 1] > 0 ? 1 : 0;
     navigator.set = true;
   }

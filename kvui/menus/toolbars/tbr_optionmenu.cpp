@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "basesvc/memory/sm.h"
-#include "earlier/toolbars/tbr_controls_earlier.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
@@ -341,7 +341,7 @@ void TBR__set_optionmenu_items(TBR_optionmenu_s *menu, int count, const char *co
   }
   // The earlier release also sends the entries to the toolbar items that show the menu.
   if constexpr (kvui::earlier_release)
-    kvui::earlier_toolbars::optionmenu_set_items(menu, -1, label_texts(count, labels));
+    kvui::toolbars::earlier_hooks.optionmenu_set_items(menu, -1, label_texts(count, labels));
   if (menu->action == nullptr || !palette(menu))
     return;
   std::vector<std::string> texts;
@@ -369,7 +369,7 @@ void TBR__insert_optionmenu_items(TBR_optionmenu_s *menu, int position, int coun
     return;
   // The earlier release sends the entries to the toolbar items that show the menu.
   if constexpr (kvui::earlier_release)
-    kvui::earlier_toolbars::optionmenu_set_items(menu, std::max(position, 0), label_texts(count, labels));
+    kvui::toolbars::earlier_hooks.optionmenu_set_items(menu, std::max(position, 0), label_texts(count, labels));
 }
 
 void TBR__remove_optionmenu_items(TBR_optionmenu_s *menu, int, int) {
@@ -406,7 +406,7 @@ void TBR_select_optionmenu_value(TBR_optionmenu_s *menu, int index) {
     if (!registered(menu))
       return;
     menu->selected = index;
-    kvui::earlier_toolbars::optionmenu_select(menu, index);
+    kvui::toolbars::earlier_hooks.optionmenu_select(menu, index);
   }
   if (!registered(menu) || menu->action == nullptr)
     return;

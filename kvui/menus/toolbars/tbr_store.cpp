@@ -10,9 +10,10 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "basesvc/session/sys.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
-#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_roles.h>
@@ -99,9 +100,8 @@ void TBR_init_module() {
   EVT_init_attributes(toolbar_event_cb, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
   EVT_add_event_cb(&attr);
   SYS_register_termination_fn(toolbar_termination);
-#if KVUI_EARLIER_API()
-  TBR__register_startup_callback();
-#endif
+  if constexpr (kvui::earlier_release)
+    kvui::toolbars::earlier_hooks.store_started();
   s.initialized = true;
 }
 

@@ -183,14 +183,12 @@ void leave_application(const APP_application_data_s &application, bool keep, boo
 
 void leave_for_switch(const APP_application_data_s &application, bool keep, bool unmanage, bool call_leave,
                       int status) {
-#if KVUI_EARLIER_API()
   // The earlier release's own form leaves the main menubar's top level
   // managed.
-  static_cast<void>(unmanage);
-  UI_APP__leave_application(keep, &application, call_leave, status);
-#else
-  leave_application(application, keep, unmanage, call_leave, status);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.leave_application(keep, &application, call_leave, status);
+  else
+    leave_application(application, keep, unmanage, call_leave, status);
 }
 
 void enter_application(const APP_application_data_s &application, bool keep) {

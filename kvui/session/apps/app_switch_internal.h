@@ -120,4 +120,22 @@ void sensitise_work_layer_controls(bool sensitive);
 // Hidden-line export of 3-D models is available.
 bool export_3d_available();
 
+// The earlier release's own steps of the switch, which it registers
+// (earlier/session): called only in that release.
+struct earlier_hooks_s {
+  // Its toolbar lists follow the role's stack of names.
+  void (*role_pushed)(const char *name, bool task) = nullptr;
+  void (*task_popped)(const char *name) = nullptr;
+  // The application's toolbar state is written before its exit is suspended.
+  void (*application_suspending)() = nullptr;
+  // The application's own buttons and the application switch are put away
+  // while a task runs, and put back when it ends.
+  void (*task_entering)() = nullptr;
+  void (*task_left)() = nullptr;
+  void (*run_task_protected)(void (*task)(void *data), void (*finish)(void *data), void *data) = nullptr;
+  // Its own form of leaving an application.
+  void (*leave_application)(bool keep, const APP_application_data_s *application, bool leave, int value) = nullptr;
+};
+inline constinit earlier_hooks_s earlier_hooks{};
+
 } // namespace kvui::app

@@ -23,6 +23,7 @@
 #include <kvui/sm_ui.h>
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/model/model.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
 
@@ -80,35 +81,34 @@ void role_push(const char *name, bool task) {
     AMX_push_task(name);
   else
     AMX_push_application(name);
-#if KVUI_EARLIER_API()
-  if (task)
-    MT_set_subapp_name(name);
-  else
-    MT_set_appname(name);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.role_pushed(name, task);
 }
 
 void role_pop_task(const char *name) {
   AMX_pop_task(name);
-#if KVUI_EARLIER_API()
-  MT_unset_subapp_name(name);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.task_popped(name);
 }
 
-#if KVUI_EARLIER_API()
 void role_suspend_exit() {
-  MT_write_appstate(MT_get_appname());
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.application_suspending();
   AMX_suspend_application_ui_exit();
 }
 void role_resume_exit() { AMX_resume_application_ui_exit(); }
-void role_suspend_init() { MT_suspend_init_appstate(); }
-void role_resume_init() { MT_resume_init_appstate(); }
-#else
-void role_suspend_exit() { AMX_suspend_application_ui_exit(); }
-void role_resume_exit() { AMX_resume_application_ui_exit(); }
-void role_suspend_init() { AMX_suspend_application_ui_init(); }
-void role_resume_init() { AMX_resume_application_ui_init(); }
-#endif
+void role_suspend_init() {
+  if constexpr (kvui::earlier_release)
+    MT_suspend_init_appstate();
+  else
+    AMX_suspend_application_ui_init();
+}
+void role_resume_init() {
+  if constexpr (kvui::earlier_release)
+    MT_resume_init_appstate();
+  else
+    AMX_resume_application_ui_init();
+}
 
 void set_title(const char *title) {
   s.title = title != nullptr ? title : "";

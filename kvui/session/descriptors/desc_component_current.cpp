@@ -12,6 +12,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include <kvui/macro.h>
 #include <kvui/mt.h>
 #include <kvui/uicom.h>
 
@@ -413,5 +414,9 @@ DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc) {
 bool component_iti(KVUI_descriptor_s *comp_desc) { return DESC_ask_component_iti(comp_desc); }
 
 bool builder_tool_active() { return MT_is_formwright_active(); }
+
+void record_option_toggle_value(KVUI_descriptor_s *desc, KVUI_value_cb_s *value) {
+  MACRO_record_ask_value_option_toggle(desc->dialog, value, desc);
+}
 
 } // namespace kvui::desc

@@ -161,6 +161,8 @@ DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc);
 bool component_iti(KVUI_descriptor_s *comp_desc);
 // Whether the dialog-builder tool is running.
 bool builder_tool_active();
+// The macro's value hook of an option toggle.
+void record_option_toggle_value(KVUI_descriptor_s *desc, KVUI_value_cb_s *value);
 
 // ---- Helpers ----------------------------------------------------------------------
 // The header of a dialog index (no status test), null for an unknown index.

@@ -4,6 +4,8 @@
 #include "basesvc/memory/sm.h"
 #include <kvui/macro.h>
 #include "kvui/base/guards.h"
+#include "kvui/base/release.h"
+#include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 
 using namespace kvui::desc_ops;
@@ -52,10 +54,8 @@ value_hook_t value_hook_of(const KVUI_descriptor_s *desc) {
   case KVUI_BUTTON_LAYOUT:
   case KVUI_BEGIN_TAB_CONTROL:
     return value_hook_t::integer;
-#if KVUI_CURRENT_API()
   case KVUI_OPTION_TOGGLE:
-    return value_hook_t::option_toggle;
-#endif
+    return kvui::earlier_release ? value_hook_t::none : value_hook_t::option_toggle;
   case KVUI_SELECTION_STEPS:
     return value_hook_t::steps;
   default:
@@ -75,9 +75,8 @@ void call_value_hook(value_hook_t hook, KVUI_descriptor_s *desc, KVUI_value_cb_s
     MACRO_record_ask_value_int(desc->dialog, value, desc);
     break;
   case value_hook_t::option_toggle:
-#if KVUI_CURRENT_API()
-    MACRO_record_ask_value_option_toggle(desc->dialog, value, desc);
-#endif
+    if constexpr (!kvui::earlier_release)
+      kvui::desc::record_option_toggle_value(desc, value);
     break;
   case value_hook_t::steps:
   case value_hook_t::none:

@@ -108,11 +108,10 @@ void DDM_CW_register_file_drop_handler(int file_type, DDM_CW_file_cb_t accept,
 void DDM_CW_register_url_drop_handler(const char *mime_pattern, DDM_CW_url_cb_t accept,
                                       DDM_CW_url_cb_t over, DDM_url_leave_cb_t leave,
                                       DDM_CW_url_cb_t drop, void *client_data) {
-#if KVUI_EARLIER_API()
-  DDM_CW_add_url_drop_handler(mime_pattern, accept, over, leave, drop, client_data);
-#else
-  add(target_t::client, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop, client_data);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.add_client_url_handler(mime_pattern, accept, over, leave, drop, client_data);
+  else
+    add(target_t::client, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop, client_data);
 }
 
 void DDM_CW_register_drop_handler(const char *format, DDM_CW_format_cb_t accept,
@@ -131,12 +130,11 @@ void DDM_GW_register_file_drop_handler(int file_type, DDM_GW_file_accept_cb_t ac
 void DDM_GW_register_url_drop_handler(const char *mime_pattern, DDM_GW_url_accept_cb_t accept,
                                       DDM_GW_url_cb_t over, DDM_url_leave_cb_t leave,
                                       DDM_GW_url_cb_t drop, void *client_data) {
-#if KVUI_EARLIER_API()
-  DDM_GW_add_url_drop_handler(mime_pattern, accept, over, leave, drop, client_data);
-#else
-  add(target_t::graphics, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop,
-      client_data);
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.add_graphics_url_handler(mime_pattern, accept, over, leave, drop, client_data);
+  else
+    add(target_t::graphics, DDM_URL_HANDLER, 0, mime_pattern, accept, over, leave, drop,
+        client_data);
 }
 
 void DDM_GW_register_drop_handler(const char *format, DDM_GW_format_accept_cb_t accept,

@@ -42,6 +42,18 @@ DDM_droptype_t gw_drop(DDM_window_t, DDM_drag_info_s *, void *);
 // current device.
 int device_of(DDM_window_t window);
 
+// The earlier release's own URL handlers, which it registers
+// (earlier/session): called only in that release.
+struct earlier_hooks_s {
+  DDM_CW_url_cb_t (*add_client_url_handler)(const char *mime_pattern, DDM_CW_url_cb_t accept,
+                                            DDM_CW_url_cb_t over, DDM_url_leave_cb_t leave,
+                                            DDM_CW_url_cb_t drop, void *client_data) = nullptr;
+  DDM_GW_url_cb_t (*add_graphics_url_handler)(const char *mime_pattern, DDM_GW_url_accept_cb_t accept,
+                                              DDM_GW_url_cb_t over, DDM_url_leave_cb_t leave,
+                                              DDM_GW_url_cb_t drop, void *client_data) = nullptr;
+};
+inline constinit earlier_hooks_s earlier_hooks{};
+
 } // namespace kvui::ddm
 
 // Test support: the registered graphics windows as {window, device}, in

@@ -7,27 +7,13 @@
 #include "kvui/graphics/gt_stubs.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/kvui_reg.h>
-#if KVUI_EARLIER_API()
-#include <kvui/dss_attr.h>
-#include <kvui/dss_view_earlier.h>
-#endif
+#include "kvui/session/startup/stub_registration_internal.h"
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
 #include "seli/model/sel_rectangle_method.h"
 
 namespace {
-
-#if KVUI_EARLIER_API()
-// The earlier release repairs what temporary drawing erased as soon as the
-// display is refreshed.
-void refresh_display() {
-  DSS_REFRSH_refresh_display();
-  DSS_REFRSH_repair_erasures_immed(true);
-}
-#else
-void refresh_display() { DSS_REFRSH_refresh_display(); }
-#endif
 
 // Clears a view's temporary data: its active view sequence (when it has one)
 // is opened for appending in the clear mode and closed again at once.
@@ -48,14 +34,12 @@ void STUB_register_kvui() {
   GT_register_gt104_stub();
   GT_register_gt200_stub();
   GT_register_gt201_stub();
-#if KVUI_EARLIER_API()
-  // The view stubs, then the earlier release's own list blanking.
-  DSS_VIEW_register_view_stubs(refresh_display);
-  DSS_ATTR_register_blank_stubs();
-#else
-  GT_register_gt314l_stub();
-  GT_register_gt315_stub();
-#endif
+  if constexpr (kvui::earlier_release) {
+    kvui::stubs::earlier_hooks.register_stubs();
+  } else {
+    GT_register_gt314l_stub();
+    GT_register_gt315_stub();
+  }
 
   STUB_register_mtClearStatusArea_fp(MT__clear_status_area);
 
@@ -73,7 +57,7 @@ void STUB_register_kvui() {
   STUB_register_mtUserControlledMessageButtons_fp(MT__user_controlled_message_buttons);
 
   if constexpr (!kvui::earlier_release)
-    STUB_register_DSS_refresh_display_fp(refresh_display);
+    STUB_register_DSS_refresh_display_fp(DSS_REFRSH_refresh_display);
   STUB_register_DSS_VIEW_clear_temp_data_fp(clear_view_temp_data);
   STUB_register_SEL_ask_rectangle_method_fp(SEL__ask_rectangle_method);
 }

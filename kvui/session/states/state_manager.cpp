@@ -250,9 +250,7 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
 
 } // namespace
 
-namespace {
-
-void manage(MB_menubar_data_s *menubar, int num_states) {
+void kvui::sm::manage(MB_menubar_data_s *menubar, int num_states) {
   if (menubar == nullptr)
     return;
   if (hooked() == nullptr) {
@@ -271,17 +269,7 @@ void manage(MB_menubar_data_s *menubar, int num_states) {
   MB_do_cycle_buttons(menubar, register_if_new, manager);
 }
 
-} // namespace
-
-void smUImanage(MB_menubar_data_s *menubar) { manage(menubar, KVSTATE_NUM_STATES); }
-
-#if KVUI_EARLIER_API()
-void smUImanage(MB_menubar_data_s *menubar, int num_states) {
-  if (ERROR_check(num_states >= 1 && num_states <= KVSTATE_NUM_STATES,
-                  "num_states >= 1 && num_states <= KVSTATE_NUM_STATES"))
-    manage(menubar, num_states);
-}
-#endif
+void smUImanage(MB_menubar_data_s *menubar) { kvui::sm::manage(menubar, KVSTATE_NUM_STATES); }
 
 void smUIunmanage() {
   SM_state_manager_s *manager = hooked();

@@ -167,6 +167,9 @@ bool state_name_order_check();
 // The manager a call naming `menubar` reaches (null: the main menubar's);
 // null when there is none.
 SM_state_manager_s *manager_of(const MB_menubar_data_s *menubar);
+// Creates or reaches the manager of the menubar's family, tracking states 1
+// to `num_states`, and registers the menubar's new buttons.
+void manage(MB_menubar_data_s *menubar, int num_states);
 
 // Whether the expression does not block, for the given manager.
 bool evaluate(const SM_state_manager_s &manager, const int *expression);

@@ -64,12 +64,7 @@ using T = MT_file_box_table_s;
 
 // The earlier release has no filter-change item.
 bool is_filter_changed_item(const MT_item_s &item) {
-#if KVUI_EARLIER_API()
-  static_cast<void>(item);
-  return false;
-#elif KVUI_CURRENT_API()
-  return item.type == MT_FILE_FILTER_CHANGED_CB;
-#endif
+  return !kvui::earlier_release && item.type == kvui::mt::added_type::FILE_FILTER_CHANGED_CB;
 }
 
 // The record's counts are bounded in every run: a box with more extra
@@ -100,43 +95,37 @@ struct macro_answer_s {
 
 // An extended box's own macro lines; the earlier release writes none.
 void record_activation(int index) {
-#if KVUI_CURRENT_API()
-  MACRO_record_file_dialog_buttons(index);
-#elif KVUI_EARLIER_API()
-  static_cast<void>(index);
-#endif
+  if constexpr (!kvui::earlier_release)
+    MACRO_record_file_dialog_buttons(index);
 }
 
 void record_update(int data) {
-#if KVUI_CURRENT_API()
-  MACRO_record_file_dialog_update(data);
-#elif KVUI_EARLIER_API()
-  static_cast<void>(data);
-#endif
+  if constexpr (!kvui::earlier_release)
+    MACRO_record_file_dialog_update(data);
 }
 
 // Plays the box's answer from the macro (true: *response is it), or says
 // how the user's answer is to be recorded.
 bool answered_by_macro(MT_file_dialog_s *dialog, macro_answer_s *macro, int *response) {
   int user_entry = 0;
-#if KVUI_CURRENT_API()
-  if (s.up.extended) {
-    if (!MACRO_file_dialog_begin(&user_entry)) {
-      macro->end_pending = true; // recording, or playback over: the end is written
+  if constexpr (!kvui::earlier_release) {
+    if (s.up.extended) {
+      if (!MACRO_file_dialog_begin(&user_entry)) {
+        macro->end_pending = true; // recording, or playback over: the end is written
+        return false;
+      }
+      if (user_entry != 0) {
+        *macro = macro_answer_s{true, true};
+        return false;
+      }
+      if (MACRO_file_dialog_end(response, dialog->file_name, dialog->filter, dialog->num_items,
+                                dialog->items, &user_entry, dialog->title) &&
+          user_entry == 0)
+        return true;
+      macro->user_entry = user_entry != 0;
       return false;
     }
-    if (user_entry != 0) {
-      *macro = macro_answer_s{true, true};
-      return false;
-    }
-    if (MACRO_file_dialog_end(response, dialog->file_name, dialog->filter, dialog->num_items,
-                              dialog->items, &user_entry, dialog->title) &&
-        user_entry == 0)
-      return true;
-    macro->user_entry = user_entry != 0;
-    return false;
   }
-#endif
   if (MACRO_pb_file_box(response, dialog->file_name, dialog->filter, dialog->num_items,
                         dialog->items, &user_entry, dialog->title) &&
       user_entry == 0)
@@ -147,16 +136,14 @@ bool answered_by_macro(MT_file_dialog_s *dialog, macro_answer_s *macro, int *res
 
 void record_answer(MT_file_dialog_s *dialog, const macro_answer_s &macro, int *response) {
   char *const file = *response == MT_RESPONSE_OK ? dialog->file_name : nullptr;
-#if KVUI_CURRENT_API()
-  if (macro.end_pending) {
-    int user_entry = macro.user_entry ? 1 : 0;
-    MACRO_file_dialog_end(response, file, dialog->filter, dialog->num_items, dialog->items,
-                          &user_entry, dialog->title);
-    return;
+  if constexpr (!kvui::earlier_release) {
+    if (macro.end_pending) {
+      int user_entry = macro.user_entry ? 1 : 0;
+      MACRO_file_dialog_end(response, file, dialog->filter, dialog->num_items, dialog->items,
+                            &user_entry, dialog->title);
+      return;
+    }
   }
-#elif KVUI_EARLIER_API()
-  static_cast<void>(macro);
-#endif
   MACRO_record_file_box(*response, file, dialog->filter, dialog->num_items, dialog->items,
                         dialog->title);
 }

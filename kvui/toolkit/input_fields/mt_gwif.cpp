@@ -4,12 +4,14 @@
 #include <map>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/bars/dlg_gwif_internal.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "rendersvc/dss_xcb.h"
 #include "sitedefaults/format.h"
+#include "kvui/toolkit/input_fields/mt_forwarders_internal.h"
 #include <kvui/component.h>
 #include <kvui/desc.h>
 #include <kvui/desc_ops.h>
@@ -341,11 +343,10 @@ namespace {
 
 // The component around an item, null when it stands in none.
 const KVUI_descriptor_s *component_around(const KVUI_descriptor_s *desc) {
-#if KVUI_EARLIER_API()
-  return nullptr; // the earlier release has no components
-#elif KVUI_CURRENT_API()
-  return DESC_ask_component_descriptor(desc);
-#endif
+  if constexpr (kvui::earlier_release)
+    return nullptr; // the earlier release has no components
+  else
+    return kvui::mt_forward::component_around(desc);
 }
 
 // An item takes typing, and so the focus, only while it and every

@@ -83,6 +83,3 @@ int MT_ask_list_items(DLG_cb_data_s *d, int item, char ***items) {
 }
 void MT_free_list_items(int count, char **items) { DESC_free_list_items(count, items); }
 int MT_ask_list_count(DLG_cb_data_s *d, int item) { return DESC_ask_list_count(d, item); }
-#if KVUI_CURRENT_API()
-int MT_ask_list_position(DLG_cb_data_s *d, int item) { return DESC_ask_list_position(d, item); }
-#endif

@@ -36,4 +36,11 @@ void reset_dialog_bar_manager();
 void show_bitmap_errors(bool on);
 void forget_window_tables();
 
+// The earlier release's step at the first event, which it registers
+// (earlier/toolkit): its dialog-visibility toggle brought in step.
+struct earlier_hooks_s {
+  void (*first_event)() = nullptr;
+};
+inline constinit earlier_hooks_s earlier_hooks{};
+
 } // namespace kvui::mt_init

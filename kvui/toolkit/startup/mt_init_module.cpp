@@ -66,10 +66,9 @@ Module g_module;
 bool first_event_cb(void *) {
   EVT_remove_event_cb(first_event_cb);
   MT__set_ui_up(true);
-#if KVUI_EARLIER_API()
-  MT__request_dialog_visibility_sync();
-#endif
-  if constexpr (!kvui::earlier_release) {
+  if constexpr (kvui::earlier_release) {
+    earlier_hooks.first_event();
+  } else {
     set_up_dialog_visibility_toggle();
     SYS_set_wake_evt_loop_fn(EVT_wake_event_loop);
     // Other libraries asked for event callbacks before the interface was up.

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
@@ -18,6 +17,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
+#include "kvui/toolkit/window_layout/layui_internal.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/mt_init.h>
 #include <kvui/usrt.h>
@@ -258,23 +258,29 @@ namespace {
 void (*g_extra_reader)() = nullptr;
 const kvui::session_registration reg{"layout registry test reader", [] { g_extra_reader = nullptr; }};
 
+// Which release reads a step.
+enum class step_release_t { both, current, earlier };
+
 // One step of the reading, named in the log when it ends with an error.
 struct read_step_s {
   const char *name;
   void (*run)();
+  step_release_t release = step_release_t::both;
 };
+
+bool read_in_this_release(const read_step_s &step) {
+  return step.release == step_release_t::both || (step.release == step_release_t::earlier) == kvui::earlier_release;
+}
+
+void read_toolbar_layouts() { kvui::layui::earlier_hooks.read_toolbar_layouts(); }
 
 constexpr read_step_s READ_STEPS[] = {
     {"the flags", kvui::layui::read_flags},
     {"the placements", kvui::layui::read_placements},
     {"TBR_read_registry", TBR_read_registry},
     {"USRT_read_registry", USRT_read_registry},
-#if KVUI_CURRENT_API()
-    {"AMX_read_profiles", AMX_read_profiles},
-#endif
-#if KVUI_EARLIER_API()
-    {"TBR__layout_read_registry", TBR__layout_read_registry},
-#endif
+    {"AMX_read_profiles", AMX_read_profiles, step_release_t::current},
+    {"TBR__layout_read_registry", read_toolbar_layouts, step_release_t::earlier},
 };
 
 } // namespace
@@ -290,6 +296,8 @@ void LAYUI_read_registry() {
   const char *step_name = "";
   try {
     for (const read_step_s &step : READ_STEPS) {
+      if (!read_in_this_release(step))
+        continue;
       step_name = step.name;
       step.run();
     }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include <kvui/mt_toolbar.h>
-#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/dbar.h>
 #include <kvui/dlg_stack.h>
@@ -98,25 +97,14 @@ void call_writers() {
   if constexpr (!kvui::earlier_release)
     AMX_write_profiles();
   TBR__store_registry_layouts();
-#if KVUI_EARLIER_API()
-  // The toolbars as they stand now are the application's layout.
-  const char *top = TBR__ask_top_appID();
-  MT_write_appstate(top != nullptr ? top : TBR_LAYOUT_DEFAULT_APPLICATION);
-  TBR__layout_write_registry();
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.write_toolbar_layouts();
   KVTL_write_registry();
   USRT_write_registry();
   MT_write_resource_bar_registry();
   MT_write_browser_registry();
 }
 
-#if KVUI_CURRENT_API()
-bool previous(int *flag, bool on) {
-  const bool before = *flag != 0;
-  *flag = on ? 1 : 0;
-  return before;
-}
-#endif
 
 } // namespace
 
@@ -166,45 +154,6 @@ int LAYUI_ask_layui_preference() {
 
 void LAYUI_set_layui_preference() { layout().preference = 1; }
 
-#if KVUI_CURRENT_API()
-bool LAYUI_set_use_menu_folding(bool on) {
-  return kvui::layui::previous(&layout().use_menu_folding, on);
-}
-bool LAYUI_set_use_menu_folding_delay(bool on) {
-  return kvui::layui::previous(&layout().use_menu_folding_delay, on);
-}
-bool LAYUI_set_initial_dialog_display(bool on) {
-  return kvui::layui::previous(&layout().initial_dialog_display, on);
-}
-bool LAYUI_set_show_screentips(bool on) {
-  return kvui::layui::previous(&layout().show_screentips, on);
-}
-bool LAYUI_set_show_shortcut_screentips(bool on) {
-  return kvui::layui::previous(&layout().show_shortcut_screentips, on);
-}
-bool LAYUI_set_chevron_option(bool on) {
-  return kvui::layui::previous(&layout().chevron_option, on);
-}
-void LAYUI_set_warn_user_menubar_locked(bool on) {
-  layout().warn_user_menubar_locked = on ? 1 : 0;
-}
-
-void LAYUI_set_last_role_name(const char *name) {
-  if (name == nullptr)
-    return;
-  if (const int status = REG_store_string(LAYUI_REGISTRY_KEY, "LastRole", name); status != REG_OK)
-    kvui::layui::log_registry_error(status, "LastRole");
-  REG_flush();
-}
-
-char *LAYUI_ask_last_role_filename() {
-  char *name = nullptr;
-  if (REG_ask_string(LAYUI_REGISTRY_KEY, "LastRole", "", &name) == REG_OK)
-    return name;
-  SM_free(name);
-  return nullptr;
-}
-#endif
 
 void LAYUI_ask_current_window_layout(int kind, LAYUI_window_geometry_t *out) {
   if (kind == LAYUI_GRAPHICS_WINDOW)

@@ -53,4 +53,18 @@ void ask_main_placement(LAYUI_window_geometry_t *out);
 void ask_graphics_placement(LAYUI_window_geometry_t *out);
 void set_window_geometry(int part, const LAYUI_window_geometry_t *g);
 
+// The last role kept in the registry, which only the current release keeps
+// (layout_preferences_current.cpp): called only under
+// `if constexpr (!kvui::earlier_release)`.
+void remember_last_role(const char *path);
+
+// The earlier release's toolbar layouts, which it registers
+// (earlier/toolbars): read with the layout registry at start-up, written
+// with it at exit. Called only in that release.
+struct earlier_hooks_s {
+  void (*read_toolbar_layouts)() = nullptr;
+  void (*write_toolbar_layouts)() = nullptr;
+};
+inline constinit earlier_hooks_s earlier_hooks{};
+
 } // namespace kvui::layui

@@ -1,5 +1,5 @@
 // Start of the selection model and the global (persistent) context.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "basesvc/errors/debug_registry.h"
 #include "basesvc/registry/env.h"
@@ -53,7 +53,7 @@ bool every_snap_candidate(KVUI_selection_s *, INFER_PT_data_s *) { return true; 
 
 GIT_snap_candidate_cb_t default_snap_candidate_cb() {
   if constexpr (kvui::earlier_release)
-    return kvui::earlier_selection::default_snap_candidate_cb();
+    return kvui::earlier_selection::hooks.default_snap_candidate_cb();
   return every_snap_candidate;
 }
 

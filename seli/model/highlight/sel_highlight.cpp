@@ -1,6 +1,6 @@
 // Highlighting and unhighlighting of selected objects. While a
 // superhighlight operation runs, the same calls superhighlight instead.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "modeldoc/display/hilite.h"
 #include "seli/model/sel_internal.h"
@@ -13,7 +13,7 @@ void apply(const SEL_selected_object_s *object, bool on) {
     return;
   // The earlier release lights an object up as its entity type shows it.
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_selection::highlight_by_type(object, on);
+    kvui::earlier_selection::hooks.highlight_by_type(object, on);
     return;
   }
   const bool super = SEL_ask_superhiliting();

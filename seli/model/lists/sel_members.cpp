@@ -1,6 +1,6 @@
 // Member expansions of a list (component groups, sketches, motion links)
 // and the preprocessing that replaces owners by what they hold.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <algorithm>
 #include <unordered_set>
@@ -190,7 +190,7 @@ void SEL_preprocess_blank_unblank(SEL_list_s *list) {
     return;
   SEL_remove_component_members(list);
   if constexpr (kvui::earlier_release)
-    kvui::earlier_selection::add_component_facets(list);
+    kvui::earlier_selection::hooks.add_component_facets(list);
   SEL_preprocess_pmi(list);
   complete_analysis_geometry(list);
 }

@@ -12,7 +12,7 @@
 
 #include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
-#include "earlier/pick/pick_additions.h"
+#include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/display_layout.h"
@@ -205,7 +205,7 @@ void fill_z_check(SEL__pick_s *pick, tag_t view) {
     // The earlier release prepares a traversal's clipping by its own step.
     SEL__traversal_clip_s clip{};
     clip.view = view;
-    SEL__setup_view_clipping(&clip);
+    kvui::earlier_pick::hooks.setup_view_clipping(&clip);
     zc.front_status = clip.front_status;
     zc.back_status = clip.back_status;
     zc.front_limit = clip.limits[0];

@@ -1,7 +1,7 @@
 // The persistent-selection client manager's table of clients, their
 // acceptance filter on the persistent context, and the hooks it installs
 // on undo and on the selection stacks while a client filters that context.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <exception>
 
@@ -52,7 +52,7 @@ const kvui::session_registration reg{"persistent selection clients", [] {
 int accept_filter(tag_t *object, int *, void *, KVUI_selection_s *) {
   // The earlier release asks the mode's filter first.
   if constexpr (kvui::earlier_release) {
-    if (!kvui::earlier_selection::mode_filter_accepts(*object))
+    if (!kvui::earlier_selection::hooks.mode_filter_accepts(*object))
       return 0;
   }
   if (kvui::checking() && s.allow_suppressed)
@@ -102,7 +102,7 @@ void after_undo(int reason, void *call_data, void *) {
   // An undo can leave components lit that the earlier release lit through
   // their members.
   if constexpr (kvui::earlier_release)
-    kvui::earlier_selection::unhighlight_components();
+    kvui::earlier_selection::hooks.unhighlight_components();
   if (!clears(word_of(call_data)))
     return;
   pscm::tell_all(PSCM_UNDONE, nullptr);

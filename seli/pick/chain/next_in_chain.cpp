@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "earlier/pick/pick_additions.h"
+#include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "seli/pick/chain/chain_index.h"
@@ -356,7 +356,7 @@ bool SEL__next_in_chain(KVUI_selection_s *caller, SEL__chain_step_s *step, tag_t
     const double ends[2][3] = {{step->far_point[0], step->far_point[1], step->far_point[2]},
                                {step->far_direction[0], step->far_direction[1], step->far_direction[2]}};
     const int hit[4] = {0, 0, 0, 0};
-    SEL__init_chain_candidate(&chosen, ends, hit, best, step->end_coincident);
+    kvui::earlier_pick::hooks.init_chain_candidate(&chosen, ends, hit, best, step->end_coincident);
     step->found = chosen.object;
     std::copy_n(chosen.ends[0], 3, step->far_point);
     std::copy_n(chosen.ends[1], 3, step->far_direction);

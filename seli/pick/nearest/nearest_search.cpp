@@ -2,7 +2,7 @@
 // every object near the pick to the list function here, which measures it
 // and keeps it in the context's candidate list (or records a body for the
 // kernel pick); the ordering rules then run over the list in a fixed order.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double d
   // every candidate while "Confirm All Objects" is on.
   if constexpr (kvui::earlier_release)
     if (absent)
-      return kvui::earlier_selection::add_nearest_candidate(context, object, distance, point, int_flag, appl_data,
+      return kvui::earlier_selection::hooks.add_nearest_candidate(context, object, distance, point, int_flag, appl_data,
                                                             view, add_option != 0, list);
   bool to_add = absent;
   const bool collect_all = SEL_ask_collect_all_candidates();
@@ -313,7 +313,7 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
   }
   continue_after_next_object(list);
   if constexpr (kvui::earlier_release)
-    kvui::earlier_selection::order_candidates(list);
+    kvui::earlier_selection::hooks.order_candidates(list);
   UI_SC_modify_sel_candidate_list(context, list, context->appl_data);
   if (SEL_is_fp_active())
     SEL__order_by_fp_priority(list);

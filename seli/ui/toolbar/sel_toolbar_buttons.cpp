@@ -2,7 +2,7 @@
 // all, restore, up one level, chaining, polygon, all but selected, the
 // dialog toggles, the edge-highlight toggles and the flexible-priority
 // category buttons, and the switches other code uses to grey the toolbar.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <algorithm>
 #include <cstdio>
@@ -361,7 +361,7 @@ std::uint32_t SEL_disable_toolbar_items(KVUI_selection_s *context, std::uint32_t
 void SEL_toolbar_layer(bool editing) {
   // The earlier toolbar has no state for it: its layer box reads the flag.
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_selection::set_layers_edited(editing);
+    kvui::earlier_selection::hooks.set_layers_edited(editing);
     return;
   }
   if (editing) {

@@ -2,7 +2,7 @@
 // follow them through their condition lists, and applying availability to
 // each kind of item. Code never sets an item's availability itself: it
 // enters and leaves states, and the state manager tells the items.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include <cstdio>
 #include <iterator>
@@ -274,7 +274,7 @@ int SEL_toolbar_debug(int, void *, MB_callback_info_t *) {
   // The earlier toolbar has no state object to monitor: its items are
   // disabled by hand.
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_selection::open_disable_items_dialog();
+    kvui::earlier_selection::hooks.open_disable_items_dialog();
     return MB_CB_CONTINUE;
   }
   STATE_build_state_dialog(s.state_object, SEL_TOOLBAR_STATE_COUNT, STATE_NAMES,

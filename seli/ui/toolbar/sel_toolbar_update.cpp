@@ -3,7 +3,7 @@
 // rule and what a change of root part resets. Every state is entered or
 // left only when it changes, and nothing here walks the selected list: the
 // pass costs the same for one selected object as for a hundred thousand.
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "modeldoc/model/model.h"
 #include "seli/ui/toolbar/toolbar_internal.h"
@@ -187,7 +187,7 @@ void SEL_update_mode_states() {
 void SEL_update_reset_state(KVUI_selection_s *context) {
   // The earlier release has button 2091 carry the reset rule.
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_selection::apply_reset_rule(context);
+    kvui::earlier_selection::hooks.apply_reset_rule(context);
     return;
   }
   if (context == nullptr || is_on(SEL_IN_CLASS_SEL_DLG_STATE))

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "basesvc/memory/sm.h"
-#include "earlier/selection/sel_earlier_hooks.h"
+#include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "pickgeom/udo_filters.h"
@@ -483,7 +483,7 @@ bool sel::types::row_enabled(const KVUI_selection_s *c, const SEL_filter_s &f, c
 
 void sel::types::mark_rows(KVUI_selection_s *context, SEL_type_row_s *rows) {
   if constexpr (kvui::earlier_release) {
-    kvui::earlier_selection::mark_type_rows(context, rows);
+    kvui::earlier_selection::hooks.mark_type_rows(context, rows);
   } else {
     SEL_mark_enabled_type_rows(context, rows);
     SEL_mark_enabled_type_items(context, rows);
@@ -492,7 +492,7 @@ void sel::types::mark_rows(KVUI_selection_s *context, SEL_type_row_s *rows) {
 
 bool sel::types::some_chosen_detailed(const SEL_type_row_s *rows) {
   if constexpr (kvui::earlier_release)
-    return kvui::earlier_selection::any_type_toggle_set(rows);
+    return kvui::earlier_selection::hooks.any_type_toggle_set(rows);
   for (const SEL_type_row_s *row = rows; row != nullptr && row->kind != SEL_ROW_END; ++row)
     if (row->chosen != 0 && row->detailed != 0)
       return true;
@@ -561,7 +561,7 @@ int copy_standard_rows(const KVUI_selection_s *context, SEL_type_row_s *rows) {
   int n = 0;
   if constexpr (kvui::earlier_release) {
     int count = 0;
-    const kvui::earlier_selection::standard_type_row_s *table = kvui::earlier_selection::standard_type_rows(&count);
+    const kvui::earlier_selection::standard_type_row_s *table = kvui::earlier_selection::hooks.standard_type_rows(&count);
     for (int i = 0; i < count; ++i)
       rows[n++] = row_of(table[i].kind, table[i].number, table[i].label,
                          detailed(table[i].kind, table[i].number, table[i].detailed));
@@ -575,7 +575,7 @@ int copy_standard_rows(const KVUI_selection_s *context, SEL_type_row_s *rows) {
 int standard_row_count() {
   if constexpr (kvui::earlier_release) {
     int count = 0;
-    kvui::earlier_selection::standard_type_rows(&count);
+    kvui::earlier_selection::hooks.standard_type_rows(&count);
     return count;
   } else {
     return SEL_STANDARD_TYPE_ROWS;

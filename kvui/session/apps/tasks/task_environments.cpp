@@ -80,10 +80,8 @@ void leave_task(const APP_application_data_s &task, const APP_application_data_s
   s.in_task = false;
   if (application != nullptr)
     enter_application(*application, true);
-#if KVUI_EARLIER_API()
-  UI_APP__restore_button_range();
-  UI_APP__restore_app_buttons();
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.task_left();
   MT_exit_task_environment();
   EVT_enable_update_ui();
   kvUIrestoreDa2State();
@@ -174,12 +172,8 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
   s.task_id = task.id;
 
   s.quick_access_off = smUIinState(menubar(), KVSTATE_QUICK_ACCESS_OFF);
-#if KVUI_EARLIER_API()
-  // The application's own buttons and the application switch are put away
-  // while the task runs.
-  UI_APP__save_app_buttons();
-  UI_APP__save_button_range();
-#endif
+  if constexpr (kvui::earlier_release)
+    earlier_hooks.task_entering();
   MT_enter_task_environment();
   kvUIsaveDa2State();
   if (has_application) {
@@ -204,22 +198,22 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
   update_selection_filter_ui();
 
   task_switch_s running{&task, has_application ? &application : nullptr, full_title, client_data, {}};
-#if KVUI_EARLIER_API()
-  UI_APP__run_task_protected(run_switch_word, finish_switch, &running);
-#else
-  std::exception_ptr error;
-  try {
-    run_switch_word(&running);
-  } catch (const ERROR_exception_s &raised) {
-    if (raised.code() != APP_LEAVE_TASK_ESCAPE) {
-      s.raise_again = true;
-      error = std::current_exception();
+  if constexpr (kvui::earlier_release) {
+    earlier_hooks.run_task_protected(run_switch_word, finish_switch, &running);
+  } else {
+    std::exception_ptr error;
+    try {
+      run_switch_word(&running);
+    } catch (const ERROR_exception_s &raised) {
+      if (raised.code() != APP_LEAVE_TASK_ESCAPE) {
+        s.raise_again = true;
+        error = std::current_exception();
+      }
     }
+    finish_switch(&running);
+    if (error)
+      std::rethrow_exception(error);
   }
-  finish_switch(&running);
-  if (error)
-    std::rethrow_exception(error);
-#endif
   if (running.leave_error)
     std::rethrow_exception(running.leave_error);
 }

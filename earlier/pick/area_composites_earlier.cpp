@@ -1,7 +1,7 @@
 // The earlier release's area selection adds a body's composite faces and
 // edges, judges a sketch only by its members on layers the view shows, and
 // adds a sketch through its own polygon step (earlier/pick/area_composites.h).
-#include "area_internal.h"
+#include "seli/pick/area/area_internal.h"
 
 #include "earlier/pick/area_composites.h"
 

@@ -7,7 +7,7 @@
 
 #include "featmodel/sc/collectors.h"
 #include "sampler/curves.h"
-#include "sections_internal.h"
+#include "seli/ui/intent/sections/sections_internal.h"
 #include <kvui/sel_intent_earlier.h>
 #include <kvui/sel_intent_sections.h>
 

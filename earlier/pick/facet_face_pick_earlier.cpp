@@ -1,7 +1,7 @@
 // The face of a facet body under the pick, searched by the library itself
 // face by face (earlier/pick/facet_disp.h).
-#include "pick_objects_internal.h"
-#include "facet_hits.h"
+#include "seli/pick/objects/pick_objects_internal.h"
+#include "seli/pick/objects/facet_hits.h"
 
 #include "earlier/pick/facet_disp.h"
 

@@ -12,7 +12,7 @@
 #include "modeldoc/model/point_collection.h"
 #include "mxkernel/kernel.h"
 #include "sampler/curves.h"
-#include "sections_internal.h"
+#include "seli/ui/intent/sections/sections_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
 
