@@ -25,6 +25,8 @@
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_layout.h>
+#include "earlier/toolbars/tbr_layout_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::toolbars;
 
