@@ -31,6 +31,7 @@
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

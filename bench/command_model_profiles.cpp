@@ -26,6 +26,9 @@
 #include "headless/headless.h"
 #include "bench_pair.h"
 #include "session_reset.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

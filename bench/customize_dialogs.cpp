@@ -20,6 +20,8 @@
 #include <kvui/amx.h>
 #include <kvui/amx_customize.h>
 #include <kvui/dlg.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/dialogs/amx_customize_internal.h"
 
 namespace {
 

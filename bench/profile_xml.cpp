@@ -25,6 +25,8 @@
 #include "bench_pair.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include "session_reset.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace {
 

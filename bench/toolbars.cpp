@@ -23,6 +23,7 @@
 #include "session_reset.h"
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace fs = std::filesystem;
 

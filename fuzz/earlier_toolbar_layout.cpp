@@ -19,6 +19,7 @@
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_layout.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

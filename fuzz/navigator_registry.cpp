@@ -20,6 +20,7 @@
 #include <kvui/mt_init.h>
 #include <kvui/kvtl.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "fuzz/session_runs.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include "session_reset.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "toolbar_definitions.h"
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <kvui/macro.h>
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace fs = std::filesystem;
 

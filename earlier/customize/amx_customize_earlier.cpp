@@ -3,6 +3,7 @@
 #include <kvui/amx_customize.h>
 
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/dialogs/amx_customize_internal.h"
 
 int AMX__notify_customize_dialog(AMX__action_list_s *, int) { return 0; }
 

@@ -17,6 +17,7 @@
 #include "winlayer/graphics/skin_colour_tables.h"
 #include "winlayer/menus/tbr_control_tables_earlier.h"
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

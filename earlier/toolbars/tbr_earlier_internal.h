@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <kvui/tbr_layout.h>
+#include "earlier/toolbars/tbr_layout_internal.h"
 
 namespace kvui::earlier_toolbars {
 

@@ -11,6 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "earlier/toolbars/tbr_earlier_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace kvui::earlier_toolbars {
 namespace {

@@ -8,6 +8,7 @@
 #include "earlier/toolbars/tbr_earlier_internal.h"
 #include "kvui/base/session_state.h"
 #include <kvui/mb.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/menus/tbr_dialog_tables.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace kvui::earlier_toolbars {
 namespace {

@@ -21,28 +21,9 @@ inline constexpr const char *AMX_SUPPRESSED_KEYS_ACTION = "VELK_SUPPRESSED_KEYS_
 using AMX_accel_filter_t = bool (*)(int, const char *key, int flags);
 
 KVUI_EXPORT std::string AMX__compose_accelerator_text(const char *key, int flags);
-// The text shown to the user, modifier words translated; empty for null.
-KVUI_EXPORT std::string AMX__accelerator_display_text(const char *text);
 // The action a key press launches, or null (the windowing layer asks it).
 KVUI_ENTRY AMX__action_s *AMX__ask_action_by_accelerator(int flags, const char *key);
-KVUI_EXPORT AMX__action_s *AMX__find_action_by_accelerator_text(const char *text, int *scope);
-KVUI_EXPORT bool AMX__add_accelerator(AMX__action_s *action, const char *text, int scope);
 KVUI_EXPORT bool AMX__add_accelerator_with_origin(AMX__action_s *action, const char *text, int origin,
                                                   int scope);
-KVUI_EXPORT void AMX__remove_accelerator(AMX__action_s *action, const char *text, int scope);
-KVUI_EXPORT bool AMX__bind_accelerator(const char *text, AMX__action_s *action, int scope);
-KVUI_EXPORT void AMX__unbind_accelerator(const char *text, AMX__action_s *action, int scope);
-// Every binding of the action goes (the action is being destroyed).
-KVUI_EXPORT void AMX__unbind_all_accelerators(AMX__action_s *action);
 KVUI_EXPORT bool AMX__ask_accelerator_binding(const AMX__accel_s *record, const AMX__action_s *action,
                                               bool *locked, AMX__action_s **override_action);
-// The action's widget shows the display text of its first record in force.
-KVUI_EXPORT void AMX__update_accelerator_text(AMX__action_s *action);
-KVUI_EXPORT void AMX__set_accelerator_filter(const char *text, AMX_accel_filter_t filter);
-KVUI_EXPORT void AMX__lock_accelerator(const char *text, bool on);
-KVUI_EXPORT void AMX__reset_application_accelerators();
-KVUI_EXPORT void AMX__reset_all_accelerators();
-// All accelerators of the bars, written to the listing window.
-KVUI_EXPORT void AMX__report_accelerators();
-// Records of an action.
-KVUI_EXPORT AMX__accel_s *AMX__find_accel(AMX__action_s *action, const char *text, int scope);

@@ -14,14 +14,6 @@ inline constexpr int AMX_EDIT_ROW_BUTTON = 0;
 inline constexpr int AMX_EDIT_ROW_TOGGLE = 1;
 inline constexpr int AMX_EDIT_ROW_CASCADE = 2;
 inline constexpr int AMX_EDIT_ROW_EDIT = 3;
-struct AMX__edit_menu_entry_s {
-  const char *name = nullptr;
-  const char *label = nullptr;
-  const char *image = nullptr;
-  int kind = AMX_EDIT_ROW_SEPARATOR;
-  AMX_action_cb_t callback = nullptr;
-  AMX__action_s *action = nullptr;
-};
 
 // The longest texts the user may give: an item's name, a drop-down's
 // columns (an expression) and an image name. Longer texts are refused.
@@ -34,13 +26,3 @@ inline constexpr int AMX_EDIT_IMAGE_MAX = 1024;
 KVUI_ENTRY void *AMX__on_edit_item(void *list_widget, void *item_widget);
 // Opens the "Button Image" dialog for the item.
 KVUI_ENTRY void AMX__edit_item_image(AMX__action_item_s *item);
-
-KVUI_EXPORT AMX__action_list_s *AMX__build_edit_menu(const char *name, int count, AMX__edit_menu_entry_s *rows);
-KVUI_EXPORT bool AMX__build_item_edit_menu();
-KVUI_EXPORT bool AMX__build_action_edit_menu();
-KVUI_EXPORT bool AMX__build_image_menu();
-KVUI_EXPORT void AMX__prepare_item_edit_menu(AMX__action_item_s *item, AMX__action_list_s *list);
-KVUI_EXPORT void AMX__prepare_action_edit_menu(AMX__action_item_s *item, AMX__action_list_s *list);
-// The first item of its list that is visible and is a separator or shows
-// an available action.
-KVUI_EXPORT bool AMX__is_first_visible_item(const AMX__action_item_s *item);

@@ -75,9 +75,8 @@ inline constexpr int TBR_AREA_GRANULE = 4096;
 // termination function and marks the store started.
 KVUI_EXPORT void TBR_init_module();
 KVUI_EXPORT bool TBR_is_initialized();
-// The toolbar layouts of the per-user registry: read at start-up, stored at exit.
+// The toolbar layouts of the per-user registry, read at start-up.
 KVUI_EXPORT void TBR_read_registry();
-KVUI_EXPORT void TBR__store_registry_layouts();
 // The resource bar's and the browser's settings, stored at exit.
 KVUI_EXPORT void MT_write_resource_bar_registry();
 KVUI_EXPORT void MT_write_browser_registry();

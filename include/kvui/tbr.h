@@ -25,7 +25,6 @@ struct TBR_toolbar_list_s {
   TBR_toolbar_id **removals = nullptr;
   int removal_count = 0;
 };
-KVUI_EXPORT TBR_toolbar_list_s *TBR__ask_toolbar_list();
 
 KVUI_EXPORT bool TBR_is_initialized();
 // Finds `file_name` among the application toolbar directories and loads it
@@ -33,17 +32,12 @@ KVUI_EXPORT bool TBR_is_initialized();
 KVUI_EXPORT TBR_toolbar_id *TBR_load_application_toolbar(const char *file_name, bool flag);
 KVUI_EXPORT bool TBR_set_toolbar_available_by_name(const char *file_name, bool available);
 KVUI_EXPORT bool TBR_set_toolbar_available(TBR_toolbar_id *toolbar, bool available);
-KVUI_EXPORT bool TBR__is_toolbar_available(TBR_toolbar_id *toolbar);
 KVUI_EXPORT bool TBR_set_toolbar_vis(TBR_toolbar_id *toolbar, bool vis);
 KVUI_EXPORT bool TBR_ask_toolbar_vis(TBR_toolbar_id *toolbar);
 KVUI_EXPORT bool TBR_set_toolbar_vis_hint(TBR_toolbar_id *toolbar, bool vis);
 // Unloaded at once, or queued while the front-end suspends hiding.
 KVUI_EXPORT void TBR_remove_toolbar(TBR_toolbar_id *toolbar);
-KVUI_EXPORT void TBR__unload_toolbar(TBR_toolbar_id *toolbar);
-KVUI_EXPORT void TBR__set_application_toolbars_available(const char *application, bool available);
 KVUI_EXPORT void TBR_save_application_layout(const char *name);
-// The same, answering whether the layout file was written.
-KVUI_EXPORT bool TBR__save_application_layout(const char *name);
 // Around an application's user-interface start: the showing of its toolbars
 // waits until the resume; the toolbars of the start-up directories are
 // loaded once, at the end of the first start.
@@ -52,11 +46,6 @@ KVUI_EXPORT void TBR_resume_application_toolbars();
 KVUI_EXPORT void TBR_load_startup_toolbars();
 // Keeps the application's toolbar layout as it is left.
 KVUI_EXPORT void TBR_capture_application_layout(const char *application);
-KVUI_EXPORT TL_menu_entry_s *TBR__build_toolbar_menu(const char *file_name);
-KVUI_EXPORT void TBR__free_toolbar_menu(TL_menu_entry_s *menu);
-KVUI_EXPORT void TBR__add_toggle_nav_menu_name(const char *name);
-KVUI_EXPORT const char *TBR__set_button_tooltip(const char *button, const char *tooltip);
-KVUI_EXPORT void TBR__set_control_availability(const char *id, bool available, bool flag);
 
 // ---- Combo boxes ----
 // Check values stamped by the records' initialisers (both named
@@ -92,7 +81,6 @@ struct UICOM_toolbar_combobox_cb_data_t {
   char *text;       // or null
   TEXT_s *iti_text; // or null
 };
-KVUI_EXPORT void TBR__init_combobox_cb_data(UICOM_toolbar_combobox_cb_data_t *data, int type);
 
 using TBR_combobox_cb_t = void (*)(TBR_combobox_s *combobox, void *client_data,
                                    UICOM_toolbar_combobox_cb_data_t *call_data);
@@ -147,34 +135,6 @@ struct TBR_combobox_s {
   AMX__action_s *action = nullptr; // made when a toolbar first shows the box
 };
 
-KVUI_EXPORT void TBR__init_combobox(const UICOM_toolbar_combobox_attributes_t *attributes);
-KVUI_EXPORT TBR_combobox_s *TBR__register_combobox(const char *id, const UICOM_toolbar_combobox_data_t *data);
-KVUI_EXPORT void TBR__unregister_combobox(TBR_combobox_s *combobox);
-KVUI_EXPORT void TBR__set_combobox_sens(TBR_combobox_s *combobox, bool sensitive);
-KVUI_EXPORT void TBR__set_combobox_items(TBR_combobox_s *combobox, int count, const char *const *items);
-KVUI_EXPORT void TBR__set_combobox_items_iti(TBR_combobox_s *combobox, int count, const void *const *items);
-KVUI_EXPORT void TBR__insert_combobox_items(TBR_combobox_s *combobox, int position, int count,
-                                            const char *const *items);
-KVUI_EXPORT void TBR__insert_combobox_items_iti(TBR_combobox_s *combobox, int position, int count,
-                                                const void *const *items);
-KVUI_EXPORT void TBR__select_combobox_value(TBR_combobox_s *combobox, int index);
-// Entries first to last, both included.
-KVUI_EXPORT void TBR__remove_combobox_items(TBR_combobox_s *combobox, int first, int last);
-KVUI_EXPORT void TBR__set_combobox_value(TBR_combobox_s *combobox, const void *value, bool international);
-KVUI_EXPORT void TBR__set_combobox_tooltip(TBR_combobox_s *combobox, const char *tooltip);
-// Asks whether text in another language may be lost; true to go on.
-KVUI_EXPORT bool TBR__confirm_text_loss();
-KVUI_EXPORT bool TBR__find_combobox(const char *id, int *index);
-// The box, its widget made first when it has none.
-KVUI_EXPORT TBR_combobox_s *TBR__find_combobox_by_name(const char *id);
-KVUI_EXPORT AMX__action_s *TBR__ask_combobox_action(const char *id);
-KVUI_EXPORT void TBR__dispatch_combobox_callback(TBR__item_s *item, UICOM_toolbar_combobox_cb_data_t *data);
-KVUI_EXPORT void TBR__dispatch_combobox_callback_ex(TBR_combobox_s *combobox,
-                                                    UICOM_toolbar_combobox_cb_data_t *data);
-KVUI_EXPORT void TBR__dispatch_init_cb(TBR__item_s *item);
-// Plays a recorded "COMBO" line back (the arguments behind the keyword);
-// false after a synchronisation error.
-KVUI_EXPORT bool TBR__playback_combobox(void *control_data, const char *arguments);
 // Index that clears the value.
 inline constexpr int TBR_COMBOBOX_CLEAR_INDEX = -66;
 
@@ -198,7 +158,6 @@ struct UICOM_toolbar_optionmenu_cb_data_t {
   std::int32_t type;
   std::int32_t position;
 };
-KVUI_EXPORT void TBR__init_optionmenu_cb_data(UICOM_toolbar_optionmenu_cb_data_t *data, int type);
 
 using TBR_optionmenu_cb_t = void (*)(TBR_optionmenu_s *optionmenu, void *client_data,
                                      UICOM_toolbar_optionmenu_cb_data_t *call_data);
@@ -252,84 +211,20 @@ struct TBR_optionmenu_s {
   AMX__action_s *action = nullptr; // a palette's, made when a toolbar first shows it
 };
 
-KVUI_EXPORT void TBR__init_optionmenu(const UICOM_toolbar_optionmenu_attributes_t *attributes);
-KVUI_EXPORT TBR_optionmenu_s *TBR__register_optionmenu(const char *id,
-                                                       const UICOM_toolbar_optionmenu_data_t *data);
-KVUI_EXPORT void TBR__unregister_optionmenu(TBR_optionmenu_s *optionmenu);
-KVUI_EXPORT void TBR__set_optionmenu_sens(TBR_optionmenu_s *optionmenu, bool sensitive);
-KVUI_EXPORT void TBR__set_optionmenu_items(TBR_optionmenu_s *optionmenu, int count, const char *const *labels,
-                                           const char *const *bitmaps);
-KVUI_EXPORT void TBR__insert_optionmenu_items(TBR_optionmenu_s *optionmenu, int position, int count,
-                                              const char *const *labels, const char *const *bitmaps);
 KVUI_EXPORT void TBR_select_optionmenu_value(TBR_optionmenu_s *optionmenu, int index);
-KVUI_EXPORT void TBR__remove_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int last);
-KVUI_EXPORT void TBR__set_optionmenu_item_sens(TBR_optionmenu_s *optionmenu, int index, bool sensitive);
-KVUI_EXPORT void TBR__set_optionmenu_item_visibility(TBR_optionmenu_s *optionmenu, int index, bool visible);
-KVUI_EXPORT void TBR__set_optionmenu_dimension(TBR_optionmenu_s *optionmenu, int dimension);
-KVUI_EXPORT bool TBR__find_optionmenu(const char *id, int *index);
-// The menu, a palette's widget made first when it has none.
-KVUI_EXPORT TBR_optionmenu_s *TBR__find_optionmenu_by_name(const char *id);
-KVUI_EXPORT AMX__action_s *TBR__ask_optionmenu_action(const char *id);
-KVUI_EXPORT void TBR__dispatch_optionmenu_callback(TBR__item_s *item, UICOM_toolbar_optionmenu_cb_data_t *data);
-KVUI_EXPORT void TBR__dispatch_optionmenu_callback_ex(TBR_optionmenu_s *optionmenu,
-                                                      UICOM_toolbar_optionmenu_cb_data_t *data);
-KVUI_EXPORT void TBR__dispatch_optionmenu_init_cb(TBR__item_s *item);
-// Plays a recorded "OPTIONMENU" line back; false after a synchronisation
-// error.
-KVUI_EXPORT bool TBR__playback_optionmenu(void *control_data, const char *arguments);
 
 // ---- Edit controls on toolbars ----
-// The toolbar items that show each edit control; the value and
-// sensitivity an application sets reach no widget of their own.
-KVUI_EXPORT void TBR__init_edit_items();
-KVUI_EXPORT void TBR__add_edit_item(int edit_id, TBR__item_s *item, TBR__toolbar_s *toolbar);
-KVUI_EXPORT void TBR__remove_edit_item(int edit_id, TBR__item_s *item, TBR__toolbar_s *toolbar);
-KVUI_EXPORT void TBR__set_edit_sens(int edit_id, bool sensitive);
 union MT_ec_value_t;
-KVUI_EXPORT void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value);
-KVUI_EXPORT void TBR__dispatch_edit_cb(TBR__item_s *item, int reason, const char *text);
-KVUI_EXPORT void TBR__notify_edit_control();
-
-// ---- Toolbar errors ----
-KVUI_EXPORT void TBR__register_error_decoder();
-// Shows the box for a code of the toolbar range (or a negative file-system
-// error); `text` names the file or toolbar concerned.
-KVUI_EXPORT void TBR__report_error(int code, const char *text);
-// Shows the syntax error of the reader's line; its result becomes 3045003.
-KVUI_EXPORT void TBR__report_syntax_error(TBR__reader_state_s *reader, const char *text);
-KVUI_EXPORT void TBR__report_expand_error(TBR__reader_state_s *reader);
-// Clears the option menus' registration state (the module's start).
-KVUI_EXPORT void TBR__clear_optionmenu_registrations();
-
-// ---- Panel toolbars ----
-KVUI_EXPORT TBR_toolbar_id *TBR__create_panel_toolbar(const char *id, void *parent_window, int kind);
-KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position, const char *name,
-                                          const char *label, const char *bitmap, bool flag,
-                                          TBR_panel_action_cb_t action_cb,
-                                          TBR_panel_sensitivity_cb_t sensitivity_cb, void *client_data);
-KVUI_EXPORT void TBR__insert_panel_combobox(TBR_toolbar_id *toolbar, int position, const char *name);
-KVUI_EXPORT void TBR__insert_panel_optionmenu(TBR_toolbar_id *toolbar, int position, const char *name);
 
 // ---- Navigators and docking dialogs ----
 // Each navigator registers under a name with its native handle; its place
 // and state (ten numbers of the windowing layer's) are kept per
 // application and stored in the registry under the layout key.
 inline constexpr int TBR_NAVIGATOR_VALUES = 10;
-struct TBR__navigator_registration_s {
-  const char *name;
-  void *handle;
-  bool docking_dialog;
-};
-struct TBR__registered_navigators_s {
-  const TBR__navigator_registration_s *navigators;
-  std::int16_t num_allocations;
-  std::int16_t num_navigators;
-};
 KVUI_EXPORT void TBR_register_navigator(const char *name, void *handle);
 KVUI_EXPORT void TBR_register_docking_dialog(const char *name, void *handle);
 KVUI_EXPORT void TBR_unregister_navigator(const char *name);
 KVUI_EXPORT void TBR_unregister_docking_dialog(const char *name);
-KVUI_EXPORT const TBR__registered_navigators_s *TBR__ask_NAV_manager_list();
 // For the application on top of the command model (nothing without one).
 KVUI_EXPORT void TBR_set_navigator_state(const char *name, std::int16_t s0, std::int16_t s1,
                                          std::int16_t s2, std::int16_t s3, std::int16_t s4,
@@ -342,16 +237,11 @@ KVUI_EXPORT bool TBR_ask_navigator_state_app(const char *name, std::int16_t *val
                                              const char *application);
 
 // ---- The Customize Toolbars dialog ----
-// Most toolbars it lists, and most entries of one toolbar it shows.
-inline constexpr int TBR__MAX_ACTIVE_TOOLBARS = 70;
-// The dialog's identifier.
-inline constexpr unsigned TBR__CUSTOMIZE_DIALOG_ID = 6701;
 struct MB_callback_info_t;
 struct DLG_cb_data_s;
-struct TBR__cust_data_s;
 // A menubar button callback: opens the dialog on the manager's list.
 KVUI_EXPORT int TBR_customize(int button_id, void *client_data, MB_callback_info_t *info);
-// Builds and runs the dialog; returns when it is closed.
-KVUI_EXPORT void TBR__customize_dialog(TBR__loaded_tools_s *manager_list);
-// Shows the listed toolbars again in the dialog's toolbar toggles.
-KVUI_EXPORT void TBR__update_customize_toolbar_list(TBR__cust_data_s *state, DLG_cb_data_s *dialog);
+
+// The toolbars' other exported headers: a host includes this one.
+#include <kvui/tbr_actions.h>
+#include <kvui/tbr_layout.h>

@@ -15,6 +15,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/amx_status_bar_internal.h"
 
 using namespace kvui::amx;
 

@@ -16,6 +16,7 @@
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include <kvui/amx_accel.h>
+#include "kvui/customize/accelerators/amx_accel_internal.h"
 
 using namespace kvui::menus;
 

@@ -16,6 +16,7 @@
 #include <kvui/evt.h>
 #include <kvui/layui.h>
 #include <kvui/sm_ui.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

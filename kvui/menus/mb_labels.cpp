@@ -8,6 +8,7 @@
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include <kvui/listui.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

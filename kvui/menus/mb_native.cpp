@@ -13,6 +13,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

@@ -15,6 +15,7 @@
 #include <kvui/amx.h>
 #include <kvui/mb.h>
 #include <kvui/ui_jam.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

@@ -6,6 +6,7 @@
 #include "kvui/menus/menus_internal.h"
 #include "winlayer/menus/mb_tables.h"
 #include <kvui/amx.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

@@ -17,6 +17,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 #include "kvui/toolkit/item_arrays/mt_item_build.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
 
 using namespace kvui::menus;
 

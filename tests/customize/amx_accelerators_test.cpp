@@ -5,6 +5,10 @@
 
 #include "command_fixture.h"
 #include "headless/headless_files.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "command_fixture.h"
 
 #include "headless/headless.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

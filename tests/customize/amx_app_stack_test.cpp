@@ -2,6 +2,8 @@
 // entering applications and tasks, the brackets around an application's
 // user-interface start and exit, and what records made meanwhile belong to.
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

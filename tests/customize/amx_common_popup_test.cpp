@@ -4,6 +4,8 @@
 #include <kvui/component.h>
 
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The user drags entries while customizing.
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

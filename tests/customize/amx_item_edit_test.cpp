@@ -17,6 +17,8 @@
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_usrcmd.h>
 #include <kvui/dlg.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

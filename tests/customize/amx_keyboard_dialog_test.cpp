@@ -25,6 +25,10 @@
 #include "headless/headless_arbor.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include "command_fixture.h"
 #include "sitedefaults/cd.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "command_fixture.h"
 #include "session_reset.h"
 #include "temp_dir.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace {
 

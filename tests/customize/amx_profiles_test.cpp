@@ -4,6 +4,9 @@
 #include <kvui/amx_profiles.h>
 
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

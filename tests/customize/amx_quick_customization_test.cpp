@@ -11,6 +11,10 @@
 #include "command_fixture.h"
 #include "kvui/base/test_hooks.h"
 #include "sitedefaults/cd.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/amx_status_bar_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

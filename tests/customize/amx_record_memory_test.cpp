@@ -25,6 +25,7 @@
 #ifdef COMMANDS_SANITIZED
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 #endif
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include "command_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

@@ -20,6 +20,9 @@
 #include <kvui/amx_roles.h>
 #include <kvui/layui.h>
 #include <kvui/mt_support.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/registry/amx_registry_internal.h"
 
 namespace fs = std::filesystem;
 

@@ -26,6 +26,9 @@
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,11 @@
 #include "headless/headless_files.h"
 #include "session_reset.h"
 #include "temp_dir.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 namespace {
 

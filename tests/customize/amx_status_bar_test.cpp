@@ -7,6 +7,7 @@
 #include "command_fixture.h"
 #include "headless/headless_boxes.h"
 #include "kvui/base/session_state.h"
+#include "kvui/customize/amx_status_bar_internal.h"
 
 namespace {
 

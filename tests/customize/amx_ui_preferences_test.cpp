@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include <kvui/mt_support.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -26,6 +26,10 @@
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/user_commands/amx_user_commands_internal.h"
 
 namespace fs = std::filesystem;
 

@@ -27,6 +27,9 @@
 #include "kvui/base/session_state.h"
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/dialogs/amx_customize_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_layout.h>
+#include "earlier/toolbars/tbr_layout_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "menu_fixture.h"
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "main_menubar_toggles.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

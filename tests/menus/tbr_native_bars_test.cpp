@@ -15,6 +15,8 @@
 #include "main_menubar_toggles.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

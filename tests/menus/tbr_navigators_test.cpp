@@ -13,6 +13,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless_navigators.h"
 #include "session_fixture.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 // What a definition holds that its file says, one line per fact.
 inline std::string text_or(const char *text) { return text != nullptr ? text : "-"; }

@@ -10,6 +10,7 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
 
 using namespace kvui::amx;
 

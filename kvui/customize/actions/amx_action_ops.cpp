@@ -8,6 +8,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
 
 using namespace kvui::amx;
 

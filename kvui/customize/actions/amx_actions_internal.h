@@ -13,6 +13,204 @@
 #include "kvui/base/flat_tables.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/amx_tables.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+
+// Parameters of a user command and of a substitute drop-down.
+struct AMX__usrcmd_params_s {
+  int kind = -1;
+  char *command = nullptr;
+  std::uint32_t changed = 0; // 0x01 kind, 0x02 command text
+};
+struct AMX__dropdown_params_s {
+  bool show_as_menu = false;
+  int columns = 1;
+  std::uint32_t changed = 0; // 0x01 show-as-menu, 0x02 columns
+};
+
+// The session's actions and lists, in creation order. Only the command
+// model changes these tables.
+struct AMX__action_manager_s {
+  std::uint32_t tag = 0;
+  AMX__array_t<AMX__action_s *> actions;
+  AMX__array_t<AMX__action_list_s *> lists;
+  // One profile per application, in the order made; owned by the profile
+  // code, as are the repository contents (null until first used).
+  AMX__array_t<AMX__profile_s *> profiles;
+  AMX__content_s *repository[AMX_REPOSITORY_COUNT] = {};
+};
+const AMX__action_manager_s *AMX__get_action_manager();
+
+bool AMX__is_action(const void *record);
+bool AMX__is_action_list(const void *record);
+bool AMX__is_action_item(const void *record);
+
+// ---- Records and the session tables ----
+AMX__action_s *AMX__new_action(const char *name);
+AMX__action_list_s *AMX__new_action_list(const char *name);
+AMX__action_item_s *AMX__new_separator_item();
+// Only for an action that is in the session table.
+AMX__action_item_s *AMX__new_action_item(AMX__action_s *action);
+// Freeing requires that the widget is already gone.
+void AMX__free_action(AMX__action_s *action);
+void AMX__free_action_list(AMX__action_list_s *list);
+void AMX__free_action_item(AMX__action_item_s *item);
+void AMX__register_action(AMX__action_s *action);
+void AMX__register_action_list(AMX__action_list_s *list);
+void AMX__unregister_action(AMX__action_s *action);
+void AMX__unregister_action_list(AMX__action_list_s *list);
+// Inserts at `index` (below 0 or beyond the count appends); answers the
+// index, -1 when the item already is in a list.
+int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index);
+void AMX__unlink_item(AMX__action_item_s *item);
+
+// ---- Creation ----
+AMX__action_s *AMX__create_toggle_action(const char *name);
+AMX__action_s *AMX__create_cascade_action(const char *name);
+AMX__action_s *AMX__create_edit_action(const char *name);
+AMX__action_s *AMX__create_combobox_action(const char *name);
+AMX__action_s *AMX__create_substdropdown_action(const char *name);
+AMX__action_s *AMX__create_optiondropdown_action(const char *name);
+AMX__action_s *AMX__create_oddbutton_action(const char *name);
+AMX__action_s *AMX__create_label_action(const char *name);
+AMX__action_s *AMX__create_progress_action(const char *name);
+
+AMX__action_list_s *AMX__create_popup_menu(const char *name);
+AMX__action_list_s *AMX__create_popup_bar(const char *name);
+AMX__action_list_s *AMX__create_view_popup_menu(const char *name);
+AMX__action_list_s *AMX__create_panel_toolbar(const char *name, void *parent,
+                                              int position);
+// Once per session; later calls refresh the native menubar.
+AMX__action_list_s *AMX__create_menubar();
+
+// ---- Lookup (names exact and case-sensitive; type -1 matches any) ----
+AMX__action_s *AMX__find_action_by_name(const char *name);
+AMX__action_list_s *AMX__find_action_list_by_name(const char *name);
+AMX__action_s *AMX__find_action_by_widget(void *widget);
+AMX__action_item_s *AMX__find_item_by_widget(AMX__action_list_s *list, void *widget);
+AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list,
+                                             AMX__action_s *action, bool hidden_only);
+
+// ---- Modes and global options ----
+bool AMX__ask_customize_mode();
+void AMX__set_formwright_state(bool on);
+void AMX__set_all_icons(int icon_size, int menu_icon_size, bool coloured,
+                        bool high_quality);
+void AMX__set_menu_folding(bool use_folding, bool use_delay);
+void AMX__set_screen_tips(bool show, bool show_shortcuts);
+void AMX__set_chevron_option(bool on);
+void AMX__set_customize_subdialog_open(bool open);
+
+// ---- Action lists ----
+void AMX__set_action_list_customizable(AMX__action_list_s *list, bool on);
+bool AMX__set_action_list_visibility(AMX__action_list_s *list, bool visible);
+bool AMX__show_action_list(AMX__action_list_s *list, bool visible);
+bool AMX__ask_action_list_visibility(AMX__action_list_s *list);
+bool AMX__set_action_list_available(AMX__action_list_s *list, bool available);
+void AMX__ask_bar_info(AMX__action_list_s *list, AMX__bar_info_s *info);
+bool AMX__set_text_below_icons(AMX__action_list_s *list, bool on);
+bool AMX__ask_text_below_icons(AMX__action_list_s *list);
+void *AMX__set_action_list_data(AMX__action_list_s *list, void *data);
+void *AMX__ask_action_list_data(AMX__action_list_s *list);
+bool AMX__set_action_list_reset_callback(AMX__action_list_s *list,
+                                         AMX_list_reset_cb_t callback, void *data);
+AMX__action_s *AMX__popup_action_list(AMX__action_list_s *list, void *parent, int x,
+                                      int y, int a, int b, int c, int d);
+AMX__action_list_s *AMX__destroy_action_list(AMX__action_list_s *list);
+void AMX__reset_action_list(AMX__action_list_s *list, bool restore, bool recursive);
+
+// ---- Layout hold: bar changes batched until the next idle moment ----
+bool AMX__hold_layout(bool on);
+bool AMX__is_layout_held();
+
+// ---- Actions ----
+void AMX__set_action_image(AMX__action_s *action, const char *image);
+void AMX__update_accelerator_text(AMX__action_s *action, const char *text);
+AMX__action_list_s *AMX__set_cascade_list(AMX__action_s *action,
+                                          AMX__action_list_s *list);
+void AMX__set_action_sensitivity(AMX__action_s *action, bool sensitive);
+bool AMX__ask_action_sensitivity(AMX__action_s *action);
+void AMX__set_toggle_state(AMX__action_s *action, int state);
+// Gives a button action the toggle type, or a toggle the button type: the
+// windowing layer makes its widget anew, of that type, with its title,
+// image, sensitivity and availability, and makes each of its items anew in
+// its place. The records stay (whatever holds them still does); callbacks
+// given to the old widget go with it. False for an action of another type
+// or without a widget.
+bool AMX__change_action_type(AMX__action_s *action, int type);
+int AMX__ask_toggle_state(AMX__action_s *action);
+bool AMX__set_action_available(AMX__action_s *action, bool available, bool show_items);
+bool AMX__ask_action_available(AMX__action_s *action);
+bool AMX__set_action_customizable(AMX__action_s *action, bool on);
+void AMX__set_action_journal_indicator(AMX__action_s *action, int bits);
+bool AMX__set_action_reset_callback(AMX__action_s *action,
+                                    AMX_action_reset_cb_t callback, void *data);
+void AMX__set_usrcmd_kind(AMX__action_s *action, int kind);
+void AMX__set_usrcmd_command(AMX__action_s *action, const char *command);
+void AMX__set_dropdown_show_as_menu(AMX__action_s *action, bool on);
+void AMX__set_dropdown_columns(AMX__action_s *action, int columns);
+AMX__action_s *AMX__set_dropdown_current_action(AMX__action_s *dropdown,
+                                                AMX__action_s *action,
+                                                AMX__action_item_s *item);
+void AMX__set_cascade_show_as_menu(AMX__action_s *action, bool on);
+void AMX__set_cascade_columns(AMX__action_s *action, int columns);
+void AMX__destroy_action(AMX__action_s *action);
+void AMX__reset_action(AMX__action_s *action, std::uint32_t marks,
+                       std::uint32_t param_marks);
+
+// Edit fields, combo boxes, option menus and progress meters: passed
+// through to the windowing layer. Texts answered are the caller's to free
+// (SM_free).
+void AMX__set_edit_field_text(AMX__action_s *action, const char *text);
+int AMX__set_combobox_width(AMX__action_s *action, int width);
+int AMX__set_combobox_list_size(AMX__action_s *action, int size);
+int AMX__set_combobox_limit(AMX__action_s *action, int limit);
+void AMX__set_combobox_editable(AMX__action_s *action, bool editable);
+void AMX__set_combobox_text(AMX__action_s *action, const char *text);
+char *AMX__ask_combobox_text(AMX__action_s *action);
+char *AMX__ask_combobox_item(AMX__action_s *action, int index);
+// The box's text as a text object, or null; the caller frees it (SM_free).
+void AMX__ask_combobox_text_value(AMX__action_s *action, TEXT_s **text);
+void AMX__set_combobox_items(AMX__action_s *action, int count,
+                             const char *const *strings);
+void AMX__insert_combobox_items(AMX__action_s *action, int index, int count,
+                                const char *const *strings);
+void AMX__remove_combobox_items(AMX__action_s *action, int first, int last);
+bool AMX__find_combobox_item(AMX__action_s *action, const char *text, int a, int b);
+void AMX__set_optionmenu_dimension(AMX__action_s *action, int dimension);
+void AMX__select_optionmenu_value(AMX__action_s *action, int index);
+void AMX__set_optionmenu_items(AMX__action_s *action, int count,
+                               const char *const *labels, const char *const *bitmaps);
+void AMX__set_optionmenu_style(AMX__action_s *action, bool on);
+void AMX__set_optionmenu_item_sensitivity(AMX__action_s *action, int index,
+                                          bool sensitive);
+void AMX__set_optionmenu_item_visibility(AMX__action_s *action, int index,
+                                         bool visible);
+void AMX__set_progress_shown(AMX__action_s *action, bool on);
+void AMX__set_progress_option(AMX__action_s *action, int option);
+void AMX__set_progress_action_text(AMX__action_s *action, const char *text);
+void AMX__set_progress_action_range(AMX__action_s *action, int low, int high);
+void AMX__set_progress_action_value(AMX__action_s *action, int value);
+
+// ---- Items ----
+AMX__action_item_s *AMX__add_separator_item(AMX__action_list_s *list, int index);
+void AMX__remove_action_item(AMX__action_item_s *item);
+int AMX__move_action_item(AMX__action_item_s *item, int index);
+bool AMX__set_item_visibility(AMX__action_item_s *item, bool visible);
+bool AMX__ask_item_visibility(AMX__action_item_s *item);
+void AMX__set_item_title(AMX__action_item_s *item, const char *title);
+void AMX__set_item_image(AMX__action_item_s *item, const char *image);
+int AMX__set_item_style(AMX__action_item_s *item, int style);
+void AMX__set_item_folded(AMX__action_item_s *item, bool folded);
+void AMX__set_item_default(AMX__action_item_s *item, bool on);
+void AMX__set_item_fixed_width(AMX__action_item_s *item, bool on);
+void AMX__set_item_stretch(AMX__action_item_s *item, bool on);
+int AMX__set_item_width(AMX__action_item_s *item, int width);
+void *AMX__set_item_data(AMX__action_item_s *item, void *record);
+AMX__action_s *AMX__ask_item_action(AMX__action_item_s *item);
+void AMX__mark_item_changed(AMX__action_item_s *item, int kind);
+void AMX__reset_item(AMX__action_item_s *item, std::uint32_t marks);
 
 namespace kvui::amx {
 

@@ -6,6 +6,7 @@
 
 #include <kvui/desc.h>
 #include <kvui/mt_init.h>
+#include "kvui/customize/user_commands/amx_user_commands_internal.h"
 
 namespace kvui::amx {
 namespace {

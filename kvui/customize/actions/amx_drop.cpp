@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <kvui/amx_profiles.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx;
 

@@ -10,6 +10,7 @@
 
 #include "basesvc/errors/error.h"
 #include <kvui/amx_customize.h>
+#include "kvui/customize/dialogs/amx_customize_internal.h"
 
 using namespace kvui::amx;
 

@@ -18,6 +18,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
 
 namespace kvui::amx {
 namespace {

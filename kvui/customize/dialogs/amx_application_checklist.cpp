@@ -9,6 +9,7 @@
 #include <kvui/amx_toolbar_properties.h>
 #include <kvui/mb.h>
 #include <kvui/tooltl.h>
+#include "kvui/customize/dialogs/amx_customize_internal.h"
 
 namespace {
 

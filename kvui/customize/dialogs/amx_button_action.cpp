@@ -24,6 +24,7 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using kvui::amx::item_of;
 

@@ -15,6 +15,7 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using kvui::amx::item_of;
 

@@ -14,6 +14,7 @@
 #include <kvui/mt_tree.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tooltl.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx;
 using namespace kvui::amx::customize;

@@ -36,6 +36,9 @@
 #include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
 #include "kvui/toolkit/item_arrays/mt_item_build.h"
+#include "kvui/customize/amx_status_bar_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx;
 using namespace kvui::amx::customize;

@@ -6,6 +6,29 @@
 #include <vector>
 
 #include <kvui/amx.h>
+#include <kvui/amx_customize.h>
+#include <kvui/amx_toolbar_properties.h>
+
+// Mirrors the change in the toolbar tree of the open dialog; 0, or -1 when
+// the list is not a row of it (kinds other than added).
+int AMX__notify_customize_dialog(AMX__action_list_s *list, int kind);
+// Rebuilds the commands of "My Menus", "My Drop-downs" and "My User
+// Commands" of the open dialog, as the flags ask.
+void AMX__update_customize_my_buttons(bool menus, bool dropdowns, bool user_commands);
+
+// ---- What the dialog's buttons open ----
+// A new custom toolbar with its properties dialog; the properties of an
+// existing one; the deletion of one, after asking.
+void AMX__new_custom_toolbar();
+void AMX__edit_toolbar_properties(AMX__action_list_s *list);
+void AMX__delete_custom_toolbar(AMX__action_list_s *list);
+
+// AMX__new_custom_toolbar, AMX__edit_toolbar_properties and
+// AMX__delete_custom_toolbar (kvui/amx_customize.h): a new toolbar is
+// titled by the next free "Custom %d" and Cancel of its dialog leaves none.
+std::string AMX__next_custom_toolbar_title();
+// Whether `name` is one of the whole comma-separated names of `list`.
+bool AMX__application_list_has(const char *list, const char *name);
 
 struct DLG_cb_data_s;
 struct TOOLTL_app_s;

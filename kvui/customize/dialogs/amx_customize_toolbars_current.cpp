@@ -14,6 +14,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/tbr_records.h>
 #include <kvui/tooltl.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx;
 using namespace kvui::amx::customize;

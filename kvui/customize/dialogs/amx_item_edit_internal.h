@@ -5,6 +5,26 @@
 
 #include <kvui/amx.h>
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include <kvui/amx_item_edit.h>
+
+struct AMX__edit_menu_entry_s {
+  const char *name = nullptr;
+  const char *label = nullptr;
+  const char *image = nullptr;
+  int kind = AMX_EDIT_ROW_SEPARATOR;
+  AMX_action_cb_t callback = nullptr;
+  AMX__action_s *action = nullptr;
+};
+
+AMX__action_list_s *AMX__build_edit_menu(const char *name, int count, AMX__edit_menu_entry_s *rows);
+bool AMX__build_item_edit_menu();
+bool AMX__build_action_edit_menu();
+bool AMX__build_image_menu();
+void AMX__prepare_item_edit_menu(AMX__action_item_s *item, AMX__action_list_s *list);
+void AMX__prepare_action_edit_menu(AMX__action_item_s *item, AMX__action_list_s *list);
+// The first item of its list that is visible and is a separator or shows
+// an available action.
+bool AMX__is_first_visible_item(const AMX__action_item_s *item);
 
 namespace kvui::amx {
 

@@ -20,6 +20,7 @@
 #include "modeldoc/model/expression.h"
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_usrcmd.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx;
 

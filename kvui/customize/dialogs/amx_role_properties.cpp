@@ -23,6 +23,8 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_runtime.h>
 #include <kvui/tooltl.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx;
 

@@ -25,6 +25,10 @@
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
 #include <kvui/tooltl.h>
+#include "kvui/customize/dialogs/amx_customize_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx;
 

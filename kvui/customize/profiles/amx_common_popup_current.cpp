@@ -15,6 +15,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 using namespace kvui::amx;
 

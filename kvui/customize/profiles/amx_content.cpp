@@ -9,6 +9,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
 
 using namespace kvui::amx;
 

@@ -14,6 +14,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
 #include <kvui/ui_te.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

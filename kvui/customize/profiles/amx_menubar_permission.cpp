@@ -8,6 +8,7 @@
 #include "kvui/customize/actions/amx_actions_internal.h"
 
 #include "sitedefaults/cd.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -20,6 +20,9 @@
 #include "kvui/base/test_hooks.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/registry/amx_registry_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx;
 

@@ -10,6 +10,10 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx::xml;
 

@@ -12,6 +12,8 @@
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
 
 using namespace kvui::amx;
 

@@ -13,6 +13,8 @@
 #include <kvui/amx_customize.h>
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/dialogs/amx_customize_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
 
 using namespace kvui::amx;
 

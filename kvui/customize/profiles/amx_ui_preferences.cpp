@@ -14,6 +14,8 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/mt_support.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "basesvc/registry/reg_workspace.h"
 #include "kvui/base/reports.h"
 #include "kvui/customize/registry/amx_registry_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace kvui::amx::registry {
 namespace {

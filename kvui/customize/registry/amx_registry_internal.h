@@ -2,6 +2,24 @@
 // codes of toolbar keys.
 #pragma once
 #include <string>
+#include <kvui/amx_registry.h>
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+
+// Reads the preferences at start-up; a value that is missing or out of its
+// range leaves the setting as it was.
+void AMX__read_ui_preferences();
+// Writes them at the end of the session (the key's old values go first).
+void AMX__write_ui_preferences();
+// Reads every application's toolbar layouts of the default registry
+// workspace into the profiles' internal layouts.
+void AMX__read_registry_workspace();
+// Reads one toolbar key (a full key path) into the layout's bar of its
+// File name; answers the bar layout, null when the key was skipped.
+AMX__bar_layout_s *AMX__read_registry_bar(const char *key, AMX__layout_s *layout);
+// Writes the custom toolbar layout of the application's profile (null: of
+// every profile) into a registry workspace file; false, with a log line,
+// when nothing was written.
+bool AMX__export_registry_workspace(const char *application, const char *path);
 
 namespace kvui::amx::registry {
 

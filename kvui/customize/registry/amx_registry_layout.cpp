@@ -14,6 +14,10 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/customize/registry/amx_registry_internal.h"
 #include <kvui/layui.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/amx_status_bar_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace kvui::amx::registry {
 namespace {

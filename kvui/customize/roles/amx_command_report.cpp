@@ -9,6 +9,7 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 
 using namespace kvui::amx;
 

@@ -22,6 +22,9 @@
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
+#include "kvui/customize/roles/amx_roles_internal.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 
 using namespace kvui::amx;

@@ -12,6 +12,7 @@
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
 #include "kvui/customize/user_commands/amx_user_commands_internal.h"
+#include "kvui/customize/profiles/amx_content_internal.h"
 
 namespace kvui::amx {
 namespace {

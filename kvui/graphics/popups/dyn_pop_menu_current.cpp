@@ -12,6 +12,7 @@
 #include <kvui/dyn_pop.h>
 #include <kvui/mb.h>
 #include <kvui/mt_support.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

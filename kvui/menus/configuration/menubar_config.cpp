@@ -15,6 +15,7 @@
 #include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

@@ -8,6 +8,7 @@
 #include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
 #include "kvui/menus/menus_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::menus;
 

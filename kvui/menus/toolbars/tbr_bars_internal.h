@@ -1,6 +1,7 @@
 // What the toolbar bars and button actions share inside the toolbar code.
 #pragma once
 #include <kvui/tbr_records.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace kvui::tbr {
 

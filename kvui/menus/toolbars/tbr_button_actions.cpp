@@ -24,6 +24,8 @@
 #include <kvui/amx_usrcmd.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/customize/user_commands/amx_user_commands_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace fs = std::filesystem;
 

@@ -29,6 +29,8 @@
 #include <kvui/evt.h>
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

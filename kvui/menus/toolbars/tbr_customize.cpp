@@ -28,6 +28,9 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 // The dialog's data, on the stack of one run.
 struct TBR__cust_data_s {

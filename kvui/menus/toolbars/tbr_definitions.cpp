@@ -5,6 +5,7 @@
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include <kvui/amx.h>
 #include <kvui/tbr.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace kvui::toolbars {
 

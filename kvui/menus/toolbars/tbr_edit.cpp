@@ -14,6 +14,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "commonkit/stub.h"
 #include <kvui/desc.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

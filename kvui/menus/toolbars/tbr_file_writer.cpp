@@ -9,6 +9,7 @@
 #include <kvui/amx.h>
 #include <kvui/listui.h>
 #include <kvui/tbr.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::toolbars;
 

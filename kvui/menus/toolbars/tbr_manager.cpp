@@ -26,6 +26,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::toolbars;
 

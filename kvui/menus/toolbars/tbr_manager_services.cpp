@@ -5,6 +5,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/graphics/skin_colour_tables.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 struct state_s {

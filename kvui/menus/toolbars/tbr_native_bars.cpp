@@ -19,6 +19,11 @@
 #include <kvui/amx_profiles.h>
 #include <kvui/layui.h>
 #include <kvui/mb.h>
+#include "earlier/toolbars/tbr_layout_internal.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/dialogs/amx_customize_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 using namespace kvui::tbr;
 

@@ -27,6 +27,7 @@
 #include <kvui/amx.h>
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

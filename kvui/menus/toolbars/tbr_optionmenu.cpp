@@ -24,6 +24,8 @@
 #include <kvui/desc.h>
 #include <kvui/evt.h>
 #include <kvui/macro.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

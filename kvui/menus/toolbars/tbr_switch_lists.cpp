@@ -8,6 +8,7 @@
 
 #include "kvui/menus/toolbars/tbr_bars_internal.h"
 #include <kvui/mb.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

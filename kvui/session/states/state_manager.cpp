@@ -19,6 +19,7 @@
 #include "kvui/session/states/state_manager_internal.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 using kvui::sm::manager_of;
 using kvui::sm::passes;

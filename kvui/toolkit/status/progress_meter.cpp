@@ -8,6 +8,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
+#include "kvui/customize/amx_status_bar_internal.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/mt_init.h>
 #include "kvui/base/session_state.h"
+#include "kvui/customize/amx_status_bar_internal.h"
 
 namespace {
 

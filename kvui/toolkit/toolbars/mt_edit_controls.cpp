@@ -15,6 +15,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

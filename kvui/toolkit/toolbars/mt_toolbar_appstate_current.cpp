@@ -7,6 +7,8 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/amx.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

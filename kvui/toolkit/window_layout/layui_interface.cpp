@@ -8,6 +8,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include "winlayer/menus/layui_tables.h"
+#include "kvui/customize/amx_status_bar_internal.h"
 
 namespace {
 

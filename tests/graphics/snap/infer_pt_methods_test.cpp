@@ -19,6 +19,7 @@
 #include <kvui/sel.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tbr.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "toolbar_files_fixture.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

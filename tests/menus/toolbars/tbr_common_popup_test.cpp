@@ -4,6 +4,7 @@
 
 #include <kvui/amx.h>
 #include <kvui/amx_profiles.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <kvui/macro_loop.h>
 #include <kvui/mt_init.h>
 #include <kvui/mt_toolbar.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "headless/headless_files.h"
 #include "sitedefaults/cd.h"
 #include "toolbar_files_fixture.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

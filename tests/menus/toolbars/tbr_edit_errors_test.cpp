@@ -12,6 +12,7 @@
 #include "session_fixture.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "hostile_files.h"
 #include "toolbar_files_fixture.h"
 #include <kvui/mt_toolbar.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

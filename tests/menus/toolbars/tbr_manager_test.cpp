@@ -12,6 +12,7 @@
 #include <kvui/amx.h>
 #include <kvui/kvtl.h>
 #include <kvui/mt_toolbar.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 
 namespace {

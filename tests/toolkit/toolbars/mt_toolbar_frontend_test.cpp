@@ -14,6 +14,8 @@
 #include <kvui/amx.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace {
 
