@@ -1,13 +1,10 @@
 // What the earlier release's toolbar files share of the layouts, lists,
-// menu toggles, native toolbars and control instances, and what the
-// current files reach of them in that release.
+// menu toggles, native toolbars and control instances.
 #pragma once
 #include <cstdint>
 
 #include <kvui/tbr_layout.h>
 #include "kvui/menus/toolbars/tbr_internal.h"
-
-#if KVUI_EARLIER_API()
 
 // ---- Numbers ----
 // Toolbar flags of the earlier lists.
@@ -76,5 +73,3 @@ void TBR__register_startup_callback();
 bool TBR__add_control_instance(const char *name, TBR__item_s *item);
 void TBR__remove_control_instance(const char *name, TBR__item_s *item);
 int TBR__ask_control_instance_count(const char *name);
-
-#endif

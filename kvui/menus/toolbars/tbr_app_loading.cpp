@@ -16,7 +16,6 @@
 #include <kvui/amx.h>
 #include <kvui/layui.h>
 #include <kvui/tbr.h>
-#include "earlier/toolbars/tbr_layout_internal.h"
 
 using namespace kvui::toolbars;
 

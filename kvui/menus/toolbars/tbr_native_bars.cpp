@@ -19,7 +19,6 @@
 #include <kvui/amx_profiles.h>
 #include <kvui/layui.h>
 #include <kvui/mb.h>
-#include "earlier/toolbars/tbr_layout_internal.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_customize_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"

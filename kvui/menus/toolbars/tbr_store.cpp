@@ -22,7 +22,6 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
-#include "earlier/toolbars/tbr_layout_internal.h"
 
 namespace {
 

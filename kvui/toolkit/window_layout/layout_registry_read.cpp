@@ -21,7 +21,6 @@
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/mt_init.h>
 #include <kvui/usrt.h>
-#include "earlier/toolbars/tbr_layout_internal.h"
 
 namespace kvui::layui {
 namespace {

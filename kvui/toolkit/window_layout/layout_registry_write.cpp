@@ -19,7 +19,6 @@
 #include "kvui/base/release.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include "winlayer/menus/layui_tables.h"
-#include "earlier/toolbars/tbr_layout_internal.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 
 namespace kvui::layui {
