@@ -212,6 +212,10 @@ double result_bytes_per_file_byte(const std::vector<unsigned char> &data) {
 }
 
 void BM_metafile_small_elements(benchmark::State &state) {
+  // The record of the large file takes some megabytes a read: pages the
+  // allocator would hand back and fault in again each time.
+  static const bool held = (bench::hold_heap(std::size_t{64} << 20), true);
+  (void)held;
   start_session();
   const std::vector<unsigned char> small = small_elements(ELEMENTS_SMALL), large = small_elements(ELEMENTS_LARGE);
   const auto data_of = [&](int count) -> const std::vector<unsigned char> & {
