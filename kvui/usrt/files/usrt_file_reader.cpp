@@ -45,7 +45,7 @@ enum class handler_t { title, version, option, icons, buttons, list, label, widt
 
 struct row_s {
   int from;
-  const char *keyword;
+  std::string_view keyword; // a literal: its data end in a null
   int token;
   handler_t handler;
 };
@@ -300,7 +300,7 @@ private:
     std::vector<const char *> keywords;
     for (const row_s &row : ROWS)
       if (row.from == state_)
-        keywords.push_back(row.keyword);
+        keywords.push_back(row.keyword.data());
     return keywords;
   }
 
@@ -351,7 +351,7 @@ private:
       current()->label = reader_.value.empty() ? nullptr : USRT__copy_text(tool_, reader_.value);
       return true;
     case handler_t::width:
-      return take_width(row.keyword);
+      return take_width(row.keyword.data());
     case handler_t::name:
       return take_name();
     case handler_t::bitmap:
