@@ -8,12 +8,16 @@
 // element 100,000 cost what 1,000 do ("growth", at most 2), beside a plain
 // loop that decodes the same elements into a vector ("ratio"), and the
 // record read takes a small multiple of the file's bytes
-// ("result_bytes_per_file_byte").
+// ("result_bytes_per_file_byte"); a file of 15,000,000 such elements
+// raises the process's peak by a small multiple of its size
+// ("peak_bytes_per_file_byte").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <malloc.h>
 #include <vector>
 
@@ -208,38 +212,73 @@ double result_bytes_per_file_byte(const std::vector<unsigned char> &data) {
 }
 
 void BM_metafile_small_elements(benchmark::State &state) {
+  // The record of the large file takes some megabytes a read: pages the
+  // allocator would hand back and fault in again each time.
+  static const bool held = (bench::hold_heap(std::size_t{64} << 20), true);
+  (void)held;
   start_session();
   const std::vector<unsigned char> small = small_elements(ELEMENTS_SMALL), large = small_elements(ELEMENTS_LARGE);
+  const auto data_of = [&](int count) -> const std::vector<unsigned char> & {
+    return count == ELEMENTS_SMALL ? small : large;
+  };
   std::vector<plain_element_s> kept;
-  auto library = [&](const std::vector<unsigned char> &data, int count) {
-    if (element_count(data) != count)
-      state.SkipWithError("the elements were not read whole");
-  };
-  auto baseline = [&] {
-    if (plain_elements(large, kept) != ELEMENTS_LARGE)
-      state.SkipWithError("the plain loop missed elements");
-  };
-  library(small, ELEMENTS_SMALL);
-  library(large, ELEMENTS_LARGE);
-  baseline();
-  double small_ns = 0, large_ns = 0, baseline_ns = 0;
-  for (auto _ : state) {
-    small_ns += bench::cpu_ns_of([&] { library(small, ELEMENTS_SMALL); });
-    large_ns += bench::cpu_ns_of([&] { library(large, ELEMENTS_LARGE); });
-    baseline_ns += bench::cpu_ns_of(baseline);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ns_per_element_1000"] = small_ns / (n * ELEMENTS_SMALL);
-  state.counters["ns_per_element_100000"] = large_ns / (n * ELEMENTS_LARGE);
-  state.counters["baseline_ns_per_element"] = baseline_ns / (n * ELEMENTS_LARGE);
-  state.counters["ratio"] = large_ns / baseline_ns;
-  state.counters["growth"] = (large_ns / ELEMENTS_LARGE) / (small_ns / ELEMENTS_SMALL);
+  bench::paired_growth(
+      state, ELEMENTS_SMALL, ELEMENTS_LARGE,
+      [&](int count) {
+        if (element_count(data_of(count)) != count)
+          state.SkipWithError("the elements were not read whole");
+      },
+      [&](int count) {
+        if (plain_elements(data_of(count), kept) != count)
+          state.SkipWithError("the plain loop missed elements");
+      });
   state.counters["file_bytes_per_element"] = static_cast<double>(large.size()) / ELEMENTS_LARGE;
   state.counters["result_bytes_per_file_byte"] = result_bytes_per_file_byte(large);
+}
+
+// A kilobyte figure of this process's status ("VmRSS", "VmHWM").
+double status_kb(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string wanted = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, wanted.size(), wanted) == 0)
+      return std::strtod(line.c_str() + wanted.size(), nullptr);
+  return 0;
+}
+
+// A file of 15,000,000 small elements read once: the most resident memory
+// the read adds, per byte of the file ("peak_bytes_per_file_byte"), and
+// the time per element beside that of 1,000,000 ("growth", flat is 1).
+void BM_metafile_peak_memory(benchmark::State &state) {
+  constexpr int MILLION = 1000000, HUGE_FILE = 15000000;
+  start_session();
+  const std::vector<unsigned char> one = small_elements(MILLION);
+  const std::vector<unsigned char> huge = small_elements(HUGE_FILE);
+  double peak = 0, one_ns = 0, huge_ns = 0;
+  for (auto _ : state) {
+    one_ns += bench::cpu_ns_of([&] { benchmark::DoNotOptimize(element_count(one)); });
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from what is resident now
+    const double before = status_kb("VmRSS");
+    huge_ns += bench::cpu_ns_of([&] {
+      if (element_count(huge) != HUGE_FILE)
+        state.SkipWithError("the elements were not read whole");
+    });
+    peak = std::max(peak, status_kb("VmHWM") - before);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["file_mb"] = static_cast<double>(huge.size()) / 1e6;
+  state.counters["peak_mb"] = peak / 1024;
+  state.counters["peak_bytes_per_file_byte"] = peak * 1024 / static_cast<double>(huge.size());
+  state.counters["ns_per_element_15000000"] = huge_ns / (iterations * HUGE_FILE);
+  state.counters["ns_per_element_1000000"] = one_ns / (iterations * MILLION);
+  state.counters["growth"] = (huge_ns / HUGE_FILE) / (one_ns / MILLION);
 }
 
 } // namespace
 
 BENCHMARK(BM_metafile_small_elements)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_metafile_peak_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_metafile_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_metafile_against_plain_loop)->Unit(benchmark::kMillisecond)->Iterations(2);

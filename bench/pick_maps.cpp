@@ -336,27 +336,13 @@ void BM_OneCellOfCoincidentObjects(benchmark::State &state) {
         &plain);
     benchmark::DoNotOptimize(plain.data());
   };
-  for (int count : {SMALL, LARGE}) {
-    library(count);
-    baseline(count);
-  }
+  library(LARGE);
   const SEL_idmap_s *large = SEL_ask_map_of_view(view_of(LARGE) - 1);
   if (large == nullptr || large->root == nullptr || large->root->n_entries != LARGE) {
     state.SkipWithError("the objects should all be filed in the root");
     return;
   }
-  double small_ns = 0, large_ns = 0, baseline_ns = 0;
-  for (auto _ : state) {
-    small_ns += bench::cpu_ns_of([&] { library(SMALL); });
-    large_ns += bench::cpu_ns_of([&] { library(LARGE); });
-    baseline_ns += bench::cpu_ns_of([&] { baseline(LARGE); });
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_1000"] = small_ns / (n * SMALL);
-  state.counters["ns_per_object_100000"] = large_ns / (n * LARGE);
-  state.counters["baseline_ns_per_object"] = baseline_ns / (n * LARGE);
-  state.counters["ratio"] = large_ns / baseline_ns;
-  state.counters["growth"] = (large_ns / LARGE) / (small_ns / SMALL);
+  bench::paired_growth(state, SMALL, LARGE, library, baseline);
 }
 BENCHMARK(BM_OneCellOfCoincidentObjects)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // The object pop-up's tracking of the persistent selection, at the scale of
 // a large "select all": 1,000 registered operations over 100 object
 // classes, objects selected and then deselected one by one. The cost per
-// object is compared between 1,000 and 10,000 objects (it must stay flat:
+// object is compared between 1,000 and 100,000 objects (it must stay flat:
 // tracked objects are indexed, and a deselection does not AND every set
 // again) and with a plain loop that ANDs the same precomputed operation
 // sets. The pop-up built from what is tracked must cost the same at 10,000
@@ -28,10 +28,10 @@ constexpr int CLASSES = 100;
 constexpr int OPERATIONS = 1000;
 constexpr int COMMON_OPERATIONS = 10; // registered for every line, so a pop-up is offered
 constexpr int FIRST_BUTTON = 1;
-constexpr int SMALL = 1000, LARGE = 10000;
-constexpr int FEW = 100;
+constexpr int SMALL = 1000, LARGE = 100000;
+constexpr int FEW = 100, MANY = 10000; // selected objects under a pop-up build
 constexpr int BUILDS = 100;
-constexpr std::size_t HEAP_HELD = std::size_t{64} << 20;
+constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
 
 std::string class_name(int k) { return "PopupBenchClass" + std::to_string(k); }
 
@@ -80,7 +80,6 @@ void BM_TrackingSelectThenDeselect(benchmark::State &state) {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
   (void)held;
   start_session(LARGE);
-  bench::growth(state, SMALL, LARGE, select_then_deselect);
   // The plain loop: one AND of a precomputed set per object.
   const std::size_t words = (OPERATIONS + 31) / 32;
   std::vector<std::vector<std::uint32_t>> sets(LARGE, std::vector<std::uint32_t>(words));
@@ -88,18 +87,16 @@ void BM_TrackingSelectThenDeselect(benchmark::State &state) {
     for (std::size_t w = 0; w < words; ++w)
       sets[static_cast<std::size_t>(t)][w] = static_cast<std::uint32_t>(t * 2654435761u) | (w == 0 ? 0x3ffu : 0u);
   std::vector<std::uint32_t> combined(words);
-  const double baseline = bench::cpu_ns_of([&] {
+  bench::paired_growth(state, SMALL, LARGE, select_then_deselect, [&](int n) {
     std::fill(combined.begin(), combined.end(), ~0u);
-    for (const auto &set : sets)
+    for (int t = 0; t < n; ++t)
       for (std::size_t w = 0; w < words; ++w)
-        combined[w] &= set[w];
+        combined[w] &= sets[static_cast<std::size_t>(t)][w];
     benchmark::DoNotOptimize(combined.data());
   });
-  state.counters["baseline_ns_per_op"] = baseline / LARGE;
-  state.counters["ratio"] = baseline > 0 ? state.counters["ns_per_op"] / (baseline / LARGE) : 0;
   kvui_test_reset_session();
 }
-BENCHMARK(BM_TrackingSelectThenDeselect)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TrackingSelectThenDeselect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // BUILDS pop-ups built from the tracking of n selected objects.
 double builds_at(int n) {
@@ -123,7 +120,7 @@ void BM_BuildFromTracking(benchmark::State &state) {
   double few = 0, many = 0;
   for (auto _ : state) {
     few += builds_at(FEW);
-    many += builds_at(LARGE);
+    many += builds_at(MANY);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["ns_per_build_10000"] = many / (iterations * BUILDS);

@@ -1,7 +1,7 @@
 // User tools at scale, each growth timed in one run. A user-tool file of
 // 100,000 lines costs per line what one of 1,000 does ("growth" within 2)
 // and within 3 times what reading the same lines with std::getline does
-// ("ratio"); 500 start-up files cost per file what 50 do ("growth" within
+// ("ratio", both timed in the same iteration); 500 start-up files cost per file what 50 do ("growth" within
 // 2: a name an earlier directory gave is found by index, not by a walk of
 // the table); 1,000 stored layout entries, 25 tools attached to them and the
 // whole layout written at exit, cost per entry what 100 do ("growth" within
@@ -76,31 +76,30 @@ void load_and_free(const fs::path &file) {
   ERROR_take_captured_log();
 }
 
-void BM_UserToolFileLines(benchmark::State &state) {
+// The file read by the library beside the same lines read with
+// std::getline, touching each line, at 1,000 and 100,000 lines.
+void getline_through(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::size_t total = 0;
+  while (std::getline(in, line))
+    total += line.size();
+  benchmark::DoNotOptimize(total);
+}
+
+void BM_UserToolFileAgainstGetline(benchmark::State &state) {
   constexpr int SMALL = 1000;
   constexpr int LARGE = 100000;
+  // The tool's texts and its dialog's list take some megabytes a read:
+  // pages the allocator would hand back and fault in again each time.
+  static const bool held = (bench::hold_heap(std::size_t{64} << 20), true);
+  (void)held;
   for (const int lines : {SMALL, LARGE})
     write(lines_file(lines), tool_file(lines));
   start_session();
-  bench::growth(state, SMALL, LARGE, [](int lines) { load_and_free(lines_file(lines)); });
-}
-BENCHMARK(BM_UserToolFileLines)->Unit(benchmark::kMillisecond);
-
-// The same file read line by line with std::getline, touching each line.
-void BM_UserToolFileAgainstGetline(benchmark::State &state) {
-  constexpr int LINES = 100000;
-  write(lines_file(LINES), tool_file(LINES));
-  start_session();
-  bench::paired(
-      state, LINES, [] { load_and_free(lines_file(LINES)); },
-      [] {
-        std::ifstream in(lines_file(LINES), std::ios::binary);
-        std::string line;
-        std::size_t total = 0;
-        while (std::getline(in, line))
-          total += line.size();
-        benchmark::DoNotOptimize(total);
-      });
+  bench::paired_growth(
+      state, SMALL, LARGE, [](int lines) { load_and_free(lines_file(lines)); },
+      [](int lines) { getline_through(lines_file(lines)); });
 }
 BENCHMARK(BM_UserToolFileAgainstGetline)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -26,12 +25,17 @@ struct alignas(std::max_align_t) BlockHeader {
   std::uint32_t magic;
   SM_area_id_t area; // SM_null_area_id for persistent and transient blocks
   std::size_t size;
+  // The neighbours in its area's chain of blocks (null in no area): a block
+  // joins and leaves its area without a table entry of its own.
+  BlockHeader *previous;
+  BlockHeader *next;
 };
 
 struct Area {
   std::string name;
   int granule;
-  std::unordered_set<BlockHeader *> blocks;
+  BlockHeader *first = nullptr;
+  std::size_t blocks = 0;
 };
 
 // The live blocks by address. Every allocation and free asks it, so it is
@@ -170,11 +174,17 @@ void report(const char *what, const void *block) {
 
 // Where a new or moved block is to live; the lock is held.
 bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
+  header->previous = header->next = nullptr;
   if (area != SM_null_area_id) {
     auto found = all.areas.find(area);
     if (found == all.areas.end())
       return false;
-    found->second.blocks.insert(header);
+    Area &owner = found->second;
+    header->next = owner.first;
+    if (owner.first != nullptr)
+      owner.first->previous = header;
+    owner.first = header;
+    ++owner.blocks;
   }
   header->magic = kLiveMagic;
   header->area = area;
@@ -184,8 +194,18 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
 
 // Out of line: most blocks are persistent or transient, in no area.
 [[gnu::noinline]] void leave_own_area(Memory &all, BlockHeader *header) {
-  if (auto found = all.areas.find(header->area); found != all.areas.end())
-    found->second.blocks.erase(header);
+  auto found = all.areas.find(header->area);
+  if (found == all.areas.end())
+    return;
+  Area &owner = found->second;
+  if (header->previous != nullptr)
+    header->previous->next = header->next;
+  else
+    owner.first = header->next;
+  if (header->next != nullptr)
+    header->next->previous = header->previous;
+  header->previous = header->next = nullptr;
+  --owner.blocks;
 }
 
 // The block leaves the tables from the slot a look-up found it in.
@@ -305,7 +325,7 @@ std::size_t SM_ask_area_block_count(SM_area_id_t area) {
   Memory &all = memory();
   std::lock_guard guard(all.lock);
   auto found = all.areas.find(area);
-  return found == all.areas.end() ? 0 : found->second.blocks.size();
+  return found == all.areas.end() ? 0 : found->second.blocks;
 }
 
 void SM_free_area(SM_area_id_t area) {
@@ -317,9 +337,11 @@ void SM_free_area(SM_area_id_t area) {
     ERROR_internal(basesvc::format("free of memory area %d, which does not exist", area).c_str());
     return;
   }
-  for (BlockHeader *header : found->second.blocks) {
+  for (BlockHeader *header = found->second.first; header != nullptr;) {
+    BlockHeader *next = header->next;
     all.live.erase(header);
     release(header);
+    header = next;
   }
   all.areas.erase(found);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <source_location>
+#include <utility>
 
 #include "basesvc/errors/error.h"
 #include "gs_internal.h"
@@ -39,15 +40,19 @@ struct set_hash_s {
   }
 };
 
+using counts_t = std::unordered_map<set_t, int, set_hash_s>; // distinct sets -> objects having them
+
 struct tracked_s {
-  const set_t *set = nullptr; // the key of its entry in the count table
+  // Its entry in the count table, which stays where it is while the table
+  // grows: a deselection counts out without hashing the set again.
+  counts_t::value_type *entry = nullptr;
 };
 
 struct tracking_s {
   bool active = false; // the combined set exists
   set_t combined;
   std::unordered_map<tag_t, tracked_s> objects;
-  std::unordered_map<set_t, int, set_hash_s> counts; // distinct sets -> objects having them
+  counts_t counts;
 };
 tracking_s g_tracking;
 std::vector<tracking_s> g_aside; // live states put aside by builds over their own lists
@@ -179,18 +184,15 @@ void refresh_available() {
 void count_in(tracked_s &tracked, set_t set) {
   const auto entry = g_tracking.counts.try_emplace(std::move(set), 0).first;
   ++entry->second;
-  tracked.set = &entry->first;
+  tracked.entry = &*entry;
 }
 
 // True when the set was left by its last object.
 bool count_out(tracked_s &tracked) {
-  const auto entry = g_tracking.counts.find(*tracked.set);
-  tracked.set = nullptr;
-  if (entry == g_tracking.counts.end())
+  counts_t::value_type *entry = std::exchange(tracked.entry, nullptr);
+  if (entry == nullptr || --entry->second > 0)
     return false;
-  if (--entry->second > 0)
-    return false;
-  g_tracking.counts.erase(entry);
+  g_tracking.counts.erase(g_tracking.counts.find(entry->first));
   return true;
 }
 
@@ -206,7 +208,7 @@ void reset_single(bool multiple) {
   auto &[tag, tracked] = *g_tracking.objects.begin();
   count_out(tracked);
   count_in(tracked, object_set(tag, multiple));
-  g_tracking.combined = *tracked.set;
+  g_tracking.combined = tracked.entry->first;
 }
 
 void end_tracking() { g_tracking = tracking_s{}; }

@@ -45,7 +45,7 @@ enum class handler_t { title, version, option, icons, buttons, list, label, widt
 
 struct row_s {
   int from;
-  const char *keyword;
+  std::string_view keyword; // a literal: its data end in a null
   int token;
   handler_t handler;
 };
@@ -266,7 +266,10 @@ private:
       ++end;
     reader_.keyword = rest.substr(0, end);
     rest.remove_prefix(end);
-    reader_.value = trim(rest.substr(0, rest.find_first_of("!\n")));
+    std::size_t value_end = 0;
+    while (value_end < rest.size() && rest[value_end] != '!' && rest[value_end] != '\n')
+      ++value_end;
+    reader_.value = trim(rest.substr(0, value_end));
     return !reader_.keyword.empty();
   }
 
@@ -297,7 +300,7 @@ private:
     std::vector<const char *> keywords;
     for (const row_s &row : ROWS)
       if (row.from == state_)
-        keywords.push_back(row.keyword);
+        keywords.push_back(row.keyword.data());
     return keywords;
   }
 
@@ -348,7 +351,7 @@ private:
       current()->label = reader_.value.empty() ? nullptr : USRT__copy_text(tool_, reader_.value);
       return true;
     case handler_t::width:
-      return take_width(row.keyword);
+      return take_width(row.keyword.data());
     case handler_t::name:
       return take_name();
     case handler_t::bitmap:
@@ -535,6 +538,10 @@ private:
   // A BITMAP or ACTION text with its separators and environment names
   // made good; as written (separators changed) when that fails.
   char *normalised_copy(std::string_view value) {
+    // Most paths hold neither a '\' nor a variable: they are kept as written.
+    if (value.find('\\') == std::string_view::npos && value.find('$') == std::string_view::npos &&
+        value.size() < static_cast<std::size_t>(USRT__MAX_FILE_NAME))
+      return USRT__copy_text(tool_, value);
     std::string path(value);
     if (!USRT__normalise_path(&path)) {
       USRT__error_dialog("", {nat110(text::EXPAND_FAILED),
