@@ -65,16 +65,7 @@ struct SEL_list_s {
 inline constexpr int SEL_LIST_FIRST_SIZE = 16;
 inline constexpr int SEL_LIST_GROWTH = 256;
 
-// A priority table made for SEL_order_list_by_priority (caller frees it with
-// SEL__free_priority_data).
-struct SEL__priority_entry_s {
-  int link;
-  int priority;
-};
-struct SEL__priority_data_s {
-  int count;
-  SEL__priority_entry_s *entries;
-};
+struct SEL__priority_data_s;
 
 // ---- Filters ----------------------------------------------------------------------
 using SEL_filter_fn_t = int (*)(tag_t *object, int *type_subtype, void *data,
@@ -384,7 +375,6 @@ KVUI_EXPORT void SEL_init_module();
 KVUI_EXPORT void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
                                      SEL_drag_filter_cb_t drag_filter_cb,
                                      SEL_snap_candidate_cb_t snap_candidate_cb);
-KVUI_EXPORT bool SEL__ask_csd_on_toolbar();
 // Whether a pointer is a live context (its magic is stamped).
 KVUI_EXPORT bool SEL_is_live_context(const KVUI_selection_s *context);
 
@@ -419,7 +409,6 @@ KVUI_EXPORT bool SEL_find_and_remove_objects_from_list(SEL_list_s *list, int cou
 KVUI_EXPORT bool SEL_find_head_of_list(SEL_list_s *list, SEL_selected_object_s **cursor);
 KVUI_EXPORT bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor);
 KVUI_EXPORT bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor);
-KVUI_EXPORT bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor);
 KVUI_EXPORT bool SEL_find_in_list(SEL_list_s *list, tag_t tag, SEL_selected_object_s **cursor);
 KVUI_EXPORT int SEL_ask_tags_in_list(SEL_list_s *list, tag_t **tags);
 using SEL_apply_fn_t = void (*)(SEL_selected_object_s *object, void *data);
@@ -430,17 +419,11 @@ using SEL_compare_fn_t = int (*)(const SEL_selected_object_s *a, const SEL_selec
 KVUI_EXPORT void SEL_sort_list(SEL_list_s *list, SEL_compare_fn_t compare, void *data);
 KVUI_EXPORT bool SEL_move_up_in_list(SEL_list_s *list, SEL_selected_object_s *object);
 KVUI_EXPORT bool SEL_is_object_invalid(tag_t tag, int *counter);
-KVUI_EXPORT SEL__priority_data_s *SEL__create_priority_data(SEL_list_s *list, int priority);
-KVUI_EXPORT void SEL__set_object_priority(SEL_list_s *list, SEL__priority_data_s *table,
-                                         SEL_selected_object_s *object, int priority);
-KVUI_EXPORT void SEL__free_priority_data(SEL__priority_data_s *table);
 KVUI_EXPORT void SEL_order_list_by_priority(SEL_list_s *list, SEL__priority_data_s *table);
 
-KVUI_EXPORT void SEL__free_list(SEL_list_s *list, bool unhighlight, bool report);
 KVUI_EXPORT void SEL_free_list(SEL_list_s *list, bool unhighlight);
 KVUI_EXPORT void SEL_free_persistent_list(bool unhighlight, bool report);
 KVUI_EXPORT void SEL_free_list_with_git_notify(SEL_list_s *list, bool unhighlight);
-KVUI_EXPORT void SEL__free_list_items(SEL_list_s *list);
 
 KVUI_EXPORT void SEL_move_selection_list(SEL_list_s *from, SEL_list_s *to);
 KVUI_EXPORT void SEL_copy_selection_list(SEL_list_s *from, SEL_list_s *to);
@@ -459,12 +442,6 @@ KVUI_EXPORT void SEL_remove_sel_candidate(KVUI_selection_s *context,
                                           SEL_selected_object_s *candidate);
 KVUI_EXPORT void SEL_free_candidate_list(KVUI_selection_s *context);
 KVUI_EXPORT void SEL__free_context_lists(KVUI_selection_s *context);
-KVUI_EXPORT bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove);
-// Adds an object as its modelling class decides (the class's own method,
-// handed the context's options); any other object is added as it is.
-// Highlights what is added when asked.
-KVUI_EXPORT void SEL__add_object_by_class(KVUI_selection_s *context, SEL_list_s *list,
-                                          tag_t object, bool highlight);
 
 // ---- Status messages ---------------------------------------------------------------------
 // Shows the status-line text of a selection step's outcome (0 to 18) as a
@@ -552,13 +529,11 @@ KVUI_EXPORT void SEL_preprocess_pmi(SEL_list_s *list);
 KVUI_EXPORT void SEL_preprocess_blank_unblank(SEL_list_s *list);
 
 // ---- Type filters ------------------------------------------------------------------------
-KVUI_EXPORT int SEL__subtype_code(int subtype, int type);
 KVUI_EXPORT void SEL_clear_filter(SEL_filter_s *filter);
 KVUI_EXPORT void SEL_disable_all_types(SEL_filter_s *filter);
 KVUI_EXPORT void SEL_ask_type_filter(SEL_filter_s *filter);
 KVUI_EXPORT void SEL_enable_rm_types(SEL_filter_s *filter, int n, const int *types);
 KVUI_EXPORT void SEL_disable_rm_types(SEL_filter_s *filter, int n, const int *types);
-KVUI_EXPORT void SEL__disable_rm_types_subtypes(SEL_filter_s *filter, int n, const int *types);
 KVUI_EXPORT void SEL_enable_rm_subtypes(SEL_filter_s *filter, int n, const int *codes);
 KVUI_EXPORT void SEL_disable_rm_subtypes(SEL_filter_s *filter, int n, const int *codes);
 KVUI_EXPORT void SEL_enable_om_classes(SEL_filter_s *filter, int n, const int *classes);
@@ -610,35 +585,12 @@ KVUI_EXPORT bool SEL_is_filter_same_as_maximal(const KVUI_selection_s *context,
 KVUI_EXPORT void SEL_enable_attributes(SEL_full_filter_s *full_filter);
 KVUI_EXPORT void SEL_free_attr_search_lists(SEL_attribute_s *record);
 KVUI_EXPORT void SEL_terminate_selection(SEL_full_filter_s *full_filter);
-// Whether an object carries the attributes the record asks for (every
-// object passes without a record).
-KVUI_EXPORT void SEL__attr_search_link_list(tag_t object, bool *pass, const SEL_attribute_s *record);
-// What the selection-filter dialog uses to build a record: a new empty
-// record, and one node appended to a list (texts are copied; the node's
-// strings may be null for "any value").
-KVUI_EXPORT SEL_attribute_s *SEL__create_attr_search();
-KVUI_EXPORT void SEL__add_int_attr(SEL_attribute_s *record, const char *title, int low, int high);
-KVUI_EXPORT void SEL__add_real_attr(SEL_attribute_s *record, const char *title, double low,
-                                    double high);
-KVUI_EXPORT void SEL__add_date_attr(SEL_attribute_s *record, const char *title, const int low[2],
-                                    const int high[2]);
-KVUI_EXPORT void SEL__add_exists_attr(SEL_attribute_s *record, const char *title);
-KVUI_EXPORT void SEL__add_string_attr(SEL_attribute_s *record, const char *title, const char *low,
-                                      const char *high);
-KVUI_EXPORT void SEL__add_user_attr(SEL_attribute_s *record, const char *title);
 // The shared pick records: the type filter's bit sets and the full
 // filter's layers, colours, fonts and widths (either may be null), and a
 // filter read back from them.
 KVUI_EXPORT void SEL__load_filters_in_common(const SEL_filter_s *filter,
                                             const SEL_full_filter_s *full_filter);
 KVUI_EXPORT void SEL_load_filter_from_common(SEL_filter_s *filter);
-KVUI_EXPORT int SEL__smdm_test_type(KVUI_selection_s *context, const int triple[3],
-                                    const bool tests[3]);
-KVUI_EXPORT bool SEL__smdm_test_nonrm_type(KVUI_selection_s *context, int type);
-// Bit access used by the filter tables and tests.
-KVUI_EXPORT bool SEL__filter_type_bit(const SEL_filter_s *filter, int type);
-KVUI_EXPORT bool SEL__filter_class_bit(const SEL_filter_s *filter, int class_bit);
-KVUI_EXPORT bool SEL__filter_subtype_bit(const SEL_filter_s *filter, int code);
 
 // ---- Context options, gesture predicates and setters ------------------------------------
 KVUI_EXPORT void SEL_set_options_mask(KVUI_selection_s *context, std::uint32_t mask);
@@ -779,7 +731,6 @@ inline constexpr int SEL_DEFAULT_RECTANGLE_METHOD = 3;
 KVUI_EXPORT void SEL_set_rectangle_method(int method);
 // The class selection dialog's callback, told of every new method.
 using SEL_class_select_method_cb_t = void (*)(int method);
-KVUI_EXPORT void SEL__set_class_select_method(SEL_class_select_method_cb_t callback);
 
 // ---- Selection-context stacks -------------------------------------------------------------
 using SEL_stack_cb_t = void (*)(int done, int reason, void *data);
@@ -875,36 +826,13 @@ KVUI_EXPORT void SEL_process_set_for_scope(const KVUI_selection_s *context, tag_
                                            tag_t **objects, int *out_count);
 
 // ---- Selectability test chain ---------------------------------------------------------------
-inline constexpr int SEL__OPT_NO_BASIC = 0x1;
-inline constexpr int SEL__OPT_NO_PROMOTE = 0x2;
-inline constexpr int SEL__OPT_PROMOTE_ONLY = 0x4;
-inline constexpr int SEL__OPT_TRAVERSE_BYPASS = 0x8;
-inline constexpr int SEL__OPT_FULL_TYPE_TEST = 0x10;
-inline constexpr int SEL__OPT_PERSISTENT_COMPONENTS = 0x20;
-inline constexpr int SEL__OPT_NO_TYPE_TEST = 0x40;
-inline constexpr int SEL__OPT_NO_SEL_LIST_TEST = 0x80;
-inline constexpr int SEL__OPT_NO_HILITE_TEST = 0x100;
-inline constexpr int SEL__OPT_FILTER_SOLIDS = 0x400;
 
-KVUI_EXPORT void SEL__create_sel_test_data(KVUI_selection_s *context);
-KVUI_EXPORT void SEL__delete_sel_test_data(KVUI_selection_s *context);
-// 1 selectable, 0 not; never undecided.
-KVUI_EXPORT int SEL__test_candidate(tag_t object, KVUI_selection_s *context, int option,
-                                    tag_t *result, bool *promoted);
 KVUI_EXPORT bool SEL_call_sel_filter_procs(tag_t *object, int *type_subtype,
                                            KVUI_selection_s *context);
 KVUI_EXPORT int SEL_is_selected_obj_selectable(SEL_selected_object_s *record,
                                                KVUI_selection_s *context);
 // Candidates of selection through persistent-selection clients.
 KVUI_EXPORT bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *context, tag_t *result);
-// The pick-test library's candidate test: flag bit 0 skips the type test,
-// bit 1 the list test, bit 2 the highlight test; with a parent and
-// `map_parent`, an object is taken as its occurrence under the parent's
-// part occurrence. The context's current candidate is kept.
-KVUI_EXPORT bool SEL__smdm_test_candidate(KVUI_selection_s *context, tag_t object, int flags,
-                                          tag_t parent, bool map_parent, tag_t *result);
-// Whether some view shows the edge.
-KVUI_EXPORT bool SEL__edge_visible_in_any_view(tag_t edge);
 // A feature whose one general object is a sketch or a dual curve stands as
 // that object when the filter takes features but not that dual class:
 // copies `in` to `out` and answers whether `out` became the general object.

@@ -5,6 +5,7 @@
 
 #include "modeldoc/model/pick_records.h"
 #include "modelview/face_kinds.h"
+#include "seli/ui/sel_ui_internal.h"
 #include <kvui/macro_settings.h>
 #include <kvui/macro_files.h>
 #include <kvui/sel_ball.h>

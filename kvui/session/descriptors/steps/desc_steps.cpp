@@ -9,6 +9,7 @@
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
+#include "seli/model/sel_internal.h"
 
 namespace kvui::steps {
 
