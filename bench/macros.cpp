@@ -27,6 +27,7 @@
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "rendersvc/vll.h"
 #include "session_reset.h"

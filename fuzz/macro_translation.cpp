@@ -16,6 +16,7 @@
 #include "basesvc/files/fm.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/macro_files.h>

@@ -3,6 +3,7 @@
 // again; the main menubar's toggle button follows at idle time.
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/mt_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/dlg_stack.h>

@@ -28,4 +28,3 @@ KVUI_EXPORT bool MACRO_is_save_translated();
 KVUI_EXPORT void DSS_MACRO_set_sel_prefs_flag();
 KVUI_EXPORT bool DSS_MACRO_ask_sel_prefs_flag();
 KVUI_EXPORT void DSS_MACRO_clear_sel_prefs_flag();
-KVUI_EXPORT int DSS_MACRO__ask_sel_prefs_count();

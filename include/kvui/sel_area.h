@@ -3,7 +3,7 @@
 // solids against the area under the pick's method.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_pick.h>
 
 // Area methods: 5 + r for a rectangle, 10 + r for a polygon, r the

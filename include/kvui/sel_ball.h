@@ -4,7 +4,7 @@
 #pragma once
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 inline constexpr int SEL_BALL_MM = 1;
 inline constexpr int SEL_BALL_INCHES = 2;

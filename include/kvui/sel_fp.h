@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct MB_callback_info_t;
 

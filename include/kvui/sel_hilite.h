@@ -3,7 +3,7 @@
 // the listeners told when an object's superhighlight changes.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 KVUI_EXPORT void SEL_highlight_single(SEL_selected_object_s *object);
 KVUI_EXPORT void SEL_unhighlight_single(SEL_selected_object_s *object);

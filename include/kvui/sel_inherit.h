@@ -3,7 +3,7 @@
 // use, at once or once its dialog's loop is entered (delayed).
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // Options of SEL_inherit_selection_list.
 inline constexpr int SEL_INHERIT_DELAYED = 1 << 0;

@@ -2,7 +2,7 @@
 // object, and rectangle and polygon selection.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 #include <cstdint>
 

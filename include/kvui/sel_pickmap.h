@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_pick.h>
 
 // ---- The maps ------------------------------------------------------------------------

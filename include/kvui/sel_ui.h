@@ -2,7 +2,7 @@
 // tabular-note selection, as far as the selection model calls on them.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <cstdint>
 #include <string>
 #include <vector>

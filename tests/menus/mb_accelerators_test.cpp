@@ -5,6 +5,7 @@
 
 #include "headless/headless_commands.h"
 #include "headless/headless_menubars.h"
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "menu_fixture.h"

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "boxes_support.h"
 #include <kvui/macro_control.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "winlayer/graphics/uip.h"
 #include "winlayer/dialogs/mt_tables.h"
 #include "kvui/base/test_hooks.h"

@@ -14,6 +14,7 @@
 #include <kvui/macro.h>
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "headless/headless.h"

@@ -16,6 +16,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "kvui/menus/menus_internal.h"
 
 using namespace kvui::amx;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kvui/graphics/debug/git_dbg_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/git.h>
 #include <kvui/mt.h>

@@ -10,6 +10,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/debug/git_dbg_internal.h"
 #include "kvui/graphics/debug/git_debug_text.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/git.h>
 #include <kvui/mt_runtime.h>

@@ -1,4 +1,5 @@
 // The rules every snap test shares.
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
 #include "earlier/pick/pick_additions.h"
 #include "kvui/base/release.h"

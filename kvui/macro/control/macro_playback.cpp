@@ -11,6 +11,7 @@
 #include "basesvc/files/fm.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/text/text.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
 #include <kvui/dlg_stack.h>

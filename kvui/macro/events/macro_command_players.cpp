@@ -25,6 +25,7 @@
 #include "kvui/macro/events/macro_event_scan.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
+#include "kvui/menus/menus_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"

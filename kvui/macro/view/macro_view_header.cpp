@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/macro/view/dss_macro_internal.h"
 #include "modelview/fit.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dss_windows.h"

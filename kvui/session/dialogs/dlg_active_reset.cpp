@@ -7,6 +7,7 @@
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/dlg_run.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include <kvui/uicom.h>
 
 using namespace kvui::dlg_stack;

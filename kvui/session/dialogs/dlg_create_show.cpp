@@ -10,6 +10,7 @@
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::run;
 

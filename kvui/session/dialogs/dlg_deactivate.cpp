@@ -7,6 +7,7 @@
 #include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include <kvui/kvtl.h>
 #include <kvui/tile.h>
 

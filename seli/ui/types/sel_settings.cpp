@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kvui/macro/view/dss_macro_internal.h"
 #include "modeldoc/model/pick_records.h"
 #include "modelview/face_kinds.h"
 #include "seli/ui/sel_ui_internal.h"

@@ -9,6 +9,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_toolbar_view.h"
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "main_menubar_toggles.h"
 #include "seli/model/sel_internal.h"
 #include "session_fixture.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include <kvui/desc.h>

@@ -15,6 +15,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "macro_header.h"
 #include "temp_dir.h"

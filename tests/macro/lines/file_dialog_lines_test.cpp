@@ -22,6 +22,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless_files.h"
 #include "headless/headless_layui.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "tests/macro/macro_fixture.h"
 #include "mt_items.h"
 

@@ -8,6 +8,7 @@
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "winlayer/dialogs/mt_tables.h"
 #include "winlayer/graphics/uip.h"
 

@@ -12,6 +12,7 @@
 #include <kvui/uicom.h>
 #include "headless/headless.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 namespace {
 

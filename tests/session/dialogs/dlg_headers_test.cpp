@@ -11,6 +11,7 @@
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #if defined(__has_include)
 #if __has_include(<sanitizer/allocator_interface.h>)

@@ -9,6 +9,7 @@
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
+#include "kvui/session/tiles/tile_internal.h"
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include "headless/headless_tiles.h"

@@ -8,6 +8,7 @@
 #include <kvui/evt.h>
 #include "headless/headless.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "session_fixture.h"

@@ -7,6 +7,7 @@
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
+#include "kvui/toolkit/mt_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>

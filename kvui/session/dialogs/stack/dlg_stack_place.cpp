@@ -4,6 +4,7 @@
 // top dialog when a pending response is replayed.
 #include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::dlg_stack;
 
