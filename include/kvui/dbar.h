@@ -90,7 +90,6 @@ KVUI_EXPORT void DBAR_set_style_monitor_flag(bool on);
 KVUI_EXPORT bool DBAR_ask_style_monitor_flag();
 
 // ---- The active bar -------------------------------------------------------------
-// ---- The active bar -------------------------------------------------------------
 // The windowing layer's bar manager drops what it shows and keeps; the
 // toolkit calls it when it resets its dialogs.
 KVUI_EXPORT void DBAR_reset();

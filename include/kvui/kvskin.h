@@ -4,8 +4,6 @@
 #pragma once
 #include <kvui/kvui_export.h>
 
-// ---- Skins ("KVSkin" slots 0 to 3, the table fetched once) ----
-
 // ---- Line fonts ----
 inline constexpr int FONTUI_FONT_COUNT = 7;
 // Longest font name; callers pass seven buffers of one more character.

@@ -105,5 +105,3 @@ KVUI_EXPORT void MT_steps_check_selected_list(DLG_cb_data_s *handle, int step,
                                               MT_steps_compare_fn_t compare, tag_t tag,
                                               bool *found);
 KVUI_EXPORT void MT_steps_update_cue(DLG_cb_data_s *handle, int item);
-
-// ---- Selection callbacks of a steps dialog's selection context ----------------------------

@@ -16,8 +16,6 @@ struct TBR_combobox_s;
 struct UICOM_toolbar_combobox_cb_data_t;
 struct INFER_PT_data_s;
 
-// ---- Highlighting by entity type ----
-
 // ---- The persistent selection's modes ----
 // The modes' buttons: general, features, components; 3 and up the
 // application's.

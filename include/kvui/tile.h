@@ -75,7 +75,6 @@ inline constexpr std::int32_t UICOM_ALLOW_RESIZE_HEIGHT_MASK = 4;
 inline constexpr std::int32_t UICOM_ALLOW_RESIZE_BOTH_MASK = 6;
 
 // ---- Records ----------------------------------------------------------------
-// ---- Records ----------------------------------------------------------------
 struct TILE__tile_s;
 
 // The placement request, filled from the dialog header when a dialog is
