@@ -24,6 +24,8 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "pickgeom/area_tests.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "session_reset.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/git.h>

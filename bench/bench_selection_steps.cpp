@@ -18,6 +18,8 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
+#include "seli/model/sel_internal.h"
 #include "session_reset.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/mt.h>

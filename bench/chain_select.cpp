@@ -16,6 +16,7 @@
 
 #include "headless/headless.h"
 #include "modeldoc/model/model.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "session_reset.h"
 #include <kvui/git_context.h>
 #include <kvui/sel.h>

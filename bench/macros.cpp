@@ -38,6 +38,7 @@
 #include "headless/headless_dialogs.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "rendersvc/vll.h"
 #include "session_reset.h"

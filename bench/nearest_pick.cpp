@@ -24,6 +24,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "session_reset.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>

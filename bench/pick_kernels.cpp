@@ -21,6 +21,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "sampler/curves.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_pick.h>
 
 namespace {

@@ -16,6 +16,7 @@
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #include <kvui/mt.h>
 #include <kvui/pt_file.h>

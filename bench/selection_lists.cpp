@@ -18,6 +18,7 @@
 
 #include "headless/headless.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 

@@ -18,6 +18,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/usrt/layout/usrt_layout_internal.h"
 #include "bench_files.h"
 #include "bench_pair.h"

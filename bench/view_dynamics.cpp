@@ -23,6 +23,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "session_reset.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>

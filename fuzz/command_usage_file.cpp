@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kvui/base/test_hooks.h"
+#include "kvui/menus/menus_internal.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/mb.h>

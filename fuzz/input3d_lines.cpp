@@ -27,6 +27,7 @@
 #include "headless/headless_messages.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"

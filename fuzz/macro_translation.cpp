@@ -17,6 +17,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/macro_files.h>

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
+#include "kvui/menus/menus_internal.h"
 #include "menubar_session.h"
 #include "session_runs.h"
 #include <kvui/app.h>

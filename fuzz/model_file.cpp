@@ -37,6 +37,7 @@
 #include "sampler/curve_queries.h"
 #include "sampler/curves.h"
 #include "sampler/sim_geometry.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

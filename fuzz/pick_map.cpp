@@ -28,6 +28,8 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>
 

@@ -11,6 +11,7 @@
 #include "basesvc/memory/sm.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
 

@@ -4,6 +4,7 @@
 #include <kvui/git_dynamics.h>
 
 #include "kvui/graphics/dynamics/dynamics_internal.h"
+#include "kvui/graphics/git_internal.h"
 
 bool GIT_FKEY__process_event(GIT_physical_gesture_s *) { return true; }
 bool GIT_FKEY_is_active() { return false; }

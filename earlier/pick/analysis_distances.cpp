@@ -7,6 +7,7 @@
 #include "basesvc/memory/sm.h"
 #include "modeldoc/geometry/geometry.h"
 #include "numerics/mtx.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <algorithm>
 #include <array>

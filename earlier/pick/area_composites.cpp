@@ -7,7 +7,9 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "modelcore/objects.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/area/area_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solid_passes.h"
 #include <kvui/sel_area.h>
 #include <kvui/sel_pickmap.h>

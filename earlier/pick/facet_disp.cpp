@@ -9,6 +9,7 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/pick_records.h"
 #include "numerics/mtx.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <algorithm>
 #include <cstdint>

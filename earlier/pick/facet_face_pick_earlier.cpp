@@ -4,6 +4,7 @@
 #include "seli/pick/objects/facet_hits.h"
 
 #include "earlier/pick/facet_disp.h"
+#include "seli/pick/sel_pick_internal.h"
 
 
 bool SEL__facet_face_pick(SEL_selected_object_s *candidate, const double pick[2],

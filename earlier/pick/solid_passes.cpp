@@ -2,6 +2,7 @@
 // near: each hit edge that passes as a plain edge counts, and the first
 // composite edge over it (or the first mesh of its recipes) becomes a
 // candidate at the hit point.
+#include "seli/model/sel_internal.h"
 #include "solid_passes.h"
 
 #include "kvui/base/guards.h"

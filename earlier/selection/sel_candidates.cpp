@@ -12,6 +12,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
 
 namespace kvui::earlier_selection {
 namespace {

@@ -1,6 +1,7 @@
 // The earlier release's four combo boxes (type, layer, category, name), in
 // their order of registration; their availability follows the toolbar's
 // table of states, not a state object.
+#include "earlier/selection/sel_earlier_internal.h"
 #include "seli/ui/toolbar/sel_filters_internal.h"
 #include <kvui/sel_earlier.h>
 

@@ -8,6 +8,7 @@
 #include "earlier/selection/sel_earlier_internal.h"
 #include "kvui/base/test_hooks.h"
 #include "modelcore/objects.h"
+#include "seli/model/sel_internal.h"
 
 using namespace kvui::earlier_selection;
 

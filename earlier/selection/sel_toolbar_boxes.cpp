@@ -15,6 +15,7 @@
 #include "basesvc/memory/sm.h"
 #include "basesvc/text/iti.h"
 #include "earlier/selection/sel_earlier_hooks.h"
+#include "earlier/selection/sel_earlier_internal.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/layers.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "earlier/selection/sel_earlier_hooks.h"
+#include "earlier/selection/sel_earlier_internal.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "kvui/base/session_state.h"
 #include <kvui/mt.h>

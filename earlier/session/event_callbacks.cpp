@@ -4,6 +4,7 @@
 #include <kvui/evt.h>
 
 #include "basesvc/errors/error.h"
+#include "earlier/session/evt_internal.h"
 #include "kvui/session/events/event_bridge.h"
 
 int EVT__find_event_cb(EVT_event_proc_t proc) { return proc != nullptr ? kvui::evt::find_proc(proc) : -1; }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kvui/toolkit/listing/listing_internal.h"
 #include <kvui/listui.h>
 
 bool LISTUI__is_txt_file(const char *file) {

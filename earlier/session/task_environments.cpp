@@ -8,7 +8,9 @@
 
 #include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
+#include "earlier/session/ui_app_internal.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
 #include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/app.h>
 #include <kvui/mb.h>

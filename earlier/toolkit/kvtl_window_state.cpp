@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
+#include "earlier/toolkit/kvtl_internal.h"
 #include <kvui/kvtl.h>
 #include <kvui/layui.h>
 

@@ -4,6 +4,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
+#include "kvui/toolkit/mt_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/dlg_stack.h>

@@ -16,6 +16,7 @@
 #include "earlier/view/view_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/display/dss_attr_internal.h"
 #include "modelcore/blanking.h"
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/display_undo.h"

@@ -3,6 +3,7 @@
 #include <kvui/dss_view_earlier.h>
 #include <kvui/sel_pickmap.h>
 
+#include "earlier/view/view_internal.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/display_undo.h"
 #include "modeldoc/display/lod_display.h"

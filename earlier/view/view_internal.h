@@ -2,6 +2,9 @@
 // sequence number, the device check and the reason lists they call.
 #pragma once
 #include <cstdint>
+#include <kvui/dss_view_earlier.h>
+
+void DSS_VIEW__remove_view(int vsn, bool keep_pick_data);
 
 namespace dssv2 {
 

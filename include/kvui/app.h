@@ -135,32 +135,6 @@ KVUI_EXPORT void UI_APP_hide_and_set_unavailable();
 inline constexpr int UI_APP_FIRST_BUTTON = 12289;
 inline constexpr int UI_APP_LAST_BUTTON = 12329;
 KVUI_EXPORT void UI_APP_ask_button_range(int *first, int *last);
-#if KVUI_EARLIER_API()
-// Task environments of the earlier release. The save operations record the
-// availability and visibility of the main menu's application buttons (the
-// range above), or of the current application's own buttons, and put away
-// every one that could be seen or used; the restore operations set each
-// back as it was.
-KVUI_EXPORT void UI_APP__save_button_range();
-KVUI_EXPORT void UI_APP__restore_button_range();
-KVUI_EXPORT void UI_APP__save_app_buttons();
-KVUI_EXPORT void UI_APP__restore_app_buttons();
-// Every visible undo mark is hidden while a task runs (once per entry),
-// and shown again when the task is left.
-KVUI_EXPORT void UI_APP__hide_undo_marks();
-KVUI_EXPORT void UI_APP__show_undo_marks();
-KVUI_EXPORT bool UI_APP__undo_marks_hidden();
-// Runs `task`, then `finish` whatever happened. The leave-task escape ends
-// the task quietly; any other error is logged (its text, else "Unknown
-// error code: %d") and raised again after `finish`.
-KVUI_EXPORT void UI_APP__run_task_protected(void (*task)(void *data), void (*finish)(void *data),
-                                            void *data);
-// Leaves an application: `keep` keeps its libraries and skips its exit
-// callback (a task environment comes next); `leave` calls its leave
-// callback, with `value` for the callback that takes a status.
-KVUI_EXPORT void UI_APP__leave_application(bool keep, const APP_application_data_s *application,
-                                           bool leave, int value);
-#endif
 enum UI_WCS_draw_flag_t : int { UI_WCS_DRAW_ON_OPEN = 2 };
 using UI_WCS_callback_t = void (*)(UI_WCS_draw_flag_t flag);
 KVUI_EXPORT void UI_APP_register_wcs_callbacks(UI_WCS_callback_t callback);

@@ -137,12 +137,6 @@ KVUI_EXPORT void BUI_set_work_layer_controls_sens(bool sensitive);
 struct MOUSE_ROTATE_t {
   std::int32_t mode;
 };
-KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_rotate_data();
-// The open rotate dialog (null when none).
-KVUI_EXPORT void *BUI_DISPROT__ask_rotateDlgID();
-KVUI_EXPORT void BUI_DISPROT__set_rotateDlgID(void *dialog);
-// The record while a rotate dialog is open, else null.
-KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_active_rotate_data();
 // 0 when the part display accepts the object's type and subtype, else 1.
 KVUI_EXPORT void b236(std::uint32_t tag, int *result);
 // The knot point of a curve nearest `point`: its coordinates and its place

@@ -166,7 +166,6 @@ KVUI_ENTRY void DESC__set_component_vis(KVUI_descriptor_s *comp_desc, bool vis);
 KVUI_ENTRY void DESC__set_component_label(KVUI_descriptor_s *comp_desc, const char *text);
 KVUI_ENTRY void DESC__set_component_value(KVUI_descriptor_s *comp_desc, const void *value);
 KVUI_ENTRY void DESC__ask_component_value(KVUI_descriptor_s *comp_desc, KVUI_value_cb_s *record);
-KVUI_EXPORT void DESC__update_component_value(KVUI_descriptor_s *desc);
 KVUI_EXPORT void DESC_free_component(KVUI_descriptor_s *comp_desc);
 
 // =============================================================================

@@ -16,13 +16,6 @@ inline constexpr int DBAR_TRACKING_DIALOG_SHOWN = 0;
 inline constexpr int DBAR_TRACKING_DIALOG_DEACTIVATED = 1;
 
 inline constexpr int DBAR_ATTR_INIT = -23;
-inline constexpr int DBAR__NULL_DBAR_INDEX = -1;
-
-// Header status.
-inline constexpr int DBAR__HEADER_FREE = 0;
-inline constexpr int DBAR__HEADER_NEW = 1;
-inline constexpr int DBAR__HEADER_BOUND = 2;
-inline constexpr int DBAR__NUM_HEADER_STATUS = 4;
 
 // The attributes a bar is created with.
 struct UICOM_attributes_s {
@@ -82,15 +75,7 @@ KVUI_EXPORT int DBAR_ask_header_num_descs(int index);
 // the bar was built; the item of a toolkit number is found through the bar's
 // callback data (kvUI__resolveDescriptor).
 KVUI_EXPORT KVUI_descriptor_s *DBAR_ask_item_descriptor(int index, int position);
-// The callback data of the bar with that index.
-KVUI_EXPORT DLG_cb_data_s *DBAR__ask_bar_data(int index);
-KVUI_EXPORT void *DBAR__ask_header_form(int index);
 KVUI_ENTRY void DBAR__set_header_form(int index, void *form);
-KVUI_EXPORT int DBAR__ask_num_headers();
-KVUI_EXPORT void DBAR__set_header_dbar_sens(int index, bool sensitive);
-KVUI_EXPORT bool DBAR__is_dialog_bar_sens(int index);
-KVUI_EXPORT void DBAR__set_header_dbar_vis(int index, bool visible);
-KVUI_EXPORT bool DBAR__is_dialog_bar_visable(int index);
 
 // ---- Settings ---------------------------------------------------------------------
 // Decimal places of reals in bars: the site default
@@ -104,7 +89,6 @@ KVUI_EXPORT void DBAR_set_tracking_state(bool on);
 KVUI_EXPORT void DBAR_set_style_monitor_flag(bool on);
 KVUI_EXPORT bool DBAR_ask_style_monitor_flag();
 
-// ---- The active bar -------------------------------------------------------------
 // ---- The active bar -------------------------------------------------------------
 // The windowing layer's bar manager drops what it shows and keeps; the
 // toolkit calls it when it resets its dialogs.

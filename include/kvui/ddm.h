@@ -6,7 +6,7 @@
 
 #include <kvui/kvui_export.h>
 #include <kvui/macro_drop.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // A native window as the windowing layer names it. Two values are special.
 using DDM_window_t = std::intptr_t;
@@ -130,7 +130,6 @@ KVUI_EXPORT void DDM_register_url_file_converter(DDM_url_fn_t converter);
 // The first converter's answer, or null; the caller frees it with SM_free.
 KVUI_EXPORT char *DDM__convert_url(const char *url);
 KVUI_EXPORT void DDM_register_guess_mime_type(DDM_url_fn_t guesser);
-KVUI_EXPORT char *DDM__guess_url_mime_type(const char *url);
 
 // The built-in converter: a "file://" URL whose host is empty or "localhost"
 // becomes its percent-decoded absolute path; anything else is not handled.

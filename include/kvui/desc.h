@@ -385,12 +385,6 @@ struct KVUI_descriptor_s {
   std::uint8_t owned; // DESC_OWNS_* bits
 };
 
-// The way `DESC__init_desc_options` initialises.
-enum DESC__init_what_t : int {
-  DESC__init_all_fields = 0,
-  DESC__init_app_ptr_fields = 1,
-};
-
 // =============================================================================
 // Pools and allocation
 // =============================================================================
@@ -421,11 +415,6 @@ KVUI_EXPORT void DESC_add_names_to_descriptor(int dialog, int item, const char *
                                               int *choice, int count, bool hot);
 KVUI_EXPORT void DESC_add_pixmaps_to_descriptor(int dialog, int item, const char *const *pixmaps,
                                                 int *choice, int count, bool hot);
-KVUI_EXPORT void DESC__add_names_to_descriptor(KVUI_descriptor_s *desc, const char *const *labels,
-                                               int *choice, int count, bool hot);
-KVUI_EXPORT void DESC__add_pixmaps_to_descriptor(KVUI_descriptor_s *desc,
-                                                 const char *const *pixmaps, int *choice,
-                                                 int count, bool hot);
 KVUI_EXPORT void DESC_set_scale_options(int dialog, int item, const UICOM_scale_options_t *options);
 KVUI_EXPORT void DESC_set_spin_options(int dialog, int item, const UICOM_spin_options_t *options);
 KVUI_EXPORT void DESC_set_button_layout_options(int dialog, int item,
@@ -451,16 +440,6 @@ KVUI_EXPORT void DESC_build_dialog_bar_desc(KVUI_DESCRIPTOR_TYPE type, const cha
 KVUI_EXPORT int DESC_ask_dialog_bar_index(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_is_desc_exist(const KVUI_descriptor_s *desc, int n,
                                     const KVUI_descriptor_s *descs);
-
-// Option records (label and pixmap copies).
-KVUI_EXPORT void DESC__init_desc_options(KVUI_options_u *options, KVUI_DESCRIPTOR_TYPE type,
-                                         DESC__init_what_t init_what);
-KVUI_EXPORT void DESC__copy_desc_other_options(KVUI_descriptor_s *desc, int count,
-                                               const char *const *labels,
-                                               const char *const *pixmaps, bool copy_labels,
-                                               bool copy_pixmaps);
-KVUI_EXPORT void DESC__free_desc_other_options(KVUI_descriptor_s *desc, bool free_labels,
-                                               bool free_pixmaps);
 
 // Component halves of toolkit item indices.
 KVUI_EXPORT int DESC_ask_cb_item_index(const KVUI_descriptor_s *desc);
@@ -556,8 +535,6 @@ KVUI_EXPORT bool DESC_ask_dynamic_layout(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_ask_layout_from_data(DLG_cb_data_s *cb_data, int item, bool *out);
 KVUI_EXPORT const char *DESC_ask_name(const KVUI_descriptor_s *desc);
 KVUI_EXPORT int DESC_ask_mt_item_index(const KVUI_descriptor_s *desc);
-KVUI_EXPORT void DESC__set_attribute(std::uint8_t *attributes, std::uint8_t bits, bool on);
-KVUI_EXPORT bool DESC__has_attribute(std::uint8_t attributes, std::uint8_t bits);
 
 // =============================================================================
 // Queries

@@ -184,8 +184,6 @@ KVUI_EXPORT void DESC_step_filter_cb(void *native_context, KVUI_descriptor_s *de
                                      void *call_data);
 KVUI_EXPORT bool DESC_is_in_da2_dialog_launching_cb();
 KVUI_EXPORT void DESC_reset_da2_dialog_launching_cb_id();
-// Set while DESC_value_changed_cb runs.
-KVUI_EXPORT bool DESC__is_value_changed_cb();
 KVUI_EXPORT void DESC_register_tree_event_handler();
 
 // =============================================================================

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <kvui/desc.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // The application's definition of one step.
 struct UICOM_step_definition_s {
@@ -57,13 +57,9 @@ KVUI_EXPORT UICOM_sel_step_data_s *DESC_steps_get_data(KVUI_descriptor_s *desc);
 KVUI_EXPORT KVUI_descriptor_s *DESC_steps_get_desc(DLG_cb_data_s *cb_data, int item);
 KVUI_EXPORT KVUI_descriptor_s *DESC_steps_get_desc_from_data(DLG_cb_data_s *cb_data);
 KVUI_EXPORT int DESC_steps_ask_index(DLG_cb_data_s *cb_data);
-KVUI_EXPORT void DESC__steps_clean_lists(KVUI_descriptor_s *desc);
 KVUI_EXPORT void DESC_clean_selection_steps_options(int dialog);
 KVUI_EXPORT void DESC_steps_delete_selection_lists(unsigned dialog_id);
-KVUI_EXPORT void DESC__steps_process_callbacks(KVUI_descriptor_s *desc);
 KVUI_EXPORT void DESC_steps_set_number_of_filter(KVUI_descriptor_s *desc, int step, int filter);
-// A persistent array of persistent copies of the step names; its length.
-KVUI_EXPORT int DESC__get_step_names(KVUI_descriptor_s *desc, char ***names);
 KVUI_EXPORT void DESC_steps_get_private_step_def(KVUI_descriptor_s *desc,
                                                  UICOM_private_step_definition_s **defs);
 KVUI_EXPORT void DESC_steps_get_private_step_rec(KVUI_descriptor_s *desc, int step,
@@ -82,13 +78,6 @@ KVUI_EXPORT bool DESC_ask_step_sensitivity(DLG_cb_data_s *cb_data, int item, int
 // The next step after the active one that is sensitive and visible; the
 // active step itself when there is none (-1 when no step is active).
 KVUI_EXPORT int DESC_get_next_step(DLG_cb_data_s *cb_data);
-// Slots the toolkit's step logic uses directly, on a steps descriptor.
-KVUI_EXPORT int DESC__steps_set_native_step(KVUI_descriptor_s *desc, int step);
-KVUI_EXPORT int DESC__steps_ask_native_step(KVUI_descriptor_s *desc);
-KVUI_EXPORT int DESC__steps_set_native_filter(KVUI_descriptor_s *desc, int step, int filter);
-KVUI_EXPORT int DESC__steps_ask_index_filter(KVUI_descriptor_s *desc, int index);
-KVUI_EXPORT void DESC__steps_change_filter_sens(KVUI_descriptor_s *desc, bool sens);
-KVUI_EXPORT void DESC__steps_change_within_filter_vis(KVUI_descriptor_s *desc, int index, bool vis);
 
 // ---- Registered step functions ----------------------------------------------------------
 KVUI_EXPORT void DESC_register_steps_functions(DESC_steps_ask_number_of_filter_fn_t ask_number_of_filter,
@@ -98,7 +87,6 @@ KVUI_EXPORT void DESC_register_steps_functions(DESC_steps_ask_number_of_filter_f
 KVUI_EXPORT int DESC_steps_set_step_filter(DLG_cb_data_s *cb_data, int step, int filter);
 KVUI_EXPORT void DESC_steps_set_active_step(DLG_cb_data_s *cb_data, int old_step, int new_step);
 KVUI_EXPORT void DESC_steps_update_sel_filter(DLG_cb_data_s *cb_data, int step);
-KVUI_EXPORT void DESC__steps_ask_number_of_filter(KVUI_descriptor_s *desc, int step, int *result);
 KVUI_EXPORT int DESC_ask_step_filter(DLG_cb_data_s *cb_data, int item, int step);
 KVUI_EXPORT int DESC_steps_dispatch_filter(void *object, int *array, DLG_cb_data_s *cb_data,
                                            KVUI_selection_s *selection);

@@ -8,11 +8,6 @@
 
 #include <cstdint>
 
-// Blanks (unblanks) the partitions of the objects in every parametric or
-// drawing view that shows them, each change with its undo entry: the
-// number of partitions changed (0 without a usable display or in batch).
-KVUI_EXPORT int DSS_ATTR__blank_partitions(int count, const std::uint32_t *objects);
-KVUI_EXPORT int DSS_ATTR__unblank_partitions(int count, const std::uint32_t *objects);
 // Regenerates an object whose blank state an undo changed.
 KVUI_EXPORT void DSS_ATTR_undo_blank_state_change(std::uint32_t object);
 // Shows an object again: an occurrence through the occurrence library;
@@ -30,13 +25,6 @@ KVUI_EXPORT void DSS_ATTR_blank_objects(int count, const std::uint32_t *objects)
 // array is then not read). An assembly occurrence unblanked together with
 // its part occurrence comes back through the part occurrence.
 KVUI_EXPORT void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects);
-// Blanks the objects of a list type in every view: 1 the data manager's
-// list, 2 the part display's current list, 3 the scratch display file, any
-// other the `count` objects of `array`.
-KVUI_EXPORT void DSS_ATTR__blank_object_list(int list_type, int count, const std::uint32_t *array);
-// The data manager's list-blanking and unblank-all stubs (the latter
-// always answers 1), and their registration.
-KVUI_EXPORT void DSS_ATTR__blank_list_stub(int *list_type);
 KVUI_EXPORT void DSS_ATTR__unblank_all_stub(int *out);
 KVUI_EXPORT void DSS_ATTR_register_blank_stubs();
 #endif

@@ -4,7 +4,7 @@
 // application's callbacks around a reduced display.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 #include <cstdint>
 

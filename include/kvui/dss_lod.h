@@ -5,7 +5,7 @@
 // its box.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 #include <cstdint>
 

@@ -64,7 +64,6 @@ KVUI_EXPORT void DSS_VIEW_register_view_stubs(void (*display_refresh)());
 
 // ---- Views deleted and removed ----
 KVUI_EXPORT void DSS_VIEW_delete_view_from_layout(int vsn, bool flag, int value);
-KVUI_EXPORT void DSS_VIEW__remove_view(int vsn, bool keep_pick_data);
 
 // ---- Repair of wireframe erasures ----
 KVUI_EXPORT void DSS_REFRSH_repair_erasures();

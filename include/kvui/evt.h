@@ -90,10 +90,6 @@ KVUI_EXPORT void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data);
 #endif
 KVUI_EXPORT void EVT_remove_event_cb(EVT_event_proc_t proc);
 KVUI_EXPORT void EVT_remove_if_event_cb(EVT_event_proc_t proc);
-#if KVUI_EARLIER_API()
-// The slot of the event-callback table holding the procedure, -1 when none.
-KVUI_EXPORT int EVT__find_event_cb(EVT_event_proc_t proc);
-#endif
 KVUI_EXPORT bool EVT_dispatch_event_within_macro_event();
 
 // ---- Time-outs ----

@@ -6,7 +6,7 @@
 
 #include <kvui/git_context.h>
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // ---- Object-specific popups: the GS_ family ------------------------------------
 #include <kvui/gs.h>
@@ -19,12 +19,6 @@ KVUI_EXPORT void GIT_report_filter(const void *filter);
 // Reporting of filter changes: 0 off, 1 on, anything else leaves it; the
 // state afterwards (on at start).
 KVUI_EXPORT int GIT_set_filter_reporting(int on);
-// The selection debug dialog: refreshes of the types and subtypes the
-// context's filter admits (null: the current context) and of the current
-// context's address, name and gesture mask; both do nothing while the
-// dialog is closed.
-KVUI_EXPORT void GIT_DBG__update_selection(KVUI_selection_s *context);
-KVUI_EXPORT void GIT_DBG__update_context();
 #if KVUI_CURRENT_API()
 // Opens a new selection debug dialog ("GIT/SEL Debug Info"), which the
 // refreshes then serve; a developer's command.
@@ -66,9 +60,6 @@ KVUI_EXPORT int GIT_CSR_ask_dbclick_delay();
 // traces the tip of the window under the cursor.
 KVUI_EXPORT void GIT_CSR_clear_cursor_tip();
 KVUI_EXPORT void GIT_CSR_refresh_cursor_tip();
-// Moves the pointer to a device position of a window that has a cursor
-// record; no event follows. False when nothing moved.
-KVUI_EXPORT bool GIT_CSR__warp_cursor(int window, const int position[2]);
 // The host tells the engine of the life of its graphics windows and event
 // loops. A window is started once before its events come: its cursor
 // record and its overlay (the first window also sizes the pick radii); a
@@ -180,3 +171,10 @@ KVUI_EXPORT void GIT_do_qp_popup(void *client_data, KVUI_selection_s *context,
 // chosen object's index, false on cancel or from inside a gesture callback.
 KVUI_EXPORT bool GIT_on_site_confirmation(KVUI_selection_s *context, int count,
                                           SEL_selected_object_s *objects, int *index);
+
+// The rest of the family, read after what its headers build on: a host
+// includes this header alone.
+#include <kvui/git_context_types.h>
+#include <kvui/git_dynamics.h>
+#include <kvui/git_polygon.h>
+#include <kvui/git_vocabulary.h>

@@ -10,7 +10,7 @@
 
 #include <kvui/kvui_export.h>
 #include <kvui/infer_pt.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // ---- Option bits of a context's second option word ---------------------------------
 inline constexpr std::uint32_t GIT_OPT_NO_CONFIRMATION = 1u << 16;
@@ -76,8 +76,6 @@ KVUI_EXPORT int GIT_ask_deselect_gmod();
 KVUI_EXPORT int GIT_ask_reselect_gmod();
 KVUI_EXPORT int GIT_ask_chain_gmod();
 KVUI_EXPORT int GIT_ask_neutral_gmod();
-// The module's 128-byte event text buffer (null before the module start).
-KVUI_EXPORT char *GIT__ask_event_text_buffer();
 KVUI_EXPORT bool GIT_ask_cached_event_saved();
 KVUI_EXPORT void GIT_set_cached_event_saved(bool saved);
 KVUI_EXPORT bool GIT_is_qp_active();
@@ -169,12 +167,6 @@ KVUI_EXPORT void GIT_end_future_rub();
 KVUI_EXPORT void gt364(const int *type, const double anchor1[3], const double anchor2[3]);
 // The next display of a level is the first of its gesture.
 KVUI_EXPORT void GIT_arm_rub(GIT_rub_level_s *level);
-// Draws the context's rubber band into the overlay: the rectangle while
-// dragging, the guide lines to the cursor and the client's callback;
-// `cocheck` brackets each drawing with the overlay's co-check.
-KVUI_EXPORT void GIT_RUB__display(KVUI_selection_s *context, bool cocheck);
-// Full-window crosshairs at the cursor, once per overlay.
-KVUI_EXPORT void GIT_RUB__display_crosshairs();
 // Whether the crosshairs are to be shown for the context, and drawing them
 // when they are (the cursor context).
 KVUI_EXPORT bool GIT_crosshairs_wanted(const KVUI_selection_s *context);
@@ -194,8 +186,6 @@ KVUI_EXPORT void GIT_TCB_set_state(KVUI_selection_s *context, bool on);
 KVUI_EXPORT void GIT_TCB_set_wait_factor(KVUI_selection_s *context, double factor);
 KVUI_EXPORT void GIT_TCB_set_sticky_state(KVUI_selection_s *context, bool on);
 KVUI_EXPORT void GIT_TCB_suspend_updating();
-// Arms the sampling time-out when tracking is on with callbacks and none is pending.
-KVUI_EXPORT void GIT_TCB__start_timer(KVUI_selection_s *context);
 
 // A synthetic motion event 200 ms from now (a later request moves it on),
 // at `point` (virtual device coordinates) when both a context and a point
@@ -204,9 +194,6 @@ KVUI_EXPORT bool GIT_post_cursor_motion(KVUI_selection_s *context, const double 
 // Removes the crayon trace of every view; with `delay` a quarter of a
 // second later (the event loop goes on meanwhile).
 KVUI_EXPORT void GIT_erase_drag_crayon(KVUI_selection_s *context, bool delay);
-// Adds one segment to the crayon trace of a drag report: from the drag's
-// start (a begin-drag report) or the last segment's end to `point2`.
-KVUI_EXPORT void GIT__process_drag_crayon(KVUI_selection_s *context);
 
 // ---- Cursor and pop-up mode ----------------------------------------------------------------
 KVUI_EXPORT void GIT_set_cursor(KVUI_selection_s *context, GIT_cursor_t cursor);
@@ -222,7 +209,6 @@ KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 // tip of the stealth category; whether an index names an entry.
 KVUI_EXPORT void GIT_TIP_init();
 KVUI_EXPORT int GIT_TIP_ask_last_category();
-KVUI_EXPORT bool GIT_TIP__ask_in_range(int index);
 KVUI_EXPORT const char *GIT_TIP_ask_bmp_name(int index);
 KVUI_EXPORT int GIT_TIP_ask_category(int index);
 KVUI_EXPORT const char *GIT_TIP_ask_symbol(int index);
@@ -408,8 +394,6 @@ KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, std::ui
 // over an object; the step may suppress the test for its gesture.
 inline constexpr int GIT_WCS_PICK_NONE = 0;
 inline constexpr int GIT_WCS_PICK_PRECEDES = 2;
-KVUI_EXPORT void GIT__set_wcs_pick_state(int state);
-KVUI_EXPORT void GIT__suppress_wcs_test(bool suppressed);
 // Whether the WCS under the cursor takes precedence over the object (false
 // for no object, a handle, a suppressed test or no WCS state); `reserved`
 // is not read.
@@ -430,8 +414,6 @@ KVUI_EXPORT bool GIT_ask_cursor_aligned_pos(const KVUI_selection_s *context, dou
 // When the gesture is the begin of a drag of a preselected object, leaves
 // the drag for plain motion and clears the preselection.
 KVUI_EXPORT void GIT_kill_drag_gesture(KVUI_selection_s *context);
-// The object a programmatic select or deselect acts on.
-KVUI_EXPORT const SEL_selected_object_s *GIT__ask_programmatic_object();
 
 // ---- What this side asks of the event engine -------------------------------------------------
 // The one road of a user gesture to the selection work and its report;
@@ -440,7 +422,4 @@ KVUI_EXPORT const SEL_selected_object_s *GIT__ask_programmatic_object();
 KVUI_EXPORT bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view,
                                           int action, int button_code, int user_gesture,
                                           const double point1[3], const double point2[3]);
-// The gesture state machine enters the double-click zone for the context,
-// and leaves a drag state for plain motion.
-KVUI_EXPORT void GIT_STATE__begin_dbclick(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_STATE_end_drag_zone();

@@ -22,25 +22,8 @@ inline constexpr int GIT_MDYN_NOT_APPLICABLE = 4;
 inline constexpr int GIT_MDYN_ROTATE_TYPE_UNSET = -99;
 // The host's rotate type that lets a centre of rotation be set.
 inline constexpr int GIT_MDYN_COR_ROTATE_TYPE = 3;
-// The kind of dynamics the modifiers and the buttons held give, or
-// GIT_MDYN_INVALID.
-KVUI_EXPORT int GIT_MDYN__type_of(int modifiers, int button_mask);
-KVUI_EXPORT bool GIT_MDYN__is_applicable(int modifiers, int button_mask);
-// Starts the host's dynamics for an MB2 drag from `point` (virtual device
-// coordinates) in `window`; the window's context, null when there is none
-// or the drag does nothing.
-KVUI_EXPORT KVUI_selection_s *GIT_MDYN__begin(int window, int modifiers, int button_mask,
-                                              const double point[3]);
-// Ends the dynamics under way (the host's service with its end flag).
-KVUI_EXPORT void GIT_MDYN__process_end_drag();
-KVUI_EXPORT bool GIT_MDYN__is_not_applicable();
 // Changes the rotate type of a rotation under way (nothing otherwise).
 KVUI_EXPORT void GIT_MDYN_set_rotate_type(int rotate_type);
-// A new MB2 press: the stored view and the temporary centre are let go,
-// the host is asked again for its rotate type, the centre marker's
-// time-out stops. Kill also ends the kind and forgets the context.
-KVUI_EXPORT void GIT_MDYN__reset();
-KVUI_EXPORT void GIT_MDYN__kill();
 // The centre of rotation of a view (by its tag): false when it has none.
 KVUI_EXPORT bool GIT_MDYN_ask_cor_of_view(std::uint32_t view_tag, double point[3]);
 // The middle-button hold of the centre gesture: the hold itself
@@ -57,8 +40,6 @@ KVUI_EXPORT void GIT_MDYN_update_cor_objects();
 // coordinates, may be null).
 KVUI_EXPORT bool GIT_MDYN_allow_cor_mode(std::uint32_t view_tag, bool check_busy,
                                          const double *point);
-// Function-key view dynamics: false when the event was consumed.
-KVUI_EXPORT bool GIT_FKEY__process_event(GIT_physical_gesture_s *gesture);
 KVUI_EXPORT bool GIT_FKEY_is_active();
 KVUI_EXPORT void GIT_FKEY_reset();
 // Key flags of the physical gesture that hold view dynamics.

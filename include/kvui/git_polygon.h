@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 inline constexpr int GIT_POLYGON_MAX_POINTS = 79;
 inline constexpr const char *GIT_POLYGON_CUE = "Indicate positions for polygon selection";
@@ -38,7 +38,5 @@ KVUI_EXPORT GIT_polygon_info_s *GIT_activate_polygon(KVUI_selection_s *client, G
 // Ends a polygon: with `keep` one of three points or more selects as on a
 // normal end, without it the polygon is abandoned. The record is freed.
 KVUI_EXPORT void GIT_cancel_polygon(GIT_polygon_info_s *polygon, bool keep);
-// Erases the outlines of completed polygons still shown.
-KVUI_EXPORT void GIT__erase_polygon_feedback();
 // The group labels of the outlines still shown (tests and the host).
 KVUI_EXPORT int GIT_ask_kept_polygon_outlines(const std::uint32_t **labels);

@@ -202,11 +202,6 @@ inline constexpr std::uint32_t GIT_GCB_DRAG_SNAP = 0x1000000;
 inline constexpr std::uint32_t GIT_GCB_DRAG_TO_OBJECT = 0x2000000;
 inline constexpr std::uint32_t GIT_GCB_PRE_DESELECT_NOTIFY = 0x4000000;
 
-// The bits the global-selection client owns in the persistent context, and
-// the ones the other clients may change there.
-inline constexpr std::uint32_t GIT__GS_GESTURE_BITS = 0x0060a4ec;
-inline constexpr std::uint32_t GIT__NON_GS_GESTURE_BITS = ~GIT__GS_GESTURE_BITS;
-
 // Groups of mask bits the engine tests together.
 inline constexpr std::uint32_t GIT_GCB_DRAG_GESTURES = 0x118832;
 inline constexpr std::uint32_t GIT_GCB_DESELECT_BITS = 0xa0;

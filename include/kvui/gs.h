@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct DYN_POP_manager_list_s;
 struct DYN_POP_call_data_s;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // The kind of point a snap found.
 enum INFER_PT_snap_type_t : int {
@@ -87,8 +87,6 @@ struct INFER_PT_data_s {
 // INFER_PT_free_data, which frees the chain after it and every cue.
 KVUI_EXPORT INFER_PT_data_s *INFER_PT_create_data();
 KVUI_EXPORT void INFER_PT_free_data(INFER_PT_data_s *data);
-// A copy of `data` (cue and next null) linked at the end of its chain.
-KVUI_EXPORT INFER_PT_data_s *INFER_PT__append_copy(INFER_PT_data_s *data);
 KVUI_EXPORT void INFER_PT_set_vdc_pos(INFER_PT_data_s *data, const double pos[3], std::uint32_t view);
 KVUI_EXPORT void INFER_PT_set_snap_objects(INFER_PT_data_s *data, const SEL_selected_object_s *first,
                                            const SEL_selected_object_s *second);
@@ -155,3 +153,7 @@ KVUI_EXPORT int INFER_PT_modl_intersection_point(const INFER_PT_data_s *snap, ta
 KVUI_EXPORT int INFER_PT_modl_point_on_surface(const INFER_PT_data_s *snap, tag_t object_in_part, tag_t *point);
 KVUI_EXPORT int INFER_PT_modl_origin_point(const INFER_PT_data_s *snap, tag_t object_in_part, tag_t *point);
 #endif
+
+// The rest of the family, read after what its headers build on: a host
+// includes this header alone.
+#include <kvui/infer_pt_pick.h>

@@ -7,9 +7,6 @@
 #include <kvui/kvui_export.h>
 
 struct KVUI_selection_s;
-// Prepares a selection context for the candidate search of a snap pick from
-// the record's options and methods mask.
-KVUI_EXPORT void INFER_PT__set_selection_filter(const INFER_PT_data_s *data, KVUI_selection_s *context);
 // Rectifies the candidate of *data_ptr_io into snap points; *data_ptr_io is
 // then the head of the resulting chain (other records are freed). False
 // when no snap point results (the record is then the caller's to free).

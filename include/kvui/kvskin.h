@@ -4,12 +4,6 @@
 #pragma once
 #include <kvui/kvui_export.h>
 
-// ---- Skins ("KVSkin" slots 0 to 3, the table fetched once) ----
-KVUI_EXPORT bool KVSKIN__ask_skin_list(int *count, char ***ids);
-KVUI_EXPORT bool KVSKIN__ask_skin_info(char *id, char **title, char **author, char **version);
-KVUI_EXPORT const char *KVSKIN__ask_cur_skin();
-KVUI_EXPORT const char *KVSKIN__set_cur_skin(char *id);
-
 // ---- Line fonts ----
 inline constexpr int FONTUI_FONT_COUNT = 7;
 // Longest font name; callers pass seven buffers of one more character.

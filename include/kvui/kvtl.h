@@ -469,12 +469,6 @@ KVUI_EXPORT void KVTL_clear_macro_handler(TL_tree_list_s *tree, TL_object_t appl
 // General\<window>\WindowState\: docked state, floating size and place,
 // docked size and place. Stored only while layouts are saved.
 inline constexpr int KVTL_WINDOW_STATE_VALUES = 9;
-KVUI_EXPORT void KVTL__store_state(const char *window, int docked_state, int width, int height, int x, int y,
-                                   int docked_width, int docked_height, int docked_x, int docked_y);
-// True when all nine were read; each value not read stays -1.
-KVUI_EXPORT bool KVTL__get_state(const char *window, int *docked_state, int *width, int *height, int *x, int *y,
-                                 int *docked_width, int *docked_height, int *docked_x, int *docked_y);
-KVUI_EXPORT bool KVTL__reset_state(const char *window);
 #endif
 #if KVUI_CURRENT_API()
 // Hides the separators of a menu's top level that separate nothing.
@@ -489,3 +483,8 @@ KVUI_EXPORT void KVTL_ask_registry_column_widths(const char *key, const char *id
 KVUI_EXPORT void KVTL_write_registry_column_widths(TL_tree_list_s *tree, const char *key,
                                                    const char *identifier);
 #endif
+
+// The rest of the family, read after what its headers build on: a host
+// includes this header alone.
+#include <kvui/kvtl_export.h>
+#include <kvui/kvtl_schemas.h>

@@ -42,11 +42,6 @@ KVUI_EXPORT void LAYUI_display_graphics_window();
 KVUI_EXPORT void LAYUI_update_part_state();
 KVUI_EXPORT void LAYUI_set_mgw_icon(const char *icon);
 KVUI_EXPORT int LAYUI_release_mouse_capture();
-// The menubar tells the main window of the save-as-and-close button:
-// slot 29 when a sensitivity bit of the shown button is set, slot 30 when
-// the button is hidden or a bit is cleared.
-void LAYUI__save_as_and_close_flag(int which, bool flag);
-void LAYUI__save_as_and_close_hidden(int which);
 
 // =============================================================================
 // Layout registry

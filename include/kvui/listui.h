@@ -92,9 +92,6 @@ enum LISTUI_device_t : int {
 KVUI_EXPORT bool LISTUI_open_output_device(int device, const char *file, int mode);
 KVUI_EXPORT void LISTUI_write_to_output_device(const char *text);
 KVUI_EXPORT void LISTUI_close_output_device();
-// The text after the last "." of a file name (not of a directory above
-// it); null when there is no "." or nothing follows it.
-KVUI_EXPORT const char *LISTUI__ask_file_extension(const char *file);
 // Writes a text to a file line by line; answers the file manager's status.
 KVUI_EXPORT int LISTUI_save_text(const char *text, const char *file);
 // The longest file name a file specification holds.
@@ -102,7 +99,3 @@ inline constexpr int LISTUI_MAX_FILE_NAME = 259;
 // Pieces a line is written in.
 inline constexpr int LISTUI_WRITE_PIECE = 256;
 
-#if KVUI_EARLIER_API()
-// Whether a file's extension is "txt" or "TXT".
-KVUI_EXPORT bool LISTUI__is_txt_file(const char *file);
-#endif

@@ -197,10 +197,6 @@ KVUI_EXPORT void MB_show_button(MB_menubar_data_s *menubar, int button_id);
 KVUI_EXPORT void MB_hide_button(MB_menubar_data_s *menubar, int button_id);
 KVUI_EXPORT void MB_show_and_set_available(MB_menubar_data_s *menubar, int button_id);
 KVUI_EXPORT void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int button_id);
-// Whether a registered button is shown (false for an unknown id).
-KVUI_EXPORT bool MB__ask_button_shown(MB_menubar_data_s *menubar, int button_id);
-// Whether a registered button is hidden (false for an unknown id).
-KVUI_EXPORT bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int button_id);
 // Marks the button's action available or not, without hiding the button.
 KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int button_id,
                                             bool available, bool second);
@@ -292,18 +288,6 @@ struct MB_button_definition_s {
   const char *accelerator_key;      // or null
   unsigned accelerator_modifiers;   // MB_MOD_*
 };
-// A menubar record, not registered (MB_register_menubar does that); menubars
-// 0 to 2 take their registration names.
-KVUI_EXPORT MB_menubar_data_s *MB__new_menubar(int id, const char *name, MB_menubar_data_s *parent,
-                                               bool customizable);
-// Builds the instances of a menubar that is not customizable from a table,
-// at top level (null parent) or below a cascade instance.
-KVUI_EXPORT void MB__build_menubar_instances(MB_menubar_data_s *menubar, MB_button_instance_s *parent,
-                                             const MB_button_definition_s *definitions);
-// Attaches a chain of instances and their menus to their buttons' shared
-// objects; false at the first that cannot be.
-KVUI_EXPORT bool MB__register_button_instances(MB_menubar_data_s *menubar,
-                                               MB_button_instance_s *first);
 // Frees the menubar (its instances leave every shared button object).
 KVUI_EXPORT void MB_unregister_menubar(MB_menubar_data_s *menubar);
 // Frees a menubar's instances and records; one still registered leaves
@@ -335,15 +319,6 @@ KVUI_EXPORT bool MB_ask_std_button_name_data(const char *name, int *application,
                                              const char **source, unsigned *flags);
 KVUI_EXPORT bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name,
                                            const char **source, unsigned *flags);
-// The registered standard buttons by position in id order (0 to
-// MB__ask_num_std_buttons() - 1), as the reports walk them.
-KVUI_EXPORT int MB__ask_num_std_buttons();
-KVUI_EXPORT bool MB__ask_std_button_by_index(int position, int *application, char *type, int *id,
-                                             const char **name, const char **source,
-                                             unsigned *flags);
-// A new persistent array (SM_free) of the button's first application id
-// followed by its further ids; its length, 0 for an unknown id.
-KVUI_EXPORT int MB__ask_std_button_app_ids(int id, int **list);
 // Gives the button another application: the first id when it is 0 (every
 // application) or -2 (none yet), a further id otherwise. Unknown ids are
 // ignored.
@@ -369,9 +344,6 @@ KVUI_EXPORT bool MB_ask_user_button_name_data(const char *name, int *application
                                               int *id);
 KVUI_EXPORT bool MB_ask_user_button_id_data(int id, int *application, char *type,
                                             const char **name);
-// Drops the user buttons above `highest` and restarts the counter there.
-KVUI_EXPORT void MB__reset_user_buttons(int highest);
-KVUI_EXPORT int MB__ask_last_user_button_id();
 // A standard or user button of that name.
 KVUI_EXPORT bool MB_is_defined_button(const char *name, int *id);
 // Whether the name is a button of the application: a user button, or a
@@ -446,9 +418,6 @@ KVUI_EXPORT int MB_do_cycle_button_instances(MB_menubar_data_s *menubar, int id,
 KVUI_EXPORT void MB_append_button_instance(MB_button_instance_s *menu,
                                            MB_button_instance_s *instance);
 KVUI_EXPORT int MB_ask_button_by_name(MB_menubar_data_s *menubar, const char *name);
-// The instance of the id for the application (null menubar: any menubar).
-KVUI_EXPORT MB_button_instance_s *MB__find_button_instance(MB_menubar_data_s *menubar, int id,
-                                                           int application, bool task_like);
 
 // ---- Attributes ----
 KVUI_EXPORT char MB_ask_button_type(MB_menubar_data_s *menubar, int id);
@@ -503,7 +472,6 @@ KVUI_EXPORT MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *men
                                                           const char *name, const char *label,
                                                           bool qj_states, MB_legacy_fn_t function,
                                                           void *client_data);
-KVUI_EXPORT bool MB__is_button_invisible(int id);
 // An application button names an application: one not registered yet is
 // registered under the button's name.
 KVUI_EXPORT void MB_init_button_application(const MB_button_attributes_s *attributes);
@@ -601,11 +569,6 @@ KVUI_EXPORT bool MB_is_menu_item_sensitive(const char *name);
 // finds it (false for a button that is not a toggle); false when there is
 // no such button.
 KVUI_EXPORT bool MB_ask_toggle_state_by_name(const char *name, bool *state);
-// Macro playback of a recorded menu choice: the button of that menubar, a
-// toggle set to the recorded state, run and recorded; false when the
-// menubar (after a synchronisation error) or the button is not there.
-KVUI_EXPORT bool MB__replay_menu_button(const char *menubar_name, const char *button_name,
-                                        bool toggle_state);
 KVUI_EXPORT bool MB_do_usrt_callback(const char *name);
 using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *data);
 KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);
@@ -662,12 +625,6 @@ KVUI_EXPORT AMX__action_s *MB_set_dropdown_button(const char *dropdown_name, int
 KVUI_EXPORT void MB_regenerate_main_menus();
 // Hands a resource file to the windowing layer's menubar table; its answer.
 KVUI_EXPORT MB_result_t MB_load_resource_file(const char *file);
-// Hides the instances' items (an invisible instance only loses its shown
-// flag), or shows them unless hidden by definition or invisible.
-KVUI_EXPORT void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count);
-KVUI_EXPORT void MB__set_item_visible(MB_button_instance_s *const *instances, int count);
-// The native items of a tree are forgotten (not destroyed).
-KVUI_EXPORT void MB__clear_item_pointers(MB_button_instance_s *first);
 
 
 // ==== Accelerators, labels and bitmaps of buttons ===========================
@@ -682,9 +639,6 @@ KVUI_EXPORT bool MB_remove_accelerator(int id, const char *key, unsigned modifie
 // The id of the button the key press selects, or 0: the accelerator added
 // last wins, passing over insensitive and hidden buttons and refusing filters.
 KVUI_EXPORT int MB_ask_button_by_accelerator(unsigned modifiers, const char *key);
-// Hands the menu file's accelerators of the main menubar's and the view
-// pop-up's entries to their commands ("F1" locked to its command).
-KVUI_EXPORT void MB__update_accelerator_texts();
 // The label of the current application's instance in the menubar (of the
 // task environment's application while one is active), or null.
 KVUI_EXPORT void MB_set_single_label_in_app(MB_menubar_data_s *menubar, int id, const char *label,
@@ -698,10 +652,6 @@ KVUI_EXPORT const char *MB_ask_popup_label(MB_menubar_data_s *menubar, int id);
 KVUI_EXPORT bool MB_is_current_app_task_like();
 
 // ==== Command-usage record and menu folding =================================
-// The record ("velk_mru.txt" in KVII_VELK_MRU_DIR, else in the per-user
-// application folder) is read at its first use. True when the button name
-// was used in the sessions recorded; the unused-time figure grows with them.
-KVUI_EXPORT bool MB__mru_known(const char *name, long *unused_time);
 // Asks the user ("Reset Folded Menus") and, on "Yes", forgets the record
 // and deletes its file; true when cleared.
 KVUI_EXPORT bool MB_mru_reset();
@@ -725,3 +675,7 @@ KVUI_EXPORT MB_cb_status_t MB_info_menubar_report_accl(int id, void *client_data
                                                        MB_callback_info_t *info);
 KVUI_EXPORT MB_cb_status_t MB_info_menubar_file_usage(int id, void *client_data,
                                                       MB_callback_info_t *info);
+
+// The rest of the family, read after what its headers build on: a host
+// includes this header alone.
+#include <kvui/mb_edits.h>

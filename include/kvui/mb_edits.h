@@ -39,14 +39,7 @@ struct MB_button_edit_list_s {
   MB_button_edit_s *records;
 };
 
-// What an application's reads keep between them: the top level that a read
-// collecting only the application's edits made (its first button, or
-// null), which the application shows instead of the menubar's own.
-struct MB__menubar_build_data_s {
-  int menubar_id;      // MB_OTHER_MENUBAR (3) for none
-  int based_on;        // MB_OTHER_MENUBAR (3) for none
-  MB_button_instance_s *root;
-};
+struct MB__menubar_build_data_s;
 // Menubar ids 3, no top level.
 KVUI_EXPORT void MB_init_menubar_build_data(MB__menubar_build_data_s *build);
 
@@ -76,8 +69,6 @@ KVUI_EXPORT void MB_free_menubar_edit_data(MB_menubar_edit_s *edit);
 // Copies the records into `into`: a record for a button id already there
 // changes that record's operation (and its state when that was 0).
 KVUI_EXPORT void MB_merge_edit_lists(const MB_button_edit_list_s *from, MB_button_edit_list_s *into);
-// The record of a button id, or null.
-KVUI_EXPORT MB_button_edit_s *MB__find_button_edit(MB_button_edit_list_s *list, int button_id);
 
 // Applies one file's edits while application `application` becomes current.
 KVUI_EXPORT void MB_configure_menubar(int application, MB_menubar_edit_s *edit);
@@ -109,21 +100,7 @@ struct MB_root_button_s {
   MB_button_instance_s *root; // the first button of the kept top level
   bool on_menubar;            // the application's top level is the menubar's now
 };
-// The application's record on the menubar; null when it has none and
-// `create` is false (a made record goes first in the menubar's list).
-KVUI_EXPORT MB_root_button_s *MB__find_root_button(MB_menubar_data_s *menubar, int application,
-                                                   bool create);
-// Swaps the menubar's top level with the record's; the top level that
-// leaves loses its items on the screen.
-KVUI_EXPORT void MB__exchange_root_button(MB_menubar_data_s *menubar, MB_root_button_s *record);
-// The menubar's top level (its first button), or null.
-KVUI_EXPORT MB_button_instance_s *MB__ask_root_button(const MB_menubar_data_s *menubar);
 // Puts a chain of buttons (and their menus) on the screen for the current
 // application, or takes all of them off; nothing while the menubar is not
 // on the screen.
 KVUI_EXPORT void MB_set_manage_top_level(MB_button_instance_s *first, bool manage);
-// Shows or hides `count` instances of one menu together (shown ones are
-// made available). False, and nothing changed, when they are not all of
-// one menu.
-KVUI_EXPORT bool MB__show_button_instances(MB_button_instance_s *const *instances, int count);
-KVUI_EXPORT bool MB__hide_button_instances(MB_button_instance_s *const *instances, int count);

@@ -492,3 +492,15 @@ KVUI_EXPORT void MT_set_loop_debug(bool on, int start);
 #include <kvui/mt_runtime.h>
 #include <kvui/mt_init.h>
 #include <kvui/component.h>
+
+// The rest of the family, read after what its headers build on: a host
+// includes this header alone.
+#include <kvui/mt_file.h>
+#include <kvui/mt_gwif.h>
+#include <kvui/mt_message_manage.h>
+#include <kvui/mt_persistent.h>
+#include <kvui/mt_preview.h>
+#include <kvui/mt_steps.h>
+#include <kvui/mt_support.h>
+#include <kvui/mt_toolbar.h>
+#include <kvui/mt_tree.h>

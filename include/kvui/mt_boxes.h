@@ -165,8 +165,6 @@ KVUI_EXPORT void MT_create_working_dialog(const char *title, const char *const *
                                           bool flag, const char *button_label);
 KVUI_EXPORT void MT_close_working_dialog();
 KVUI_EXPORT MT_wip_resp_e_t MT_ask_working_dialog_response();
-// A new record (freed with SM_free) of the default working data.
-KVUI_EXPORT MT__message_s *MT__get_default_wip_data();
 
 // ---- Working indicator, obey-manage, hidden messages ----
 // Passes a change to the windowing layer and answers its result; 0 when
@@ -190,8 +188,6 @@ inline constexpr const char *MT_HIDE_MESSAGE_DEFAULT = "KVUI_CANCEL,0";
 // Whether the first event of the session has been delivered; boxes asked
 // for before then are written to the terminal and answered there.
 KVUI_EXPORT bool MT_is_initialized();
-// Set by the toolkit's start-up when the first event arrives.
-KVUI_EXPORT void MT__set_ui_up(bool up);
 
 // =============================================================================
 // Object confirmation dialog

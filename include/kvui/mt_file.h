@@ -153,5 +153,4 @@ inline constexpr int MT_FSB_KEY_FILTER = 47;
 // A file name in a text field with a "Browse..." button that opens a bitmap
 // file box. The toolkit's start-up registers the type.
 struct MT_component_s;
-void MT__register_filename_component();
 #endif

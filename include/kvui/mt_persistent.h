@@ -49,11 +49,6 @@ KVUI_EXPORT void MT_end_doModal_persistent(void *dialog_data);
 // One step: 0 input fields hidden, 1 the current dialog hidden too, 2 all
 // shown.
 KVUI_ENTRY void MT_handle_F3_dialog_visibility();
-KVUI_EXPORT int MT__ask_dialog_visibility_state();
-// The dialog manager's menu reset (whether it concerns the dialogs).
-KVUI_EXPORT void MT__dialog_visibility_menu_reset(bool dialogs);
-// At the first event.
-KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();
 #endif
 
 #if KVUI_EARLIER_API()
@@ -62,9 +57,6 @@ KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();
 // button 6206 is kept in step at idle time.
 inline constexpr int MT_DIALOG_VISIBILITY_BUTTON = 6206;
 KVUI_EXPORT void MT_toggle_dialog_visibility();
-KVUI_EXPORT bool MT__dialogs_hidden_by_toggle();
-// Asks the toggle button to be brought in step when the loop is next idle.
-KVUI_EXPORT void MT__request_dialog_visibility_sync();
 #endif
 
 // ---- The main window's title --------------------------------------------------------

@@ -8,7 +8,7 @@
 
 #include <kvui/desc_steps.h>
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // Flags of a step definition besides UICOM_STEP_SINGLE_SELECT: an object may
 // belong to this step while it belongs to another; the step remembers its
@@ -105,17 +105,3 @@ KVUI_EXPORT void MT_steps_check_selected_list(DLG_cb_data_s *handle, int step,
                                               MT_steps_compare_fn_t compare, tag_t tag,
                                               bool *found);
 KVUI_EXPORT void MT_steps_update_cue(DLG_cb_data_s *handle, int item);
-
-// ---- Selection callbacks of a steps dialog's selection context ----------------------------
-// The filter: 0 refuses the object, otherwise the application's step filter
-// decides. `dialog` is the dialog's callback data.
-KVUI_EXPORT int MT__steps_select_filter(tag_t *object, int *result, void *dialog,
-                                        KVUI_selection_s *selection);
-// Moves what the user selected and deselected into and out of the active step.
-KVUI_EXPORT int MT__steps_selected_CB(DLG_cb_data_s *dialog, void *data,
-                                      KVUI_DIALOG_PICK_CB_s *pick);
-// Hands a steps dialog's selection context to the two callbacks above (the
-// dialog builder calls it when it meets the steps item).
-KVUI_EXPORT void MT__steps_install_selection_callbacks(int dialog, KVUI_selection_s *selection);
-// Shows a rebuilt dialog's active step again.
-KVUI_EXPORT void MT__steps_set_active_step_again(int dialog);

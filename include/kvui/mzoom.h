@@ -6,7 +6,7 @@
 
 #include <kvui/kvui_export.h>
 #include <kvui/git_context_types.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct KVUI_DIALOG_PICK_CB_s;
 struct DLG_cb_data_s;

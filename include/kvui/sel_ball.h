@@ -4,7 +4,7 @@
 #pragma once
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 inline constexpr int SEL_BALL_MM = 1;
 inline constexpr int SEL_BALL_INCHES = 2;
@@ -26,19 +26,3 @@ KVUI_EXPORT void SEL_set_ball_view(int view);
 // The inch size (rescaled in playback); with a ball view, that size as a
 // length in the view.
 KVUI_EXPORT double SEL_ask_ball_in_work_part();
-
-// Appends a formatted text (at most 511 characters) to the selection trace
-// file "select.trace", made owner-only beside the system log on first use;
-// nothing is written when it cannot be opened.
-KVUI_EXPORT void SEL__log(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-// Printers to the system log and standard output.
-KVUI_EXPORT void SEL__print_sel_obj(const SEL_selected_object_s *record, const char *title);
-KVUI_EXPORT void SEL__print_sel_list(const SEL_list_s *list, const char *file, int line,
-                                     const char *title, bool detail);
-KVUI_EXPORT void SEL__print_filter(const SEL_filter_s *filter);
-// Standard output only: the global post filter and a filter's words (the
-// common filter of the outside pick code for none), and a whole context.
-KVUI_EXPORT void SEL__print_filter_words(const SEL_filter_s *filter);
-KVUI_EXPORT void SEL__print_common_filter();
-KVUI_EXPORT void SEL__print_selection(const KVUI_selection_s *context);

@@ -3,7 +3,7 @@
 // when the user has chosen or cancelled.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct C_MSG_PTR;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct MB_callback_info_t;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_ui.h>
 
 struct DLG_cb_data_s;

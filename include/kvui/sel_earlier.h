@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_ui.h>
 
 #if KVUI_EARLIER_API()
@@ -15,13 +15,6 @@
 struct TBR_combobox_s;
 struct UICOM_toolbar_combobox_cb_data_t;
 struct INFER_PT_data_s;
-
-// ---- Highlighting by entity type ----
-KVUI_EXPORT void SEL__single_highlight(const SEL_selected_object_s *object);
-KVUI_EXPORT void SEL__single_dehighlight(const SEL_selected_object_s *object);
-// After an undo: every component of the root part's occurrence tree
-// unhighlighted.
-KVUI_EXPORT void SEL__unhighlight_after_undo();
 
 // ---- The persistent selection's modes ----
 // The modes' buttons: general, features, components; 3 and up the
@@ -46,31 +39,14 @@ KVUI_EXPORT bool SEL_PSCM_ask_visib_changed();
 KVUI_EXPORT bool pers_ctx_snap_cand_cb(KVUI_selection_s *context, INFER_PT_data_s *snap);
 
 // ---- Candidates ----
-KVUI_EXPORT bool SEL__ask_confirm_all_objects();
 // The candidate test the nearest-candidate rule runs when asked.
 using SEL_candidate_test_fn_t = bool (*)(tag_t object, void *data);
 struct SEL_nearest_test_s {
   SEL_candidate_test_fn_t test; // null: no test
   void *data;
 };
-KVUI_EXPORT bool SEL__add_nearest_candidate(tag_t object, const double pick_point[3], double distance,
-                                            const double abs_point[3], std::uint16_t flags, void *appl_data,
-                                            int view, const SEL_nearest_test_s *test, SEL_list_s *list);
-KVUI_EXPORT int SEL__count_handles(const SEL_list_s *list);
-KVUI_EXPORT int SEL__count_high_priority_points(const SEL_list_s *list);
-KVUI_EXPORT void SEL__remove_drag_only_objects(SEL_list_s *list);
-KVUI_EXPORT int SEL__compare_distances(const SEL_selected_object_s *a, const SEL_selected_object_s *b);
-KVUI_EXPORT void SEL__move_occurrences_last(SEL_list_s *list);
-KVUI_EXPORT void SEL__move_type60_last(SEL_list_s *list);
 
 // ---- Scopes and blank/unblank ----
-// Pushes a scope (with its post filter) and answers its entry: the depth of
-// the scope stack before the push. An error that unwinds through the code
-// that pushed it takes the stack back to that entry, which sets the
-// default scope, the shadow scope and the post filter saved with it again
-// (SEL_scope_restore_s does so for its holder).
-KVUI_EXPORT int SEL__push_scope_with_restore(int scope, SEL_filter_fn_t post_filter, void *data);
-KVUI_EXPORT void SEL__restore_scope_on_error(int entry);
 // Holds a pushed scope: pops it when its holder ends, and on an error
 // unwinding through the holder restores the entry.
 class KVUI_EXPORT SEL_scope_restore_s {
@@ -84,12 +60,8 @@ private:
   int entry_;
   int errors_;
 };
-KVUI_EXPORT void SEL__preprocess_blank_unblank(SEL_list_s *list);
 
 // ---- Type rows and filter shortcuts ----
-KVUI_EXPORT void SEL__mark_types_from_max_filter(KVUI_selection_s *context, SEL_type_row_s *rows);
-KVUI_EXPORT void SEL__mark_types_from_filter(KVUI_selection_s *context, SEL_type_row_s *rows);
-KVUI_EXPORT bool SEL__any_type_toggle_set(const SEL_type_row_s *rows);
 KVUI_EXPORT void SEL_enable_features(SEL_filter_s *filter, int count, const int *classes);
 KVUI_EXPORT void SEL_enable_all_features(SEL_filter_s *filter, bool clear_first);
 KVUI_EXPORT void SEL_enable_sfem_types(SEL_filter_s *filter);
@@ -112,21 +84,5 @@ KVUI_EXPORT int SEL__ask_toolbar_state();
 KVUI_EXPORT const char *SEL__ask_toolbar_state_name(int state);
 KVUI_EXPORT void type_update_cb(TBR_combobox_s *combobox = nullptr, void *client_data = nullptr,
                                 UICOM_toolbar_combobox_cb_data_t *call_data = nullptr);
-KVUI_EXPORT void SEL__toolbar_in_class_selection(bool on);
-KVUI_EXPORT bool SEL__set_layer_filter(int layer);
-KVUI_EXPORT void SEL__fill_layer_combobox(int layer);
-KVUI_EXPORT void SEL__layer_activate_cb(TBR_combobox_s *combobox, void *client_data,
-                                        UICOM_toolbar_combobox_cb_data_t *call_data);
-KVUI_EXPORT void SEL__layer_refill_cb(TBR_combobox_s *combobox, void *client_data,
-                                      UICOM_toolbar_combobox_cb_data_t *call_data);
-KVUI_EXPORT void SEL__category_clear_cb(TBR_combobox_s *combobox, void *client_data,
-                                        UICOM_toolbar_combobox_cb_data_t *call_data);
-KVUI_EXPORT void SEL__set_name_combobox_sens(bool on);
-KVUI_EXPORT void SEL__set_components_button_avail(bool on);
-KVUI_EXPORT bool SEL__colour_masks_differ(const std::uint32_t *a, const std::uint32_t *b);
-KVUI_EXPORT void SEL__toolbar_debug_toggle_cb(int toggle, bool on);
-KVUI_EXPORT void SEL__set_category_box(TBR_combobox_s *combobox);
-// The layer value chosen on a context (0 all layers).
-KVUI_EXPORT int SEL__ask_layer_value(const KVUI_selection_s *context);
 
 #endif

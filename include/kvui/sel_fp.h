@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 struct MB_callback_info_t;
 
@@ -79,18 +79,9 @@ KVUI_EXPORT int SEL_fp_ask_default_cat_index();
 KVUI_EXPORT int SEL_fp_ask_cat_button_ids(int *count, int ids[]);
 KVUI_EXPORT bool SEL_is_fp_active();
 KVUI_EXPORT bool SEL_set_top_fp_cat(int category);
-KVUI_EXPORT int SEL__ask_top_fp_cat();
 KVUI_EXPORT int SEL_ask_fp_view_type(tag_t view);
 // The dropdown's callback: the button chosen becomes the top category.
 KVUI_EXPORT int SEL_flex_priority_button(int button_id, void *client_data,
                                          MB_callback_info_t *info);
-// The nearest-object search's ordering: every candidate classified, the
-// list put in priority order (uncategorized first, each priority in its
-// previous order), then the list procedures run. Nothing while flexible
-// priority is off.
-KVUI_EXPORT void SEL__fp_order_candidates(SEL_list_s *list);
 
-// The developers' test dialog: flexible priority on or off, the quick-pick
-// list or the older confirmation dialog, occluded snaps.
-KVUI_EXPORT void SELFP_TEST__create_dialog();
 KVUI_EXPORT bool SELFP_TEST_ask_allow_occluded_snaps();

@@ -3,13 +3,10 @@
 // the listeners told when an object's superhighlight changes.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 KVUI_EXPORT void SEL_highlight_single(SEL_selected_object_s *object);
 KVUI_EXPORT void SEL_unhighlight_single(SEL_selected_object_s *object);
-// The same as list callbacks; the second returns its argument.
-KVUI_EXPORT void SEL__highlight_object_cb(SEL_selected_object_s *object, void *data);
-KVUI_EXPORT SEL_selected_object_s *SEL__unhighlight_object_cb(SEL_selected_object_s *object);
 // Every object of the context's selected list, in one series of display
 // changes.
 KVUI_EXPORT void SEL_highlight_list(KVUI_selection_s *context);

@@ -3,7 +3,7 @@
 // use, at once or once its dialog's loop is entered (delayed).
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // Options of SEL_inherit_selection_list.
 inline constexpr int SEL_INHERIT_DELAYED = 1 << 0;
@@ -23,7 +23,3 @@ KVUI_EXPORT int SEL_inherit_persistent_list(int options, int maximum, KVUI_selec
 KVUI_EXPORT int SEL_activate_inheritance(KVUI_selection_s *target);
 KVUI_EXPORT bool SEL_ask_delayed_inheritance();
 KVUI_EXPORT void SEL_reset_inheritance();
-// The site's "KV_searchObjectHierarchy", read again on every call: its whole
-// number; unset is 1; a value that is no whole number is noted in the
-// system log and answers -1, which promotes nothing.
-KVUI_EXPORT int SEL__ask_search_object_hierarchy();

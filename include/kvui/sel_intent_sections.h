@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_intent.h>
 
 struct SC_sort_sin_reference_data_s;

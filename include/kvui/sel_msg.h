@@ -4,7 +4,7 @@
 // playback's selection synchronisation error.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 // Shows in the status line what the selection change just made in the
 // context did, given the count of its selected list before the change.

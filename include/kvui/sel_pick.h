@@ -2,18 +2,9 @@
 // object, and rectangle and polygon selection.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 
 #include <cstdint>
-
-// A polygon or rectangle handed to the pick geometry: points of three
-// doubles, their count, and the method (rectangle method + 5 for a
-// rectangle, + 10 for a polygon, 8 for select-all).
-struct SEL__polygon_s {
-  const double (*points)[3];
-  int count;
-  int method;
-};
 
 // ==== Pick records and distance kernels: what other libraries call ========
 // Object classes of other libraries measure themselves with these kernels,
@@ -33,11 +24,6 @@ inline constexpr double SEL_LINE_TOLERANCE = 0.04;    // view length of a short 
 inline constexpr double SEL_SHORT_CHORD = 0.0001;     // divided by s^2: a chord too short to count
 inline constexpr double SEL_RAY_START_DEPTHS = 20;    // kernel picks start this many depths in front
 inline constexpr double SEL_UNSET_POINT = -939939939.0;
-
-// int_flag bit: the object was picked at its centre.
-inline constexpr std::uint16_t SEL__WAS_SELECTED_AT_CENTER = SEL_OBJ_AT_CENTRE;
-// The int_flag bits a candidate may carry while it is measured.
-inline constexpr std::uint16_t SEL__MEASURABLE_INT_FLAGS = 0x1 | 0x2 | 0x200 | 0x400 | 0x4000;
 
 // Depth-check record of a pick, one per view searched.
 inline constexpr int SEL_ZCHECK_CLIP = 0x1;        // front/back clipping in force
@@ -105,9 +91,6 @@ struct SEL_view_data_s {
   tag_t vseq;
 };
 
-// Pick space: model space rotated into the pick view and shifted.
-KVUI_EXPORT void SEL__model_to_pick_space(const double model[3], double pick[3]);
-KVUI_EXPORT void SEL__pick_to_model_space(const double pick[3], double model[3]);
 // Applies a matrix to n positions in place, the weight clamped.
 KVUI_EXPORT void SEL_transform_pos(const MTX4_s *matrix, int n, double (*positions)[3]);
 // Frame-to-model and frame-to-view matrices of an object transformed in a view.
@@ -116,16 +99,6 @@ KVUI_EXPORT void SEL_compose_xform_mtx(const MTX3_s *frame, const MTX4_s *object
                                        MTX4_s *frame_to_view);
 // The object's transform in the view, false (nothing written) when it has none.
 KVUI_EXPORT bool SEL_ask_obj_transform(tag_t object, const SEL_view_data_s *view, MTX4_s *out);
-
-// Depth checks: whether a hit point lies within the clip slab and the
-// section bounds of the pick view.
-KVUI_EXPORT bool SEL__depth_within_clip(const SEL_z_check_s *zc, double z);
-KVUI_EXPORT bool SEL__segment_within_clip(const SEL_z_check_s *zc, double z1, double z2);
-KVUI_EXPORT bool SEL__check_abs_point_depth(SEL_z_check_s *zc, const double model[3]);
-KVUI_EXPORT bool SEL__check_local_point_depth(tag_t object, const double local[3],
-                                              SEL_z_check_s *zc);
-KVUI_EXPORT bool SEL__check_frame_point_depth(const MTX4_s *matrix, const double point[3],
-                                              tag_t object, SEL_z_check_s *zc);
 
 // Distance kernels. The result is the depth check of the point hit; the
 // squared distance (pick space) and the nearest point are written as each
@@ -143,12 +116,6 @@ KVUI_EXPORT bool SEL_dist_sq_to_3d_box(const double corners[4][3], const double 
 // Whether the pick lies inside a closed outline of five points (the fifth
 // equal to the first).
 KVUI_EXPORT bool SEL_is_inside_rectangle(const double pick[2], const double outline[5][3]);
-// Squared 2-D distance from p to the segment a-b; the nearest point is not
-// written when the segment has no length.
-KVUI_EXPORT double SEL__dist_sq_to_segment_2d(const double p[2], const double a[2],
-                                              const double b[2], double nearest[2]);
-KVUI_EXPORT void SEL__interpolate_point(const double a[3], const double b[3], double t,
-                                        double out[3]);
 KVUI_EXPORT bool SEL_is_selected_at_center(const SEL_selected_object_s *object);
 
 // Arc data: start and end angle (radians), centre in the arc's frame, radius.
@@ -164,17 +131,8 @@ KVUI_EXPORT bool SEL_dist_sq_to_arc(tag_t object, const MTX4_s *depth_matrix,
                                     const SEL_arc_data_s *arc, SEL_z_check_s *zc,
                                     bool at_center_allowed, double *distance, double nearest[2],
                                     bool *at_center);
-KVUI_EXPORT bool SEL__dist_sq_to_conic(tag_t object, int subtype, const MTX4_s *depth_matrix,
-                                       SEL_z_check_s *zc, bool at_center_allowed,
-                                       double *distance, double nearest[2], bool *at_center,
-                                       const double pick[2], const MTX4_s *screen_matrix);
 KVUI_EXPORT bool SEL_dist_sq_to_spline(tag_t object, const double pick[2], SEL_z_check_s *zc,
                                        double *distance, double nearest[2]);
-// The arc service of user-defined objects: `frame` is transposed in place.
-KVUI_EXPORT bool SEL__dist_sq_to_arc_in_frame(tag_t object, MTX3_s *frame, const double pick[2],
-                                              const SEL_arc_data_s *arc, SEL_z_check_s *zc,
-                                              bool at_center_allowed, double *distance,
-                                              double nearest[2], bool *at_center);
 
 // ---- The distance request and the services table ----
 struct SEL_dist_services_s;
@@ -224,38 +182,8 @@ struct SEL_dist_services_s {
 // The table handed to every object class's pick-distance method.
 KVUI_EXPORT const SEL_dist_services_s *SEL_ask_dist_services();
 
-// Measures one candidate: fills a distance request and asks the object's
-// class. `distance` is in/out (the start value in, the result out); the
-// nearest point is in pick space, or view coordinates once the pick's
-// bounds test has passed it.
-KVUI_EXPORT bool SEL__compute_candidate_distance(SEL__pick_s *pick, SEL_selected_object_s *candidate,
-                                                 double *distance, double nearest[2]);
-// The same for a walk that has no pick record of its own: the squared
-// distance (view units) from a point (device coordinates of the view) to
-// the object as drawn in the view, or to its box for kinds not measured by
-// their geometry; false when the view does not show the object.
-KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
-                                                 double *distance_squared);
-// The object dispatcher (service 0): measures by entity type and subtype.
-KVUI_EXPORT bool SEL__dist_sq_to_object(SEL_dist_request_s *request);
-// The default measurement: the centre of the candidate's 2-D bounds.
-KVUI_EXPORT bool SEL__dist_sq_to_bounds_center(SEL__pick_s *pick, double nearest[2],
-                                               SEL_z_check_s *zc, double *distance);
 // ==== end of pick records and distance kernels ==============================
 
-// The nearest-object search of a single pick: tests the objects near the
-// position in the context's current view through the selectability chain
-// and leaves them, nearest first, in the context's candidate list; calls the
-// context's candidate-list callback with that list.
-KVUI_EXPORT void SEL__nearest(const double position[3], KVUI_selection_s *context);
-// Selects the objects found in the rectangle or polygon (adding them to the
-// context's selected list with highlighting); true when something was.
-KVUI_EXPORT bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon);
-// Removes the objects found in it from the selected list; true when any was.
-KVUI_EXPORT bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *polygon);
-// Drops the cached result of the last edge pick, so that the next pick
-// computes it afresh (the pick maps call it whenever they change).
-KVUI_EXPORT void SEL__clear_picken_cache();
 inline constexpr double SEL_PICK_RADIUS = 5.0;
 
 // ---- Chaining ----
@@ -276,86 +204,18 @@ inline constexpr int SEL_CHAIN_NONE_CHAINED = 17;
 // Edge chains only: no face or loop to follow.
 inline constexpr int SEL_CHAIN_NO_FACE = 13;
 
-// One step of a chain walk: what goes in (end point and direction of the
-// chain's free end, the member it came from, where and how to search) and
-// what comes out (the next member, its far end and direction there, its
-// parameters at the near and far ends, whether its near end equals the
-// end point).
-struct SEL__chain_step_s {
-  SEL_selected_object_s found;
-  double end_point[3];
-  double end_direction[3];
-  double far_point[3];
-  double far_direction[3];
-  double near_parameter;
-  double far_parameter;
-  double tolerance;
-  KVUI_selection_s *context;
-  tag_t previous;
-  std::int32_t view;
-  std::int32_t method;
-  std::int32_t end_coincident;
-  std::int32_t kind_preference; // 1 prefer wire curves, 2 prefer solid edges, 0 none
-};
-
-// Lines, arcs, conics, splines and solid edges chain as curves.
-KVUI_EXPORT bool SEL__is_chainable_curve(const SEL_selected_object_s *object);
 // The chain kind of a selected object for a chain type (SEL_CHAIN_KIND_*);
 // a solid of subtype 0 counts as an edge only when allowed.
 KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int chain_type,
                                    bool allow_subtype_0);
 // Whether the context's type filter lets curves or solid edges be chained.
 KVUI_EXPORT bool SEL_filter_allows_chaining(const KVUI_selection_s *context);
-// Whether a curve may start a chain of the method: any under "Simple",
-// otherwise only one lying on the work plane.
-KVUI_EXPORT bool SEL__chain_start_on_wcs(int method, tag_t curve);
-// Chains curves from the start curve's end nearest the pick to the end
-// object (null: as far as the chain goes, or round to the start), adding
-// each member to the context's selected list with highlighting; never
-// takes a member twice. SEL_CHAIN_CHAINED or SEL_CHAIN_NONE_CHAINED; the
-// number added in `count`.
-KVUI_EXPORT int SEL__chain_curves(int method, double tolerance, const SEL_selected_object_s *start,
-                                  tag_t start_tag, const SEL_selected_object_s *end,
-                                  KVUI_selection_s *context, int *count);
-// Finds the next member at the step's free end; false when none connects.
-KVUI_EXPORT bool SEL__next_in_chain(KVUI_selection_s *caller, SEL__chain_step_s *step, tag_t target);
 // The same for older callers, every argument by reference: the next
 // member's tag (0 for none).
 KVUI_EXPORT tag_t sel_ftn_next_in_chain(const int *view, const int *selection_mask, const int *method,
                                         const double *tolerance, const tag_t *previous,
                                         const double end[6], int *end_coincident, tag_t *next,
                                         double far_end[6], double parameters[2]);
-// Chains the edges of one loop of a face of the start edge's body (`body`
-// 0: the start edge's own): the one face the start and end edges share,
-// else the start edge's face under the pick (with `pick_direction`; its
-// first face without), from the start edge around the loop to the end
-// edge (0: none) or the loop's end; with `pick_direction` the walk leaves
-// by the start edge's end nearest the pick, else against the loop's
-// order. Each edge is added to the context's selected list with
-// highlighting; an edge that may not be selected ends the walk. Returns
-// SEL_CHAIN_CHAINED, SEL_CHAIN_NO_FACE (no face or loop) or
-// SEL_CHAIN_NONE_CHAINED (nothing added, or a closed start edge); the
-// face followed and the number added come back in `face` and `count`. On
-// an error the edges this chain added are taken off the list again.
-KVUI_EXPORT int SEL__chain_edges(tag_t start, tag_t end, tag_t body, KVUI_selection_s *context,
-                                 int pick_direction, int view, tag_t *face, int *count);
-
-// Whether the object lies within what the view keeps: some corner of its
-// box inside every section bound in force, or within the depth clipping.
-KVUI_EXPORT bool SEL__check_obj_within_z(tag_t object, int view, const SEL_z_check_s *check);
-
-// Whether an object's place on the selected list suits the context: with
-// deselection it must be listed, with highlighted-ok anything passes,
-// otherwise it must not be listed unless `bypass` and the gesture engine
-// calls it double-click sensitive.
-KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object,
-                                                bool bypass);
-
-// Whether an object's highlighting suits the context: to select, it must
-// not be highlighted (unless highlighted objects may be taken); to
-// deselect, it must be, or be on the selected list. With `bypass`,
-// objects the gesture engine calls dragable or double-click sensitive pass.
-KVUI_EXPORT bool SEL__check_highlighting(KVUI_selection_s *context, tag_t object, bool bypass);
 
 // ---- Feature selection ----
 // Prepares a context for an operation that works on features: sets its
@@ -391,15 +251,6 @@ KVUI_EXPORT int SEL_select_features_dialog(const char *text, KVUI_selection_s *c
 KVUI_EXPORT bool SEL_ask_add_dependent_features();
 
 // ---- Arc centres ----
-// While a context selects arcs at their centres, the candidate under the
-// cursor that is a circle, an ellipse or a circular or elliptical solid
-// edge shows its centre as a temporary marker in the object's view; every
-// centre shown is remembered until the markers are taken away.
-KVUI_EXPORT void SEL__display_arc_center(KVUI_selection_s *context);
-// Erases every centre marker shown (the centres stay remembered).
-KVUI_EXPORT void SEL__erase_arc_centers();
-// Forgets every centre (erasing the markers first when that was missed).
-KVUI_EXPORT void SEL__remove_edge_cntrs_from_map();
 // The same for view macros, which need the picture clean.
 KVUI_EXPORT void SEL_macro_remove_edge_cntrs();
 
@@ -410,16 +261,6 @@ KVUI_EXPORT void SEL_macro_remove_edge_cntrs();
 // planar face seen edge-on hides nothing. True for an edge the evaluator
 // does not know.
 KVUI_EXPORT bool SEL_is_point_on_facet_visible(tag_t edge, int view, KVUI_selection_s *context);
-// Whether the face lies between a point and the eye (`direction` points
-// towards it): the first place the line through the point along
-// `direction` crosses the face, other than the point itself, decides.
-KVUI_EXPORT bool SEL__face_hides_point(tag_t face, const double point[3], const double direction[3]);
-// Whether a point of the face's surface lies within the face.
-KVUI_EXPORT bool SEL__point_on_face(tag_t face, const double point[3]);
-// The point of a curve nearest a point as seen through a view matrix
-// (nearest across the view, whatever the depth); false for no curve.
-KVUI_EXPORT bool SEL__closest_curve_point(tag_t curve, const double point[3], const double matrix[9],
-                                          double result[3]);
 
 // ---- Pick tests of drawn object kinds ----
 // Each measures the squared pick-space distance from the pick position to
@@ -432,11 +273,6 @@ struct SEL__pick_s;
 KVUI_EXPORT bool SEL_dist_sq_to_annotation(const MTX4_s *transform, tag_t annotation,
                                            const double pick[2], SEL_z_check_s *zc, tag_t view,
                                            double *dist, double nearest[2]);
-// Four corners (x, y) at depth z as an outline in the pick view; `inside`
-// tells whether the pick lies within it.
-KVUI_EXPORT bool SEL__dist_sq_to_flat_box(const double pick[2], const double corners[4][2],
-                                          double z, SEL_z_check_s *zc, double *best,
-                                          double nearest[2], int *inside);
 // The leaders of an annotation (false, nothing written, when it has none).
 KVUI_EXPORT bool SEL_dist_sq_to_annotation_leaders(tag_t annotation, SEL_z_check_s *zc,
                                                    const double pick[2], double nearest[2],
@@ -444,64 +280,14 @@ KVUI_EXPORT bool SEL_dist_sq_to_annotation_leaders(tag_t annotation, SEL_z_check
 KVUI_EXPORT bool SEL_dist_sq_to_leader(const MTX4_s *transform, tag_t leader, tag_t occurrence,
                                        SEL_z_check_s *zc, const double pick[2],
                                        double nearest[2], double *dist);
-// Annotation boxes (types 177 and 247).
-KVUI_EXPORT bool SEL__dist_sq_to_annot_box(tag_t box, const MTX4_s *transform, SEL_z_check_s *zc,
-                                           const double pick[2], double nearest[2], double *dist);
-KVUI_EXPORT bool SEL__dist_sq_to_annot_3d_box(const MTX4_s *transform, tag_t box,
-                                              SEL_z_check_s *zc, const double pick[2],
-                                              double nearest[2], double *dist);
 // A feature control frame: its box, then its texts, then its leaders.
 KVUI_EXPORT bool SEL_dist_sq_to_fcf(const MTX4_s *transform, tag_t fcf, SEL_z_check_s *zc,
                                     const double pick[2], double nearest[2], double *dist);
-KVUI_EXPORT bool SEL__dist_sq_to_tabular_note(const MTX4_s *transform, tag_t note,
-                                              SEL_z_check_s *zc, const double pick[2],
-                                              double nearest[2], double *dist);
-// The type-13 text object, line by line.
-KVUI_EXPORT bool SEL__dist_sq_to_text_object(SEL_selected_object_s *candidate,
-                                             const MTX4_s *transform, SEL__pick_s *pick,
-                                             SEL_z_check_s *zc, double *dist, double nearest[2]);
-// Facet bodies: the face under the pick (distance 0 at the pick; the
-// result says whether a face was found, its record becoming the
-// candidate's application data), and the sampled vertices of a topology.
-KVUI_EXPORT bool SEL__facet_face_pick(SEL_selected_object_s *candidate, const double pick[2],
-                                      SEL_z_check_s *zc, tag_t view, double radius, double scale,
-                                      double *dist, double nearest[2]);
-KVUI_EXPORT bool SEL__facet_depth_within_z(double z, const SEL_z_check_s *zc);
-KVUI_EXPORT bool SEL__dist_sq_to_facet_topology(tag_t body, const double pick[2],
-                                                SEL_z_check_s *zc, tag_t view, double *dist,
-                                                double nearest[2]);
-// An annotation group (type 148): its nearest member, plus three length
-// tolerances.
-KVUI_EXPORT bool SEL__dist_sq_to_annot_group(const MTX4_s *transform, tag_t group,
-                                             const double pick[2], SEL_z_check_s *zc, tag_t view,
-                                             double *dist, double nearest[2]);
-// Objects of type 158, measured by the distance function another library
-// registered (false without one).
-KVUI_EXPORT bool SEL__registered_dist_sq(tag_t object, SEL_z_check_s *zc, const double pick[2],
-                                         tag_t view, double nearest[2], double *dist);
-KVUI_EXPORT bool SEL__dist_sq_to_cable_joint(tag_t joint, const double pick[2],
-                                             SEL_z_check_s *zc, double *dist, double nearest[2]);
-// A tool path: every displayed motion; on a hit `cell` holds the index of
-// the nearest motion event (a block of the pick's selection memory).
-KVUI_EXPORT bool SEL__dist_sq_to_tool_path(tag_t path, const double pick[2], SEL_z_check_s *zc,
-                                           double *dist, double nearest[2], void **cell);
-// Routing objects: 220 control point, 221 port, 222 segment, 225 anchor;
-// any other type raises error 1525003.
-KVUI_EXPORT bool SEL__dist_sq_to_routing(tag_t object, int type, const double pick[2],
-                                         SEL_z_check_s *zc, double *dist, double nearest[2]);
 // A tolerance feature (type 248).
 KVUI_EXPORT bool TOL_FEAT_distance_sq(tag_t feature, SEL_z_check_s *zc, const double pick[2],
                                       tag_t view, double nearest[2], double *dist);
 
 // ---- Views and user-defined objects measured by the dispatcher ----
-// Bits a view's border measurement leaves on the candidate: measured to the
-// view's centre or the view clips; a side or a boundary curve was nearer.
-inline constexpr std::uint16_t SEL__VIEW_AT_CENTRE = 0x200;
-inline constexpr std::uint16_t SEL__VIEW_BORDER_NEARER = 0x400;
-// A view (type 60): its outline, or inside it its centre, sides or
-// boundary curves.
-KVUI_EXPORT bool SEL__dist_sq_to_view_border(std::uint16_t *int_flag, SEL__pick_s *pick,
-                                             double nearest[2], double *distance);
 
 // What a user-defined object's selection method is handed: the request and
 // the services to measure with, and where it leaves its answer.
@@ -526,6 +312,3 @@ struct SEL_udo_pick_record_s {
   int version;
   SEL_udo_pick_block_s *block;
 };
-// A user-defined object (type 191) measured by its class's selection
-// method; a method that fails does not end the pick.
-KVUI_EXPORT bool SEL__dist_sq_to_udo(SEL_dist_request_s *request);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_pick.h>
 
 // ---- The maps ------------------------------------------------------------------------
@@ -106,52 +106,13 @@ inline constexpr int SEL_BOUNDS_OUTSIDE = 0;
 inline constexpr int SEL_BOUNDS_PARTLY = 1;
 inline constexpr int SEL_BOUNDS_INSIDE = 2;
 
-// The bounds test of the walk (the pick record's cell function): whether
-// `box` lies outside, partly inside or wholly inside `search`.
-using SEL__pick_bounds_fn_t = SEL__pick_cell_fn_t;
-
-// The caller's list record of a point pick: its view is -1 to search every
-// view of the layout, anything else for the context's view only.
-struct SEL__pick_list_s {
-  int view;
-  void *data;
-};
-
-// The candidates of a pick at `point` over the views of the context's
-// layout; false when the traversal stopped (another layout, error 903).
-KVUI_EXPORT bool SEL__multi_list(const double point[3], KVUI_selection_s *context,
-                                 SEL__pick_list_s *list, SEL__pick_list_fn_t list_fn,
-                                 SEL__pick_bounds_fn_t bounds_fn);
-// The pick record of a point pick in one view, as the walk sets it up for
-// that view (the point in the view's device coordinates); entsel then holds
-// the view's pick space.
-KVUI_EXPORT void SEL__set_up_point_pick(SEL__pick_s *pick, KVUI_selection_s *context, int view,
-                                        const double point[3]);
-// The candidates of a rectangle or polygon in one view.
-KVUI_EXPORT bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data,
-                                KVUI_selection_s *context, SEL__pick_list_fn_t list_fn,
-                                SEL__pick_bounds_fn_t bounds_fn);
-// The distance on the screen of a candidate, for list functions; true when
-// it lies within the aperture.
-KVUI_EXPORT bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found,
-                                     double *distance, std::uint16_t *int_flags);
-// The plain bounds test of two boxes (touching boxes overlap).
-KVUI_EXPORT int SEL__box_bounds_test(SEL__pick_s *pick, const double search[4],
-                                     const double box[4]);
-
 // ---- Selection containers --------------------------------------------------------
 
 using SEL_CON_collect_fn_t = bool (*)(tag_t object, KVUI_selection_s *context);
 using SEL_CON_test_fn_t = bool (*)(tag_t object, KVUI_selection_s *context);
 using SEL_CON_finish_fn_t = void (*)(int count, SEL_selected_object_s *hits[]);
 using SEL_CON_report_fn_t = bool (*)(tag_t object, SEL__pick_s *pick, bool inside);
-// What an area test is handed of the object it tests: the object, the view
-// of the pick and the object's box in it.
-struct SEL__area_test_context_s {
-  tag_t object;
-  int view;
-  double box[4];
-};
+struct SEL__area_test_context_s;
 using SEL_CON_area_test_fn_t = bool (*)(tag_t object, SEL__pick_s *pick, SEL_filter_s *filter,
                                         SEL__area_test_context_s *area,
                                         SEL_CON_report_fn_t report);

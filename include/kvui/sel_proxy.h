@@ -5,7 +5,7 @@
 // work part.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <kvui/sel_schema.h>
 
 // Fixed ids in the schemas "SEL_PROXY" and "SEL_FREC_PROXY".

@@ -2,7 +2,7 @@
 // tabular-note selection, as far as the selection model calls on them.
 #pragma once
 #include <kvui/kvui_export.h>
-#include <kvui/sel.h>
+#include <kvui/sel_model.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +22,6 @@ KVUI_EXPORT void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_
 KVUI_EXPORT void UI_SC_free_all(int code);
 // Tells the macro engine that the selection preferences were set.
 KVUI_EXPORT void SEL_set_macro_sel_prefs_flag();
-KVUI_EXPORT int SEL__ask_macro_sel_prefs_count();
 // Registers the selection error messages (codes 930000 to 934999).
 KVUI_EXPORT void SEL_register_error_table();
 // Replaces a selected object of the context's list by what owns it one
@@ -33,9 +32,6 @@ KVUI_EXPORT void SEL_register_error_table();
 // then unchanged).
 KVUI_EXPORT void SEL_up_one_level(KVUI_selection_s *context, const SEL_selected_object_s *object,
                                   SEL_selected_object_s *replacement);
-// Whether the object can go one level further up by a kind (63 components,
-// 191 user-defined objects, 15 groups).
-KVUI_EXPORT bool SEL__ask_upOneLevel_status(KVUI_selection_s *context, tag_t object, int kind);
 // Tabular-note selection: the gesture callback the global context hands its
 // gestures to, and the drag filter that accepts only tabular notes.
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
@@ -53,9 +49,6 @@ KVUI_EXPORT int select_class(const char *prompt, const char *title, KVUI_selecti
                              int flags, bool allow_inherit, bool force);
 // The gesture callback class selection installs on its context.
 KVUI_EXPORT int classSelection_CB(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_CB_s *pick);
-// The rectangle procedure handed to the selection model while the dialog
-// is up (it does nothing).
-KVUI_EXPORT void SEL__update_class_sel_rect(int method);
 
 // Refreshes the selection toolbar's filter controls from the current (0)
 // or the persistent (1) context: 0 when the toolbar is busy or the context

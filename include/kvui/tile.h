@@ -120,22 +120,6 @@ struct TILE__dialog_info_s {
 using TILE_tile_cb_t = int (*)(TILE_dialog_index_t tile_dialog, void *client_data);
 using TILE_gwif_cb_t = void (*)(TILE_dialog_index_t tile_dialog, void *client_data);
 
-// One screen tile, in the "UI Tools Area", never freed. A tile and its tile
-// dialog point at each other for the session.
-struct TILE__tile_s {
-  TILE_index_t type;
-  TILE_dialog_index_t tile_dialog;
-  TILE_area_t area;
-  TILE_owner_e_t owner;
-  TILE_dialog_style_t style;
-  std::uint8_t placement_count; // 0 to 127
-  std::uint8_t second_count;
-  TILE_tile_cb_t callback;
-  void *client_data;
-  bool managed;
-  bool clip_width;
-  bool clip_height;
-};
 inline constexpr std::uint8_t TILE_MAX_PLACEMENT_COUNT = 127;
 
 // An area geometry as the dialog manager hands it out.
@@ -157,13 +141,8 @@ KVUI_EXPORT TILE_dialog_index_t TILE_create_dialog(void *parent, TILE_flags_t *r
 KVUI_EXPORT int TILE_free_dialog(TILE_dialog_index_t tile_dialog, bool flag);
 KVUI_EXPORT bool TILE_is_dialog_free(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT bool TILE_is_dialog_shown(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT TILE__dialog_info_s *TILE__ask_dialog_info(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT TILE__tile_s *TILE_ask_dialog_tile(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT void TILE__set_dialog_tile(TILE_dialog_index_t tile_dialog, TILE__tile_s *tile);
 KVUI_EXPORT TILE_index_t TILE_ask_tile_location(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT bool TILE__is_dialog_gt(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT bool TILE__is_dialog_mapped(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT void TILE__set_dialog_mapped(TILE_dialog_index_t tile_dialog, bool mapped);
 KVUI_EXPORT void TILE_set_property_page_number(TILE_dialog_index_t tile_dialog, int count);
 KVUI_EXPORT int TILE_ask_property_page_number(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT void TILE_set_dialog_allow_resize(TILE_dialog_index_t tile_dialog, int mask);
@@ -171,9 +150,6 @@ KVUI_EXPORT int TILE_ask_dialog_allow_resize(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT void TILE_set_pos_persistent(TILE_dialog_index_t tile_dialog, bool on);
 KVUI_EXPORT bool TILE_ask_pos_persistent(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT void *TILE_ask_dialog_handle(TILE_dialog_index_t tile_dialog);
-KVUI_EXPORT bool TILE__ask_dialog_has_bottom_attachment(TILE_dialog_index_t tile_dialog);
-// The table dump: "TILE dialogs:" and one line per record.
-KVUI_EXPORT void TILE__print_dialogs(std::FILE *stream);
 
 // ---- Operations on the native window ("TILEDialog") --------------------------
 KVUI_EXPORT bool TILE_are_widgets_managed(TILE_dialog_index_t tile_dialog, std::uint8_t mask);
@@ -248,8 +224,6 @@ KVUI_EXPORT void TILE_ask_area_geometry(TILE_index_t tile, bool use_defaults,
 // `tile` may be null; a live tile dialog in it is placed again.
 KVUI_EXPORT void TILE_set_area_geometry(TILE__tile_s *tile, TILE_index_t type,
                                         const TILE_geometry_t *geometry);
-KVUI_EXPORT void TILE__store_area_geometry(TILE_dialog_index_t tile_dialog, TILE_index_t type,
-                                           int width, int height, const TILE_geometry_t *geometry);
 KVUI_EXPORT void TILE_place_dialog_in_area(TILE_dialog_index_t tile_dialog, TILE_index_t type);
 KVUI_EXPORT void TILE_reset_area_user_positions();
 KVUI_EXPORT void TILE_init_area_defaults(int x, int y, int height, int width, int standard_extent);
@@ -261,26 +235,11 @@ KVUI_EXPORT void TILE_init_tile_manager(std::int16_t x, std::int16_t y, std::uin
 // new tile dialog. Null when no tile can be given.
 KVUI_EXPORT TILE__tile_s *TILE_ask_next(TILE_index_t type, TILE_owner_e_t owner,
                                         TILE_dialog_index_t *tile_dialog, TILE_flags_t *request);
-KVUI_EXPORT void TILE__bump_placement_count(TILE__tile_s *tile);
 KVUI_EXPORT TILE_area_t TILE_ask_dialog_area(TILE_dialog_index_t tile_dialog);
 KVUI_EXPORT void TILE_ask_dialog_area_size(std::uint16_t *width, std::uint16_t *height);
-KVUI_EXPORT void TILE__set_clip_size(TILE_dialog_index_t tile_dialog, bool clip_width,
-                                     bool clip_height);
-KVUI_EXPORT void TILE__set_tile_callback(TILE_dialog_index_t tile_dialog, TILE_tile_cb_t callback,
-                                         void *client_data);
-KVUI_EXPORT TILE__tile_s *TILE__clear_tile_callback(TILE_dialog_index_t tile_dialog);
-// Runs the tile's callback with its tile dialog; 0 when none is set.
-KVUI_EXPORT int TILE__call_tile_callback(TILE__tile_s *tile);
 
 KVUI_EXPORT TILE_index_t TILE_ask_tile_type(TILE__tile_s *tile);
 KVUI_EXPORT TILE_dialog_index_t TILE_ask_tile_dialog(TILE__tile_s *tile);
 KVUI_EXPORT TILE_owner_e_t TILE_ask_tile_owner(TILE__tile_s *tile);
 KVUI_EXPORT TILE_dialog_style_t TILE_ask_tile_style(TILE__tile_s *tile);
-KVUI_EXPORT bool TILE__is_managed(TILE__tile_s *tile);
-KVUI_EXPORT void TILE__set_managed(TILE__tile_s *tile, bool managed);
-KVUI_EXPORT bool TILE__is_tile_mapped(TILE__tile_s *tile);
-KVUI_EXPORT void TILE__ask_clip_width_heigth(TILE__tile_s *tile, bool *clip_width,
-                                             bool *clip_height);
-KVUI_EXPORT std::uint16_t TILE__ask_gt_menu_width();
-KVUI_EXPORT void TILE__set_gt_menu_width(std::uint16_t width);
 

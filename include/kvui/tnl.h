@@ -11,9 +11,6 @@
 struct DLG_cb_data_s;
 struct TNL_thumbnail_list_s;
 
-// Attribute records carry this once initialised.
-inline constexpr int MT__UI_INIT = -666;
-
 // The memory area every record, array and string of the model lives in.
 inline constexpr const char *TNL_AREA_NAME = "TNL Data";
 inline constexpr int TNL_AREA_GRANULE = 4096;
@@ -185,9 +182,6 @@ KVUI_EXPORT TNL_thumbnail_list_s *MT_create_thumbnail_list(const UICOM_thumbnail
 KVUI_EXPORT void MT_set_thumbnail_list_attributes(TNL_thumbnail_list_s *list,
                                                   const UICOM_thumbnail_list_attributes_t *attr);
 KVUI_EXPORT void MT_delete_thumbnail_list(TNL_thumbnail_list_s *list);
-// The list of a dialog's thumbnail-list item, made by the windowing layer in
-// `parent`; null when it cannot be made (for the item descriptors).
-TNL_thumbnail_list_s *MT__create_item_thumbnail_list(void *parent, int a, int b);
 KVUI_EXPORT int MT_insert_group(TNL_thumbnail_list_s *list, const UICOM_thumbnail_group_s *group,
                                 int index);
 KVUI_EXPORT int MT_insert_item(TNL_thumbnail_list_s *list, const UICOM_thumbnail_item_s *item,

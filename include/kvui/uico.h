@@ -57,9 +57,7 @@ struct UICO_alternate_palette_s {
   const char *name;
   bool changed;
 };
-struct VISPREF__data_ui_t {
-  UICO_alternate_palette_s *alternate_palette; // null: the part's palette
-};
+struct VISPREF__data_ui_t;
 
 // Items of the page, by toolkit item number.
 inline constexpr int UICO_PAGE_CUBE_AREA = 101;

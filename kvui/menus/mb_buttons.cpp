@@ -12,6 +12,7 @@
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
+#include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include <kvui/layui.h>

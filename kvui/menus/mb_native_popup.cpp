@@ -9,6 +9,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include "kvui/customize/actions/amx_actions_internal.h"

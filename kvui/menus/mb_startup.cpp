@@ -12,6 +12,7 @@
 #include "basesvc/errors/error.h"
 #include "commonkit/kvopen.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>

@@ -11,6 +11,58 @@
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 
+// Whether a registered button is shown (false for an unknown id).
+bool MB__ask_button_shown(MB_menubar_data_s *menubar, int button_id);
+// Whether a registered button is hidden (false for an unknown id).
+bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int button_id);
+// A menubar record, not registered (MB_register_menubar does that); menubars
+// 0 to 2 take their registration names.
+MB_menubar_data_s *MB__new_menubar(int id, const char *name, MB_menubar_data_s *parent,
+                                   bool customizable);
+// Builds the instances of a menubar that is not customizable from a table,
+// at top level (null parent) or below a cascade instance.
+void MB__build_menubar_instances(MB_menubar_data_s *menubar, MB_button_instance_s *parent,
+                                 const MB_button_definition_s *definitions);
+// Attaches a chain of instances and their menus to their buttons' shared
+// objects; false at the first that cannot be.
+bool MB__register_button_instances(MB_menubar_data_s *menubar,
+                                   MB_button_instance_s *first);
+// The registered standard buttons by position in id order (0 to
+// MB__ask_num_std_buttons() - 1), as the reports walk them.
+int MB__ask_num_std_buttons();
+bool MB__ask_std_button_by_index(int position, int *application, char *type, int *id,
+                                 const char **name, const char **source,
+                                 unsigned *flags);
+// A new persistent array (SM_free) of the button's first application id
+// followed by its further ids; its length, 0 for an unknown id.
+int MB__ask_std_button_app_ids(int id, int **list);
+// Drops the user buttons above `highest` and restarts the counter there.
+void MB__reset_user_buttons(int highest);
+int MB__ask_last_user_button_id();
+// The instance of the id for the application (null menubar: any menubar).
+MB_button_instance_s *MB__find_button_instance(MB_menubar_data_s *menubar, int id,
+                                               int application, bool task_like);
+bool MB__is_button_invisible(int id);
+// Macro playback of a recorded menu choice: the button of that menubar, a
+// toggle set to the recorded state, run and recorded; false when the
+// menubar (after a synchronisation error) or the button is not there.
+bool MB__replay_menu_button(const char *menubar_name, const char *button_name,
+                            bool toggle_state);
+// Hides the instances' items (an invisible instance only loses its shown
+// flag), or shows them unless hidden by definition or invisible.
+void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count);
+void MB__set_item_visible(MB_button_instance_s *const *instances, int count);
+// The native items of a tree are forgotten (not destroyed).
+void MB__clear_item_pointers(MB_button_instance_s *first);
+// Hands the menu file's accelerators of the main menubar's and the view
+// pop-up's entries to their commands ("F1" locked to its command).
+void MB__update_accelerator_texts();
+
+// The record ("velk_mru.txt" in KVII_VELK_MRU_DIR, else in the per-user
+// application folder) is read at its first use. True when the button name
+// was used in the sessions recorded; the unused-time figure grows with them.
+bool MB__mru_known(const char *name, long *unused_time);
+
 struct AMX__action_s;
 struct AMX__action_item_s;
 struct AMX__action_list_s;

@@ -4,6 +4,7 @@
 #include "basesvc/memory/om.h"
 #include "datakeep/undo.h"
 #include "kvui/base/session_state.h"
+#include "kvui/navigators/tooltl_internal.h"
 #include <kvui/tooltl.h>
 
 namespace {

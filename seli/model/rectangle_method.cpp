@@ -1,6 +1,7 @@
 #include <kvui/sel.h>
 #include "modeldoc/model/pick_records.h"
 #include "rendersvc/stub.h"
+#include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
 #include "kvui/base/session_state.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modeldoc/model/model.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_drop_pick.h>
 #include <kvui/sel_pick.h>
 

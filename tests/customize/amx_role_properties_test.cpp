@@ -17,6 +17,9 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "temp_dir.h"
 #include <kvui/amx_content.h>
 #include <kvui/amx_profiles.h>

@@ -15,6 +15,7 @@
 #include "command_fixture.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #include "temp_dir.h"
 #include "kvui/customize/accelerators/amx_accel_internal.h"

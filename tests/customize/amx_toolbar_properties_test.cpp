@@ -15,6 +15,8 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include <kvui/amx_content.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_toolbar_properties.h>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "journal/jam.h"

@@ -15,6 +15,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "sitedefaults/cd.h"
 #include "temp_dir.h"
 #include <kvui/amx_customize.h>

@@ -11,6 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/session/kv_reason.h"
+#include "earlier/view/view_internal.h"
 #include "modelcore/blanking.h"
 #include "modelcore/views.h"
 #include "datakeep/view_stubs.h"

@@ -13,6 +13,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "session_fixture.h"
 #include <kvui/sel_pick.h>
 

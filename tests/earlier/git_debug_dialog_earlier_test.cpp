@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/error.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/graphics/git_internal.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>
 #include <kvui/git.h>

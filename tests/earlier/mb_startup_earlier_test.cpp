@@ -13,6 +13,7 @@
 #include "headless/headless_mb_tables.h"
 #include "headless/earlier/headless_mb_tables_earlier.h"
 #include "headless/headless_menubars.h"
+#include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include "winlayer/menus/mb_tables.h"

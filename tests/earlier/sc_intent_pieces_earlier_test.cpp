@@ -11,6 +11,7 @@
 #include "featmodel/sc/rules.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "seli/ui/intent/sc_internal.h"
 #include <kvui/mt_support.h>
 #include <kvui/sel_intent.h>

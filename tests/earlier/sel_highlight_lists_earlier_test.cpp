@@ -8,8 +8,10 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/registry/reg.h"
+#include "earlier/selection/sel_earlier_internal.h"
 #include "modelcore/objects.h"
 #include "modeldoc/display/hilite.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_hilite.h>

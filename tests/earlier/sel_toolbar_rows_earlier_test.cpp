@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "earlier/selection/sel_earlier_internal.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "main_menubar_toggles.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/mb.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_dfil.h>

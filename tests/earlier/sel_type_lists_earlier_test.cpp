@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "earlier/selection/sel_earlier_internal.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "modeldoc/model/layers.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/mt.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_ui.h>

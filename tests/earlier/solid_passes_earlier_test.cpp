@@ -13,6 +13,7 @@
 #include "earlier/pick/solid_passes.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pick.h>

@@ -9,6 +9,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
+#include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>

@@ -11,6 +11,7 @@
 
 #include "../session/apps/apps_support.h"
 #include "datakeep/undo.h"
+#include "earlier/session/ui_app_internal.h"
 #include <kvui/ui_te.h>
 
 using namespace apps_test;

@@ -13,6 +13,7 @@
 #include "datakeep/view_stubs.h"
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modelcore/blanking.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/view_motion.h"

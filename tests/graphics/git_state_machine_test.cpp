@@ -7,6 +7,7 @@
 #include "headless/headless_graphics.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "session_fixture.h"

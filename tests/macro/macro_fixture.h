@@ -6,6 +6,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "session_fixture.h"
 #include "temp_dir.h"

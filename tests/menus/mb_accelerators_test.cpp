@@ -5,6 +5,7 @@
 
 #include "headless/headless_commands.h"
 #include "headless/headless_menubars.h"
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 #include "kvui/customize/accelerators/amx_accel_internal.h"
 #include "kvui/customize/actions/amx_actions_internal.h"

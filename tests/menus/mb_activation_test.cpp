@@ -7,6 +7,8 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "menu_fixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 #include <kvui/app.h>
 #include <kvui/evt.h>

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "headless/headless_boxes.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "menu_fixture.h"
 #include <kvui/mt_boxes.h>
 

@@ -11,6 +11,8 @@
 #include "kvui/base/session_state.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_menubars.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "menu_fixture.h"
 #include <kvui/mt_boxes.h>
 

@@ -6,6 +6,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/app.h"
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "menu_fixture.h"
 #include <kvui/listui.h>
 #include <kvui/mt_boxes.h>

@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 
 #include "headless/headless_boxes.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "menu_fixture.h"
 #include "journal/jam.h"
 #include "commonkit/journal.h"

@@ -8,6 +8,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "menu_fixture.h"
 #include <kvui/evt.h>

@@ -4,6 +4,7 @@
 
 #include "headless/headless_layui.h"
 
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include <kvui/mb_edits.h>
+#include "kvui/menus/configuration/menubar_edits_internal.h"
+#include "kvui/menus/menus_internal.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "export_fake_tree.h"
 #include "export_page_reader.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "picture/picture.h"
 #include "session_fixture.h"
 #include "temp_dir.h"

@@ -7,6 +7,7 @@
 
 #include "basesvc/memory/om.h"
 #include "datakeep/undo.h"
+#include "kvui/navigators/tooltl_internal.h"
 #include "session_fixture.h"
 #include <kvui/tooltl.h>
 

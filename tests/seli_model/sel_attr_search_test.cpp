@@ -1,6 +1,7 @@
 // The attribute search of a full filter, over objects carrying attributes.
 #include "basesvc/memory/sm.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>
 
 namespace {

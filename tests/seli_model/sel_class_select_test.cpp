@@ -7,6 +7,7 @@
 #include "pickgeom/udo_filters.h"
 #include "basesvc/files/recfile.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pscm.h>

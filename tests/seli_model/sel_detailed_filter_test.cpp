@@ -8,6 +8,7 @@
 #include "headless/headless_dialogs.h"
 #include "modeldoc/model/layers.h"
 #include "sel_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
 #include <kvui/dlg_run.h>

@@ -5,6 +5,7 @@
 
 #include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "rendersvc/dss_xcb.h"
 #include "headless/headless_desc.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 

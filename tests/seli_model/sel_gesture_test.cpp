@@ -5,6 +5,7 @@
 #include "headless/headless_graphics.h"
 #include "rendersvc/stub.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/desc_steps.h>
 #include <kvui/sel_pick.h>
 

@@ -3,6 +3,7 @@
 #include "datakeep/lm.h"
 #include "rendersvc/dss_scratch.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

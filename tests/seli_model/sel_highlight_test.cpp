@@ -7,6 +7,7 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/display/hilite.h"
 #include "sel_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>

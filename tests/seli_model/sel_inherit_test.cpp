@@ -11,6 +11,7 @@
 #include "commonkit/stub.h"
 #include "headless/headless_graphics.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_inherit.h>

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

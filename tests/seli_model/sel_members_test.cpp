@@ -1,6 +1,7 @@
 // Member expansions and the preprocessing of lists over a model with a
 // sketch, a component group, a motion link, a group and an assembly.
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

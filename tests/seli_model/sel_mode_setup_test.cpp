@@ -6,6 +6,7 @@
 #include "kvui/base/test_hooks.h"
 #include "main_menubar_toggles.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/mb.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>

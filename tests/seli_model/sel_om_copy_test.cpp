@@ -6,6 +6,7 @@
 #include "modeldoc/model/model.h"
 #include "basesvc/memory/om.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>
 

@@ -1,6 +1,7 @@
 // Context options, flags, gesture predicates, user bits and the defaults of
 // a fresh context.
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/desc_steps.h>
 #include <kvui/mb.h>
 #include <kvui/sel_hilite.h>

@@ -4,6 +4,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
 #include "sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>
 
 namespace {

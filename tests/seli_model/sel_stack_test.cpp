@@ -3,6 +3,7 @@
 #include <kvui/macro.h>
 #include <kvui/sel_ui.h>
 
+#include "kvui/graphics/git_internal.h"
 #include "sel_fixture.h"
 #include "kvui/base/test_hooks.h"
 #include "macro_files.h"

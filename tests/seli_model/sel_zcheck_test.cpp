@@ -1,6 +1,7 @@
 // Whether clipping planes, sectioning and depth clipping keep an object.
 #include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_pick.h>
 
 namespace {

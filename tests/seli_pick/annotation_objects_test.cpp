@@ -1,6 +1,7 @@
 // Objects measured by their leaders, boxes, frames and tables, and the
 // text object line by line.
 #include "pick_objects_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/hilite.h"
 #include "rendersvc/dss.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>

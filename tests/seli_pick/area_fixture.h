@@ -8,6 +8,8 @@
 #include "../seli_model/sel_fixture.h"
 #include "commonkit/rtenv.h"
 #include "modeldoc/model/pick_records.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_area.h>
 #include <kvui/sel_pickmap.h>
 

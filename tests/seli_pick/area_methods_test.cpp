@@ -10,6 +10,8 @@
 #include "area_fixture.h"
 #include "live_heap.h"
 #include "modeldoc/display/hilite.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/sel_prefs.h>
 

@@ -8,6 +8,7 @@
 
 #include "basesvc/errors/error.h"
 #include "pick_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_ball.h>
 
 namespace {

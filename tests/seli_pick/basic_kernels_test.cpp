@@ -5,6 +5,7 @@
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "pick_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/pick_records.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>
 

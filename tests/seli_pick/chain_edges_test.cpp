@@ -7,6 +7,7 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "basesvc/memory/sm.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solids_fixture.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>

@@ -6,6 +6,7 @@
 
 #include "pick_fixture.h"
 #include "sampler/curves.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

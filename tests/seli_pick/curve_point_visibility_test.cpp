@@ -7,6 +7,7 @@
 #include "curved_faces_fixture.h"
 #include "modeldoc/display/lod_display.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solids_fixture.h"
 #include <kvui/sel_pick.h>
 

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "modeldoc/model/pick_records.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "modeldoc/model/feature_sets.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solids_fixture.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_ball.h>

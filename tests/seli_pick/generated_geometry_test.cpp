@@ -1,6 +1,7 @@
 // Objects drawn from generated geometry: facet bodies, annotation groups,
 // cable joints, registered distances, tool paths and routing objects.
 #include "pick_objects_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <cmath>
 #include <sstream>

@@ -8,6 +8,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/model/pick_records.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_pick.h>
 

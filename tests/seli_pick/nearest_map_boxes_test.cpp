@@ -8,6 +8,7 @@
 #include "../seli_model/sel_fixture.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>
 

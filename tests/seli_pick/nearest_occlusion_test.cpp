@@ -12,6 +12,7 @@
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids.h"
 #include "solids_fixture.h"
 #include <kvui/git_vocabulary.h>

@@ -9,6 +9,7 @@
 #include "modeldoc/geometry/drawing_curves.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solids_fixture.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>

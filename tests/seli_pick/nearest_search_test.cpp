@@ -4,6 +4,8 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>
 #include <kvui/sel_fp.h>

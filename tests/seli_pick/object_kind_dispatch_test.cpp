@@ -1,6 +1,7 @@
 // A candidate of each drawn kind measured the way the pick engine measures
 // every candidate: through the distance request and the object dispatcher.
 #include "pick_objects_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

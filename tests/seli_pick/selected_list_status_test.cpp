@@ -2,6 +2,7 @@
 // it listed, a pick of any object takes it, and otherwise a listed object
 // comes back only as the double click the gesture engine expects.
 #include "pick_fixture.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>

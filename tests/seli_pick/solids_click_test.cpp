@@ -8,6 +8,7 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "solids_fixture.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pick.h>

@@ -13,6 +13,7 @@
 #include "modeldoc/display/view_placement.h"
 #include "commonkit/rtenv.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids.h"
 #include "solids_fixture.h"
 #include <kvui/sel_ball.h>

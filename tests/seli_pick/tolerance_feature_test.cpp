@@ -3,6 +3,7 @@
 #include "pick_objects_fixture.h"
 
 #include "basesvc/errors/debug.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

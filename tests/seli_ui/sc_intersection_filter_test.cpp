@@ -8,6 +8,7 @@
 #include "../seli_pick/solids_fixture.h"
 #include "basesvc/memory/sm.h"
 #include "featmodel/sc/sections.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/tag_sets.h"
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_support.h>

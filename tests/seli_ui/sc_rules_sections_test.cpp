@@ -14,6 +14,7 @@
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sections.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include <kvui/git.h>
 #include <kvui/git_vocabulary.h>
 #include <kvui/kvui_reg.h>

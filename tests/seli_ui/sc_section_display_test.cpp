@@ -12,6 +12,7 @@
 #include "modeldoc/display/sleep_state.h"
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/model/point_collection.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_intent_sections.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>

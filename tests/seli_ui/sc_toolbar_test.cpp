@@ -11,6 +11,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "seli/ui/intent/sc_internal.h"
 #include "temp_dir.h"
 #include <kvui/kvui_reg.h>

@@ -11,6 +11,8 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
+#include "seli/model/sel_internal.h"
+#include "seli/ui/sel_ui_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/dlg_gwif.h>
 #include <kvui/git_context.h>

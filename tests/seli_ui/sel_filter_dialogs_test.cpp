@@ -12,6 +12,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
 #include <kvui/kvui_reg.h>

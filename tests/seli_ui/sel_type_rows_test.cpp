@@ -13,6 +13,7 @@
 #include "headless/headless_dialogs.h"
 #include "modelview/face_kinds.h"
 #include "../seli_model/sel_fixture.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/macro_files.h>
 #include <kvui/macro_settings.h>
 #include <kvui/mt_boxes.h>

@@ -1,6 +1,7 @@
 // Editing tables through element selection: a grid-line drag resizes as
 // the site rounds it and undo takes the whole drag back, the auto-size
 // warning, deletion, and the rows of a parts list.
+#include "seli/model/sel_internal.h"
 #include "tabnot_fixture.h"
 
 #include "datakeep/undo.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/menus/menus_internal.h"
 #include <kvui/mb.h>
 
 inline MB_menubar_data_s *make_main_menubar_toggles(std::initializer_list<int> ids) {

@@ -9,6 +9,7 @@
 #include "boxes_support.h"
 #include <kvui/macro_control.h>
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "winlayer/graphics/uip.h"
 #include "winlayer/dialogs/mt_tables.h"
 #include "kvui/base/test_hooks.h"

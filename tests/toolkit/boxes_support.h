@@ -6,6 +6,7 @@
 
 #include <kvui/macro.h>
 #include <kvui/mt.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"

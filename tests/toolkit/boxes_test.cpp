@@ -10,6 +10,7 @@
 #include "boxes_support.h"
 #include "commonkit/stub.h"
 #include <kvui/kvui_reg.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "rendersvc/stub.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>

@@ -15,6 +15,7 @@
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "headless/headless.h"

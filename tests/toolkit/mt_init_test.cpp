@@ -15,6 +15,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/session/sys_ui.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "winlayer/graphics/cgpx.h"
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>

@@ -15,6 +15,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/usrt/dialogs/usrt_dialogs_internal.h"
 #include "kvui/usrt/usrt_internal.h"
 #include "quiln/quiln.h"

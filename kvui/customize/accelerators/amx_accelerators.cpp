@@ -17,6 +17,7 @@
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include "kvui/customize/accelerators/amx_accel_internal.h"
+#include "kvui/menus/menus_internal.h"
 
 using namespace kvui::amx;
 

@@ -15,6 +15,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/git_internal.h"
 #include "rendersvc/dss_windows.h"
 #include <kvui/git.h>
 

@@ -14,6 +14,7 @@
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "rendersvc/dss_windows.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>

@@ -16,6 +16,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 

@@ -9,6 +9,7 @@
 
 #include "kvui/graphics/debug/git_dbg_internal.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/git.h>
 #include <kvui/mt.h>

@@ -10,6 +10,7 @@
 #include "basesvc/errors/error.h"
 #include "datakeep/lm.h"
 #include "kvui/base/reports.h"
+#include "kvui/graphics/display/dss_attr_internal.h"
 #include "kvui/graphics/gt_stubs.h"
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/display_index.h"

@@ -13,6 +13,7 @@
 #include "kvui/graphics/dynamics/dynamics_internal.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/events/git_timeout_handle.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_windows.h"

@@ -14,6 +14,8 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/dynamics/dynamics_internal.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"

@@ -12,6 +12,7 @@
 #include "kvui/graphics/debug/git_debug_text.h"
 #include "kvui/graphics/events/git_trace.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>

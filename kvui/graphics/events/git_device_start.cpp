@@ -13,6 +13,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/display/hilite.h"
 #include "rendersvc/dss_windows.h"

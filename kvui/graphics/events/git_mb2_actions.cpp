@@ -18,6 +18,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/events/git_trace.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss_windows.h"
 

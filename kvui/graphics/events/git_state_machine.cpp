@@ -13,6 +13,7 @@
 
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/git_internal.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {

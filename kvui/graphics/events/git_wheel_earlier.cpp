@@ -11,6 +11,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_wheel.h"
 #include "modeldoc/display/view_motion.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace git {

@@ -21,7 +21,9 @@
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "rendersvc/dss.h"
+#include "seli/model/sel_internal.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {

@@ -31,6 +31,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 

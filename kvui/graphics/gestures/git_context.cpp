@@ -5,6 +5,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "rendersvc/dss_windows.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
 namespace {

@@ -31,6 +31,7 @@
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_display.h"

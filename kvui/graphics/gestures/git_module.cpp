@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "kvui/graphics/git_internal.h"
 #include "winlayer/graphics/ogp.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/debug.h"

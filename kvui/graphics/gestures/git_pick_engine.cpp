@@ -17,6 +17,8 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"

@@ -1,6 +1,7 @@
 // Gestures a client runs on its context by call: select one object,
 // deselect one, deselect all; and what the last gesture's modifiers were
 // and where a point beside the cursor lies.
+#include "kvui/graphics/git_internal.h"
 #include "winlayer/graphics/ogp.h"
 #include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"

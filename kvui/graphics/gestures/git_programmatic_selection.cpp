@@ -10,6 +10,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"

@@ -3,6 +3,7 @@
 // object may be dragged.
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include <kvui/git.h>
 #include <kvui/macro.h>

@@ -19,6 +19,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 

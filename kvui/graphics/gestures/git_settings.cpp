@@ -6,6 +6,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 #include <kvui/git.h>

@@ -23,6 +23,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "winlayer/window_sys.h"

@@ -27,6 +27,7 @@
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/stub.h"

@@ -9,6 +9,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"

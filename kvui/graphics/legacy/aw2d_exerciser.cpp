@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/graphics/legacy/aw2d_internal.h"
 #include "rendersvc/dss_prim.h"
 #include "rendersvc/dss_prim_lines.h"
 #include "winlayer/graphics/aw2d.h"

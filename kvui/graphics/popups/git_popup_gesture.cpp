@@ -17,6 +17,7 @@
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "winlayer/window_sys.h"

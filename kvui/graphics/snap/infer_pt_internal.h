@@ -4,6 +4,14 @@
 #include <cstdint>
 
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
+
+// A copy of `data` (cue and next null) linked at the end of its chain.
+INFER_PT_data_s *INFER_PT__append_copy(INFER_PT_data_s *data);
+
+// Prepares a selection context for the candidate search of a snap pick from
+// the record's options and methods mask.
+void INFER_PT__set_selection_filter(const INFER_PT_data_s *data, KVUI_selection_s *context);
 
 namespace infer_pt {
 

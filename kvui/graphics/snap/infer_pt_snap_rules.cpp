@@ -1,4 +1,5 @@
 // The rules every snap test shares.
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
 #include "seli/pick/pick_earlier_hooks.h"
 #include "kvui/base/release.h"

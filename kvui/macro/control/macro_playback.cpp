@@ -13,6 +13,7 @@
 #include "basesvc/text/text.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
 #include <kvui/dlg_stack.h>

@@ -27,6 +27,7 @@
 #include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
+#include "kvui/menus/menus_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"

@@ -35,6 +35,7 @@
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/values/macro_value_hooks.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "winlayer/macro/macro_list_table.h"
 
 namespace ml = kvui::macro::lines;

@@ -9,6 +9,7 @@
 #include <kvui/macro_boxes.h>
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "winlayer/macro/macro_misc_table.h"
 
 namespace {

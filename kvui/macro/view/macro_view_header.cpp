@@ -10,6 +10,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/files/macro_files_internal.h"
+#include "kvui/macro/view/dss_macro_internal.h"
 #include "modelview/fit.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dss_windows.h"

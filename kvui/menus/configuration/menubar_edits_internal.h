@@ -6,6 +6,31 @@
 #include <kvui/mb_edits.h>
 #include "kvui/menus/menus_internal.h"
 
+// What an application's reads keep between them: the top level that a read
+// collecting only the application's edits made (its first button, or
+// null), which the application shows instead of the menubar's own.
+struct MB__menubar_build_data_s {
+  int menubar_id;      // MB_OTHER_MENUBAR (3) for none
+  int based_on;        // MB_OTHER_MENUBAR (3) for none
+  MB_button_instance_s *root;
+};
+// The record of a button id, or null.
+MB_button_edit_s *MB__find_button_edit(MB_button_edit_list_s *list, int button_id);
+// The application's record on the menubar; null when it has none and
+// `create` is false (a made record goes first in the menubar's list).
+MB_root_button_s *MB__find_root_button(MB_menubar_data_s *menubar, int application,
+                                       bool create);
+// Swaps the menubar's top level with the record's; the top level that
+// leaves loses its items on the screen.
+void MB__exchange_root_button(MB_menubar_data_s *menubar, MB_root_button_s *record);
+// The menubar's top level (its first button), or null.
+MB_button_instance_s *MB__ask_root_button(const MB_menubar_data_s *menubar);
+// Shows or hides `count` instances of one menu together (shown ones are
+// made available). False, and nothing changed, when they are not all of
+// one menu.
+bool MB__show_button_instances(MB_button_instance_s *const *instances, int count);
+bool MB__hide_button_instances(MB_button_instance_s *const *instances, int count);
+
 namespace kvui::menus {
 
 // Lists grow in these steps: the reader's list, and the lists the

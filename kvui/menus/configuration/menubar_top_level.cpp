@@ -7,6 +7,7 @@
 
 #include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 

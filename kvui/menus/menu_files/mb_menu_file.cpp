@@ -17,6 +17,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include "commonkit/app.h"
+#include "kvui/menus/menus_internal.h"
 
 using namespace kvui::menus;
 using namespace kvui::menus::file;

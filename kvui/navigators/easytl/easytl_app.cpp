@@ -9,6 +9,7 @@
 #include "datakeep/undo.h"
 #include "kvui/base/session_state.h"
 #include "kvui/navigators/easytl/easytl_internal.h"
+#include "kvui/navigators/tooltl_internal.h"
 #include <kvui/evt.h>
 #include <kvui/tooltl.h>
 

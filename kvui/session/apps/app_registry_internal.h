@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/app.h>
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>

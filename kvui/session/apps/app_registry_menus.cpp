@@ -10,6 +10,7 @@
 #include "basesvc/memory/sm.h"
 #include "commonkit/app.h"
 #include "kvui/base/reports.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/evt.h>
 #include "kvui/menus/menubar_lifetime.h"

@@ -5,6 +5,22 @@
 
 #include <kvui/dbar.h>
 
+inline constexpr int DBAR__NULL_DBAR_INDEX = -1;
+
+// Header status.
+inline constexpr int DBAR__HEADER_FREE = 0;
+inline constexpr int DBAR__HEADER_NEW = 1;
+inline constexpr int DBAR__HEADER_BOUND = 2;
+inline constexpr int DBAR__NUM_HEADER_STATUS = 4;
+// The callback data of the bar with that index.
+DLG_cb_data_s *DBAR__ask_bar_data(int index);
+void *DBAR__ask_header_form(int index);
+int DBAR__ask_num_headers();
+void DBAR__set_header_dbar_sens(int index, bool sensitive);
+bool DBAR__is_dialog_bar_sens(int index);
+void DBAR__set_header_dbar_vis(int index, bool visible);
+bool DBAR__is_dialog_bar_visable(int index);
+
 namespace kvui::dbar {
 
 struct state_s {

@@ -12,6 +12,36 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/release.h"
 #include "winlayer/dialogs/desc_tables.h"
+#include <kvui/component.h>
+#include <kvui/desc_ops.h>
+
+void DESC__update_component_value(KVUI_descriptor_s *desc);
+
+// The way `DESC__init_desc_options` initialises.
+enum DESC__init_what_t : int {
+  DESC__init_all_fields = 0,
+  DESC__init_app_ptr_fields = 1,
+};
+void DESC__add_names_to_descriptor(KVUI_descriptor_s *desc, const char *const *labels,
+                                   int *choice, int count, bool hot);
+void DESC__add_pixmaps_to_descriptor(KVUI_descriptor_s *desc,
+                                     const char *const *pixmaps, int *choice,
+                                     int count, bool hot);
+
+// Option records (label and pixmap copies).
+void DESC__init_desc_options(KVUI_options_u *options, KVUI_DESCRIPTOR_TYPE type,
+                             DESC__init_what_t init_what);
+void DESC__copy_desc_other_options(KVUI_descriptor_s *desc, int count,
+                                   const char *const *labels,
+                                   const char *const *pixmaps, bool copy_labels,
+                                   bool copy_pixmaps);
+void DESC__free_desc_other_options(KVUI_descriptor_s *desc, bool free_labels,
+                                   bool free_pixmaps);
+void DESC__set_attribute(std::uint8_t *attributes, std::uint8_t bits, bool on);
+bool DESC__has_attribute(std::uint8_t attributes, std::uint8_t bits);
+
+// Set while DESC_value_changed_cb runs.
+bool DESC__is_value_changed_cb();
 
 namespace kvui::desc {
 

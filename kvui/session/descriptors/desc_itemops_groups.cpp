@@ -10,6 +10,7 @@
 #include <kvui/dlg_run.h>
 #include <kvui/dlg.h>
 #include "kvui/base/guards.h"
+#include "kvui/session/bars/dbar_internal.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"

@@ -1,4 +1,5 @@
 // The data model of a dialog's thumbnail-list item and its native list.
+#include "kvui/toolkit/thumbnails/thumbnail_list_internal.h"
 #include <kvui/desc_steps.h>
 #include <kvui/tnl.h>
 

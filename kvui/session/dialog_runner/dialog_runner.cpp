@@ -8,6 +8,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/evt.h>
 #include <kvui/app.h>

@@ -9,6 +9,7 @@
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include <kvui/uicom.h>
 
 using namespace kvui::dlg_stack;

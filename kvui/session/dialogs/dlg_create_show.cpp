@@ -12,6 +12,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::run;
 

@@ -1,6 +1,7 @@
 // What dialog creation and the modal run ask outside the dialog manager: the
 // selection stacks, registered services, the working indicator, selection
 // steps, components and the prompt line.
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/desc.h>

@@ -11,6 +11,7 @@
 #include "kvui/session/drag_drop/ddm_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/macro.h>
 #include <kvui/macro_drop.h>

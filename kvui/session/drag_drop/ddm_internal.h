@@ -5,6 +5,8 @@
 
 #include <kvui/ddm.h>
 
+char *DDM__guess_url_mime_type(const char *url);
+
 namespace kvui::ddm {
 
 enum class target_t { client, graphics };

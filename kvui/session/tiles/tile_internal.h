@@ -11,6 +11,48 @@
 #include <kvui/tile.h>
 #include "winlayer/tile_tables.h"
 
+// One screen tile, in the "UI Tools Area", never freed. A tile and its tile
+// dialog point at each other for the session.
+struct TILE__tile_s {
+  TILE_index_t type;
+  TILE_dialog_index_t tile_dialog;
+  TILE_area_t area;
+  TILE_owner_e_t owner;
+  TILE_dialog_style_t style;
+  std::uint8_t placement_count; // 0 to 127
+  std::uint8_t second_count;
+  TILE_tile_cb_t callback;
+  void *client_data;
+  bool managed;
+  bool clip_width;
+  bool clip_height;
+};
+TILE__dialog_info_s *TILE__ask_dialog_info(TILE_dialog_index_t tile_dialog);
+void TILE__set_dialog_tile(TILE_dialog_index_t tile_dialog, TILE__tile_s *tile);
+bool TILE__is_dialog_gt(TILE_dialog_index_t tile_dialog);
+bool TILE__is_dialog_mapped(TILE_dialog_index_t tile_dialog);
+void TILE__set_dialog_mapped(TILE_dialog_index_t tile_dialog, bool mapped);
+bool TILE__ask_dialog_has_bottom_attachment(TILE_dialog_index_t tile_dialog);
+// The table dump: "TILE dialogs:" and one line per record.
+void TILE__print_dialogs(std::FILE *stream);
+void TILE__store_area_geometry(TILE_dialog_index_t tile_dialog, TILE_index_t type,
+                               int width, int height, const TILE_geometry_t *geometry);
+void TILE__bump_placement_count(TILE__tile_s *tile);
+void TILE__set_clip_size(TILE_dialog_index_t tile_dialog, bool clip_width,
+                         bool clip_height);
+void TILE__set_tile_callback(TILE_dialog_index_t tile_dialog, TILE_tile_cb_t callback,
+                             void *client_data);
+TILE__tile_s *TILE__clear_tile_callback(TILE_dialog_index_t tile_dialog);
+// Runs the tile's callback with its tile dialog; 0 when none is set.
+int TILE__call_tile_callback(TILE__tile_s *tile);
+bool TILE__is_managed(TILE__tile_s *tile);
+void TILE__set_managed(TILE__tile_s *tile, bool managed);
+bool TILE__is_tile_mapped(TILE__tile_s *tile);
+void TILE__ask_clip_width_heigth(TILE__tile_s *tile, bool *clip_width,
+                                 bool *clip_height);
+std::uint16_t TILE__ask_gt_menu_width();
+void TILE__set_gt_menu_width(std::uint16_t width);
+
 namespace kvui::tile {
 
 // Records come in chunks of this many; a chunk never moves, so a record's

@@ -6,6 +6,7 @@
 #include "basesvc/errors/debug.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/sel.h>
 
 using namespace kvui::mtrt;

@@ -8,6 +8,16 @@
 
 #include <kvui/mt_boxes.h>
 #include "winlayer/dialogs/mt_tables.h"
+#include <kvui/mt_message_manage.h>
+
+// A new record (freed with SM_free) of the default working data.
+MT__message_s *MT__get_default_wip_data();
+// Set by the toolkit's start-up when the first event arrives.
+void MT__set_ui_up(bool up);
+
+// Hands the flag to the windowing layer together with the modeless
+// messages on screen (the table's size and the table).
+void MT__set_message_manage_state(bool flag);
 
 namespace kvui::mt {
 

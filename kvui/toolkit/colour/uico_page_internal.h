@@ -10,6 +10,11 @@
 #include "modeldoc/display/view_table.h"
 #include "rendersvc/background.h"
 #include <kvui/dlg.h>
+#include <kvui/uico.h>
+
+struct VISPREF__data_ui_t {
+  UICO_alternate_palette_s *alternate_palette; // null: the part's palette
+};
 
 namespace kvui::colour::page {
 

@@ -1,6 +1,7 @@
 // The component types the toolkit brings with it, registered at start-up.
 #include <kvui/mt_file.h>
 #include "kvui/toolkit/components/mt_component_internal.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 
 namespace kvui::mtc {
 

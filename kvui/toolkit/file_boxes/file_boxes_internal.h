@@ -4,6 +4,16 @@
 
 #include <kvui/mt_file.h>
 #include "winlayer/dialogs/mt_file_tables.h"
+#include <kvui/bui.h>
+
+MOUSE_ROTATE_t *BUI_DISPROT__ask_rotate_data();
+// The open rotate dialog (null when none).
+void *BUI_DISPROT__ask_rotateDlgID();
+void BUI_DISPROT__set_rotateDlgID(void *dialog);
+// The record while a rotate dialog is open, else null.
+MOUSE_ROTATE_t *BUI_DISPROT__ask_active_rotate_data();
+
+void MT__register_filename_component();
 
 namespace kvui::file_boxes {
 

@@ -11,6 +11,7 @@
 #include <kvui/mt_runtime.h>
 #include "basesvc/files/cfi.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 
 namespace {
 

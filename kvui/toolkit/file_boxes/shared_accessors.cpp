@@ -1,6 +1,7 @@
 // Small accessors other parts of the system share: the work-layer toolbar
 // controls and the view-rotate dialog's record.
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include <kvui/bui.h>
 #include <kvui/mt_toolbar.h>
 

@@ -2,6 +2,7 @@
 // become the bar's items; two item types carry the bar's callbacks.
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
+#include "kvui/session/bars/dbar_internal.h"
 #include <kvui/dbar.h>
 #include <kvui/desc.h>
 #include <kvui/dlg.h>

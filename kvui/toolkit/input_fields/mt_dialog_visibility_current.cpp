@@ -2,6 +2,7 @@
 // current dialog too, then shows everything again.
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/mt_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/dlg_run.h>

@@ -11,6 +11,8 @@
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/descriptors/desc_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/uicom.h>

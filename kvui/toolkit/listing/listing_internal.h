@@ -1,6 +1,13 @@
 // What the listing window's files share.
 #pragma once
 #include "winlayer/dialogs/listui_tables.h"
+#include <kvui/listui.h>
+
+// The text after the last "." of a file name (not of a directory above
+// it); null when there is no "." or nothing follows it.
+const char *LISTUI__ask_file_extension(const char *file);
+// Whether a file's extension is "txt" or "TXT".
+bool LISTUI__is_txt_file(const char *file);
 
 namespace kvui::listing {
 

@@ -3,6 +3,7 @@
 #include <kvui/listui.h>
 #include <kvui/mb.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/menus/menus_internal.h"
 #include "kvui/toolkit/listing/listing_internal.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/toolkit/skins/kvskin_internal.h"
 #include "winlayer/graphics/skin_colour_tables.h"
 
 namespace {

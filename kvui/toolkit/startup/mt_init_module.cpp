@@ -8,6 +8,8 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/session/sys_ui.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "kvui/toolkit/mt_internal.h"
 #include "winlayer/graphics/cgpx.h"
 #include <kvui/mt_persistent.h>
 #include <kvui/dlg_run.h>

@@ -4,6 +4,7 @@
 // dialog-visibility toggle set up at the first event.
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/error.h"
+#include "kvui/toolkit/mt_internal.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
 #include <kvui/mt_persistent.h>

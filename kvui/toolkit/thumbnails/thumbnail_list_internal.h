@@ -5,6 +5,12 @@
 
 #include <kvui/tnl.h>
 
+// Attribute records carry this once initialised.
+inline constexpr int MT__UI_INIT = -666;
+// The list of a dialog's thumbnail-list item, made by the windowing layer in
+// `parent`; null when it cannot be made (for the item descriptors).
+TNL_thumbnail_list_s *MT__create_item_thumbnail_list(void *parent, int a, int b);
+
 namespace kvui::tnl {
 
 // Blocks and string copies in the "TNL Data" area (made on first use).

@@ -4,6 +4,12 @@
 
 #include <kvui/layui.h>
 
+// The menubar tells the main window of the save-as-and-close button:
+// slot 29 when a sensitivity bit of the shown button is set, slot 30 when
+// the button is hidden or a bit is cleared.
+void LAYUI__save_as_and_close_flag(int which, bool flag);
+void LAYUI__save_as_and_close_hidden(int which);
+
 struct REG_workspace_s;
 
 namespace kvui::layui {

@@ -9,6 +9,7 @@
 #include "modeldoc/model/pick_records.h"
 #include "seli/model/blocking/sel_blocking_internal.h"
 #include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_blocking.h>
 #include <kvui/sel_hilite.h>

@@ -9,6 +9,7 @@
 #include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>

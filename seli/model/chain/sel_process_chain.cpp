@@ -10,6 +10,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>
 

@@ -5,6 +5,7 @@
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "quiln/quiln.h"
 #include "seli/model/pickmap/pick_map_internal.h"

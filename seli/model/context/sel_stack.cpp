@@ -12,6 +12,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"

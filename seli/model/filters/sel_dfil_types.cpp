@@ -9,6 +9,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "seli/model/filters/sel_dfil_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>

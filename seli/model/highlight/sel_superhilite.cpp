@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "seli/pick/sel_pick_internal.h"
 #include "winlayer/graphics/ogp.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/debug.h"

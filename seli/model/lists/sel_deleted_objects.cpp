@@ -13,6 +13,7 @@
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/nearest/nearest_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_ball.h>
 

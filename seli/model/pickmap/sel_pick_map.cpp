@@ -37,6 +37,7 @@
 #include "modeldoc/display/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "kvui/base/session_state.h"
 #include "seli/model/priority/sel_fp_internal.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/mt.h>
 #include <kvui/mt_persistent.h>

@@ -20,6 +20,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/git.h>
 #include <kvui/macro.h>

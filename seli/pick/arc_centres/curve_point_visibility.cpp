@@ -13,6 +13,7 @@
 #include "numerics/mtx.h"
 #include "numerics/points.h"
 #include "sampler/curves.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
 #include <kvui/uipos.h>

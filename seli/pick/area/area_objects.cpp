@@ -12,7 +12,9 @@
 #include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "pickgeom/area_tests.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/area/area_objects.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pickmap.h>
 

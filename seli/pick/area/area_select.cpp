@@ -11,6 +11,7 @@
 #include "modeldoc/display/hilite.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/area/area_objects.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pickmap.h>
 

@@ -2,6 +2,7 @@
 // object's 2-D box) is skipped, tested object by object, or taken whole
 // under the pick's method.
 #include "seli/pick/area/area_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_pickmap.h>
 
 namespace {

@@ -12,6 +12,7 @@
 #include "mxkernel/kernel.h"
 #include "pickgeom/area_tests.h"
 #include "seli/pick/area/area_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace kvui::area {
 

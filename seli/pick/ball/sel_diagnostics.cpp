@@ -13,6 +13,7 @@
 #include "basesvc/errors/error.h"
 #include "seli/pick/ball/print_address.h"
 #include "modeldoc/model/model.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

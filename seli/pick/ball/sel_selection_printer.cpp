@@ -7,6 +7,7 @@
 
 #include "modeldoc/model/pick_records.h"
 #include "seli/pick/ball/print_address.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

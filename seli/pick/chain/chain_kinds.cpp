@@ -3,6 +3,8 @@
 // method.
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry/curves.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_pick.h>
 
 namespace {

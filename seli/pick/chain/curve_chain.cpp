@@ -8,7 +8,9 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry/curves.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/chain/chain_index.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>

@@ -11,6 +11,8 @@
 #include "modeldoc/geometry/curves.h"
 #include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids.h"
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>

@@ -15,6 +15,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/geometry/geometry.h"
 #include "numerics/points.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>

@@ -13,6 +13,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/feature_sets.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>

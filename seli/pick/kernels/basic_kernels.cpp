@@ -5,6 +5,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/pick_records.h"
 #include "seli/pick/kernels/kernels_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 using namespace sel_kernels;
 

@@ -11,6 +11,7 @@
 #include "modeldoc/model/pick_records.h"
 #include "sampler/curves.h"
 #include "seli/pick/kernels/kernels_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 
 using namespace sel_kernels;
 

@@ -14,11 +14,13 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "modeldoc/display/temp_display.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include "seli/pick/objects/lod_pick.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>

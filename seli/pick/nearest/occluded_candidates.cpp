@@ -13,6 +13,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "modeldoc/display/temp_display.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pickmap.h>

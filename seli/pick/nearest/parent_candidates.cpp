@@ -12,7 +12,9 @@
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry/drawing_curves.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/nearest/nearest_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 
 namespace sel_nearest {

@@ -7,6 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/geometry/object_pieces.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/pick_records.h"
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "modeldoc/geometry/object_pieces.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/pick/sel_pick_internal.h"
 
 
 namespace {

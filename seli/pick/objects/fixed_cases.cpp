@@ -11,6 +11,7 @@
 #include "modeldoc/display/view_placement.h"
 #include "seli/pick/objects/dist_dispatch.h"
 #include "seli/pick/objects/lod_pick.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

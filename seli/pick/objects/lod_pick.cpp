@@ -5,6 +5,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "seli/pick/objects/lod_pick.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_pick.h>
 

@@ -5,6 +5,7 @@
 
 #include "modeldoc/model/model.h"
 #include "modeldoc/geometry/object_pieces.h"
+#include "seli/pick/sel_pick_internal.h"
 
 #include <algorithm>
 #include <cmath>

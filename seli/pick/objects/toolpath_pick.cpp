@@ -7,6 +7,7 @@
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/geometry/object_pieces.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
 
 #include <algorithm>

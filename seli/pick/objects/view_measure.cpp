@@ -12,7 +12,9 @@
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>
 
+#include "seli/model/sel_internal.h"
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "modeldoc/model/pick_records.h"
 #include "modeldoc/display/view_placement.h"
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/sel_pick_internal.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // single deselection wants listed objects, a pick of any object takes
 // everything, and otherwise a listed object is offered again only to a
 // double click that the gesture engine expects.
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>

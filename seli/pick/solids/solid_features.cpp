@@ -4,6 +4,8 @@
 // set that is not hidden, a control set as its control feature; beside them
 // the meta features of the body's reference; filtered by the feature types
 // the filter admits.
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids_internal.h"
 #include "seli/pick/solids/client_guard.h"
 

@@ -2,6 +2,8 @@
 // edges near it, turned into candidates of the kinds the type filter asks
 // for (edges, section lines, faces, features, bodies, routing stock and the
 // bodies' true objects).
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids_internal.h"
 #include "seli/pick/solids/client_guard.h"
 

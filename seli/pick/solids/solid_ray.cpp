@@ -1,5 +1,6 @@
 // The pick ray of a view, the kernel's ray fire and entity pick with the
 // view's bounds, sections and clipping, and the cache of the last edge pick.
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/pick/solids/solids_internal.h"
 
 #include "basesvc/errors/error.h"

@@ -6,6 +6,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
+#include "seli/model/sel_internal.h"
 #include "seli/ui/dialogs/sel_attribute_filter_internal.h"
 #include "seli/ui/dialogs/sel_dialogs_internal.h"
 #include <kvui/mb.h>

@@ -18,8 +18,10 @@
 #include "modeldoc/display/hilite.h"
 #include "modeltools/color.h"
 #include "rendersvc/stub.h"
+#include "seli/model/sel_internal.h"
 #include "seli/ui/dialogs/sel_class_internal.h"
 #include "seli/ui/dialogs/sel_dialogs_internal.h"
+#include "seli/ui/sel_ui_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>

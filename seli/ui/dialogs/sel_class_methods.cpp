@@ -8,7 +8,10 @@
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include "seli/ui/dialogs/sel_class_internal.h"
+#include "seli/ui/sel_ui_internal.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>

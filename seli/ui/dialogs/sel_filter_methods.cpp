@@ -11,6 +11,7 @@
 #include "kvui/base/guards.h"
 #include "modeltools/color.h"
 #include "rendersvc/stub.h"
+#include "seli/model/sel_internal.h"
 #include "seli/ui/dialogs/sel_dialogs_internal.h"
 #include <kvui/kvskin.h>
 #include <kvui/kvui_reg.h>

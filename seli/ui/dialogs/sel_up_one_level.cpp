@@ -4,6 +4,7 @@
 
 #include "modeldoc/model/model.h"
 #include "pickgeom/udo_filters.h"
+#include "seli/ui/sel_ui_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>

@@ -18,6 +18,7 @@
 #include "bootstate/state_mgr.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "seli/ui/toolbar/sel_filters_internal.h"
 #include "seli/ui/types/types_internal.h"

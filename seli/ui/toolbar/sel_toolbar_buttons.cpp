@@ -15,6 +15,7 @@
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/sel_internal.h"
 #include "seli/ui/toolbar/toolbar_internal.h"
 #include <kvui/ds9.h>
 #include <kvui/evt.h>

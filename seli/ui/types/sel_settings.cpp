@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/macro/view/dss_macro_internal.h"
 #include "modeldoc/model/pick_records.h"
 #include "modelview/face_kinds.h"
+#include "seli/ui/sel_ui_internal.h"
 #include <kvui/macro_settings.h>
 #include <kvui/macro_files.h>
 #include <kvui/sel_ball.h>

@@ -10,6 +10,7 @@
 #include "headless/headless.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/infer_pt.h>
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "session_fixture.h"
 #include <kvui/git_context.h>
 

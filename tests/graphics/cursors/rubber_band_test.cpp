@@ -11,6 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/display_space.h"
 #include "rendersvc/dvc.h"
 #include "winlayer/graphics/cgp_erasures.h"

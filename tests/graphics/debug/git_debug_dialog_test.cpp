@@ -9,6 +9,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "kvui/graphics/debug/git_dbg_internal.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>

@@ -9,6 +9,7 @@
 #include "basesvc/errors/error.h"
 #include "datakeep/lm.h"
 #include "datakeep/undo.h"
+#include "kvui/graphics/display/dss_attr_internal.h"
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/display_undo.h"

@@ -5,6 +5,7 @@
 
 #include "basesvc/session/callback.h"
 #include "basesvc/session/kv_reason.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/view_motion.h"
 #include "view_dynamics_fixture.h"

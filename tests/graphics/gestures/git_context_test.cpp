@@ -5,6 +5,7 @@
 
 #include "git_context_fixture.h"
 #include "basesvc/session/callback.h"
+#include "kvui/graphics/git_internal.h"
 #include <kvui/sel_ball.h>
 
 namespace {

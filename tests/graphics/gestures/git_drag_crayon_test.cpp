@@ -1,6 +1,7 @@
 // The drag crayon: one segment per drag report, drawn in model space under
 // its own label, and erased at once or a quarter of a second later.
 #include "git_context_fixture.h"
+#include "kvui/graphics/git_internal.h"
 #include "modeldoc/display/temp_display.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "git_context_fixture.h"
 #include "headless/headless.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 #include "temp_dir.h"

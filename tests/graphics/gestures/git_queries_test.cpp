@@ -1,6 +1,7 @@
 // The gesture predicates, the drag object, the double-click candidate, the
 // drag test of an object and the programmatic gestures.
 #include "git_context_fixture.h"
+#include "kvui/graphics/git_internal.h"
 
 namespace {
 

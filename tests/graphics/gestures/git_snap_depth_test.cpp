@@ -9,6 +9,7 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/display/lod_display.h"
 #include "mxkernel/kernel.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/infer_pt.h>
 #include <kvui/sel_pick.h>
 

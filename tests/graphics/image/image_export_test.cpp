@@ -21,6 +21,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "headless/headless_graphics.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
 #include "modeldoc/display/view_motion.h"

@@ -9,6 +9,7 @@
 #include "../../seli_model/sel_fixture.h"
 #include "headless/headless.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/view_motion.h"

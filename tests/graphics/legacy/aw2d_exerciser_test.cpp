@@ -10,6 +10,8 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/graphics/legacy/aw2d_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "rendersvc/dss_prim_lines.h"
 #include "session_fixture.h"
 #include "winlayer/graphics/aw2d.h"

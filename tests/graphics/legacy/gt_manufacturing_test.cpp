@@ -12,6 +12,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/model.h"
 #include "session_fixture.h"
 #include <kvui/gt.h>

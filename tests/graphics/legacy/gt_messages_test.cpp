@@ -7,6 +7,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "rendersvc/stub.h"
 #include "session_fixture.h"
 #include <kvui/gt.h>

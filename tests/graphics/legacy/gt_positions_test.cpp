@@ -14,6 +14,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"

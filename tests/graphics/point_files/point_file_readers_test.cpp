@@ -13,6 +13,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
 #include "hostile_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
 #include "session_fixture.h"

@@ -16,6 +16,7 @@
 #include <kvui/sel.h>
 #include <kvui/uipopup.h>
 #include <kvui/uipos.h>
+#include "kvui/menus/menus_internal.h"
 #include "modeldoc/display/view_placement.h"
 
 namespace {

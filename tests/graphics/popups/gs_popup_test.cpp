@@ -10,6 +10,7 @@
 #include "basesvc/memory/sm.h"
 #include "main_menubar_toggles.h"
 #include "modeldoc/model/object_classes.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/gs.h>
 #include <kvui/mb.h>

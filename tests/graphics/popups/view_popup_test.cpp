@@ -5,6 +5,7 @@
 
 #include "../../seli_model/sel_fixture.h"
 #include "headless/headless_graphics.h"
+#include "kvui/menus/menus_internal.h"
 #include "modeldoc/display/drawing_selection.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/view_placement.h"

@@ -7,6 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/text/nat.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "live_heap.h"
 #include "session_fixture.h"
 #include <kvui/git_context.h>

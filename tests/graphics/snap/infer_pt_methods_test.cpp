@@ -9,7 +9,9 @@
 
 #include "headless/headless.h"
 #include "headless/headless_toolbar_view.h"
+#include "kvui/graphics/snap/infer_pt_internal.h"
 #include "main_menubar_toggles.h"
+#include "seli/model/sel_internal.h"
 #include "session_fixture.h"
 #include <kvui/infer_pt.h>
 #include <kvui/infer_pt_pick.h>

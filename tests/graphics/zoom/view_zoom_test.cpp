@@ -11,6 +11,7 @@
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/mzoom.h>
 #include <kvui/sel_pick.h>
 #include <kvui/uipos.h>

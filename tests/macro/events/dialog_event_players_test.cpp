@@ -10,6 +10,7 @@
 
 #include "headless/headless_boxes.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include <kvui/desc.h>

@@ -16,6 +16,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "macro_header.h"
 #include "temp_dir.h"

@@ -23,6 +23,7 @@
 #include "headless/headless_files.h"
 #include "headless/headless_layui.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "tests/macro/macro_fixture.h"
 #include "mt_items.h"
 

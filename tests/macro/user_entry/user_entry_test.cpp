@@ -11,6 +11,8 @@
 #include "basesvc/files/text_file.h"
 #include "headless/headless_boxes.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "tests/macro/values/values_fixture.h"
 #include <kvui/macro_settings.h>
 #include <kvui/macro_user_entry.h>

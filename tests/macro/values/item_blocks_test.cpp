@@ -10,6 +10,7 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "tests/macro/values/values_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>

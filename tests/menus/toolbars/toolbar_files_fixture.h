@@ -8,6 +8,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include "toolbar_definitions.h"

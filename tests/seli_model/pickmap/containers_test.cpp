@@ -6,6 +6,8 @@
 
 #include "../sel_fixture.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>

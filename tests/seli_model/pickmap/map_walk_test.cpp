@@ -14,6 +14,8 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/display/view_placement.h"
 #include "../sel_fixture.h"
+#include "seli/model/sel_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>
 

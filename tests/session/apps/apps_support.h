@@ -16,6 +16,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
 #include <kvui/sm_ui.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 
 namespace apps_test {

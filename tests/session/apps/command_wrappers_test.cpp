@@ -16,6 +16,7 @@
 #include <kvui/uierror.h>
 #include "kvui/session/apps/commands/commands_internal.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 
 using namespace apps_test;
 

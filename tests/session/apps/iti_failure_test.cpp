@@ -9,6 +9,7 @@
 #include <kvui/evt.h>
 #include "kvui/base/test_hooks.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "winlayer/dialogs/mt_tables.h"
 #include "winlayer/graphics/uip.h"
 

@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/session/bars/dbar_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"

@@ -17,6 +17,7 @@
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "machining/clsf_editor.h"
 #include "modeldoc/display/part_display.h"
 #include "modeldoc/model/model.h"

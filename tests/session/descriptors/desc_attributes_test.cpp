@@ -2,6 +2,7 @@
 #include <string>
 
 #include "desc_support.h"
+#include "kvui/session/descriptors/desc_internal.h"
 
 namespace {
 

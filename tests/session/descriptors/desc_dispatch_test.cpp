@@ -8,6 +8,7 @@
 #include "headless/headless_dialogs.h"
 #include <kvui/ui_states.h>
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/session/descriptors/desc_internal.h"
 #include "winlayer/dialogs/desc_tables.h"
 #include "kvui/base/test_hooks.h"
 #include "macro_files.h"

@@ -10,6 +10,7 @@
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>
 #include <kvui/tnl.h>
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "winlayer/graphics/uip.h"
 #include "winlayer/dialogs/desc_steps_table.h"
 #include "kvui/base/test_hooks.h"

@@ -4,6 +4,8 @@
 // the graphics window, preselection, and the step lists each owning a copy.
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
+#include "seli/model/sel_internal.h"
 #include "steps_support.h"
 #include "winlayer/dialogs/desc_steps_table.h"
 

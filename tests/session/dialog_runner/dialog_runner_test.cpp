@@ -14,6 +14,7 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/dialog_runner.h>

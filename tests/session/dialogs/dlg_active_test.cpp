@@ -14,6 +14,7 @@
 #include "kvui/base/test_hooks.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 namespace {
 

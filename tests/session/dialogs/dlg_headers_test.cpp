@@ -12,6 +12,7 @@
 #include <kvui/mt_boxes.h>
 #include "headless/headless_boxes.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_reset.h"
 #if defined(__has_include)
 #if __has_include(<sanitizer/allocator_interface.h>)

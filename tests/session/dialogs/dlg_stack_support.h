@@ -10,6 +10,7 @@
 #include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include "headless/headless_tiles.h"

@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "headless/headless_ddm.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/model.h"
 #include "headless/headless_boxes.h"
 #include "macro_header.h"

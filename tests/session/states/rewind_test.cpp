@@ -12,6 +12,7 @@
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include <kvui/amx.h>
 #include <kvui/mb.h>
+#include "kvui/menus/menus_internal.h"
 #include "session_fixture.h"
 #include <kvui/sm_ui.h>
 #include "kvui/base/test_hooks.h"

@@ -8,6 +8,7 @@
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "headless/headless_graphics.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dss_windows.h"
 #include "tile_support.h"

@@ -4,6 +4,7 @@
 
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
+#include "kvui/session/tiles/tile_internal.h"
 #include "tile_support.h"
 
 namespace {

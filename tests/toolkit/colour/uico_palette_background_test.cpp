@@ -2,6 +2,7 @@
 // "Edit Background", changes the types and colours while the graphics
 // window previews them, and keeps them with OK or puts them back with
 // Cancel; undo, "make session" and the exit hand colours to the device.
+#include "kvui/toolkit/colour/uico_page_internal.h"
 #include "tests/toolkit/colour/palette_page_fixture.h"
 
 #include "headless/headless_dialogs.h"

@@ -2,6 +2,7 @@
 // calls the page callbacks; the user types numbers and names, clicks the
 // cube and the quick palette, presses the nine buttons and answers the
 // boxes and file boxes they raise.
+#include "kvui/toolkit/colour/uico_page_internal.h"
 #include "tests/toolkit/colour/palette_page_fixture.h"
 
 namespace {

@@ -16,6 +16,8 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "session_fixture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "kvui/base/test_hooks.h"
 #include "headless/headless_boxes.h"
 #include "kvui/macro/control/macro_control_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "macro_files.h"
 #include "macro_header.h"
 #include "session_fixture.h"

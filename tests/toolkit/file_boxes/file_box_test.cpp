@@ -20,6 +20,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,7 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 

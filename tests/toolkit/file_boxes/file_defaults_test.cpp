@@ -17,6 +17,7 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"
 

@@ -18,6 +18,8 @@
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "kvui/toolkit/mt_internal.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>

@@ -7,6 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "headless/headless_boxes.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "winlayer/dialogs/mt_tables.h"
 #include "winlayer/graphics/uip.h"

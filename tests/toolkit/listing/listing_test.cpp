@@ -22,6 +22,8 @@
 #include "headless/headless_files.h"
 #include "hostile_files.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "kvui/toolkit/listing/listing_internal.h"
 #include "macro_files.h"
 #include "main_menubar_toggles.h"
 #include "session_fixture.h"

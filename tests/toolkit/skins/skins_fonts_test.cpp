@@ -7,6 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "headless/headless_colour.h"
+#include "kvui/toolkit/skins/kvskin_internal.h"
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"
 

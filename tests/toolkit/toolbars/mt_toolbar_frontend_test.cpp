@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_colour.h"
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/amx.h>

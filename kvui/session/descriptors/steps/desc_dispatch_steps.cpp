@@ -2,6 +2,7 @@
 // and the bookkeeping that makes the native active step and its filter the
 // item's own. Also what a disconnected graphics-window item gives up.
 #include "kvui/session/descriptors/desc_ops_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 
 namespace kvui::desc_ops {
 

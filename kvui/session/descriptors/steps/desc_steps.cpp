@@ -10,6 +10,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
+#include "seli/model/sel_internal.h"
 
 namespace kvui::steps {
 

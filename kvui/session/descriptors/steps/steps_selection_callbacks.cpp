@@ -8,6 +8,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/session/descriptors/steps/steps_toolkit_internal.h"
+#include "seli/model/sel_internal.h"
 #include <kvui/dlg.h>
 
 using namespace kvui::steps;

@@ -12,6 +12,7 @@
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 #include "kvui/base/session_state.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 namespace kvui::dlg_stack {
 

@@ -5,6 +5,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::dlg_stack;
 

@@ -4,6 +4,7 @@
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/stack/dlg_active_internal.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
+#include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::dlg_stack;
 

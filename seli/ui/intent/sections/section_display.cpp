@@ -19,6 +19,7 @@
 #include "modeldoc/model/model.h"
 #include "../sc_internal.h"
 #include "sections_internal.h"
+#include "seli/pick/sel_pick_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_intent_sections.h>
 #include <kvui/sel_pick.h>
