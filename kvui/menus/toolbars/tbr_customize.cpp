@@ -28,6 +28,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 // The dialog's data, on the stack of one run.
 struct TBR__cust_data_s {
@@ -560,10 +561,7 @@ struct builder_s {
 
   MT_item_s &at(int index, MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
     MT_item_s &item = items[static_cast<std::size_t>(index)];
-    MT_initialize_item(&item);
-    item.type = type;
-    item.label = label;
-    item.data = data;
+    item = kvui::mt::build::item(type, label, data);
     return item;
   }
 
