@@ -1,6 +1,6 @@
 // What the context side of the interaction engine shares between its files:
-// the module's state record, the trace line of a debug token, and the
-// current and cursor contexts.
+// the module's state record and its settings' bounds, over the event side's
+// engine header and trace line.
 #pragma once
 #include <array>
 #include <cstdint>
