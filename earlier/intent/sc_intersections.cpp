@@ -18,6 +18,7 @@
 #include "modelcore/geometry/min_distance.h"
 #include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/octree.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/layers.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/temp_entities.h"
@@ -36,7 +37,7 @@ constexpr double PARALLEL_TOLERANCE = 0.001;
 // Crossings nearer each other than this many kernel lengths are one.
 constexpr double SAME_CROSSING_KERNEL_LENGTHS = 0.0001;
 
-constexpr int TYPE_LINE = 3, TYPE_ARC = 5, TYPE_CONIC = 6, TYPE_SPLINE = 9, TYPE_SOLID = 70;
+constexpr int TYPE_LINE = 3, TYPE_ARC = 5, TYPE_CONIC = 6, TYPE_SPLINE = 9;
 constexpr int SUBTYPE_BODY = 0, SUBTYPE_EDGE = 3;
 
 struct evaluator_deleter_s {
@@ -53,12 +54,12 @@ void type_of(tag_t entity, int *type, int *subtype) {
 bool is_edge(tag_t entity) {
   int type = 0, subtype = 0;
   type_of(entity, &type, &subtype);
-  return type == TYPE_SOLID && subtype == SUBTYPE_EDGE;
+  return type == RM_SOLID_TYPE && subtype == SUBTYPE_EDGE;
 }
 bool is_body(tag_t entity) {
   int type = 0, subtype = 0;
   type_of(entity, &type, &subtype);
-  return type == TYPE_SOLID && subtype == SUBTYPE_BODY;
+  return type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY;
 }
 bool is_curve(tag_t entity) {
   int type = 0, subtype = 0;

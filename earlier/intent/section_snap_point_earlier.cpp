@@ -8,6 +8,7 @@
 #include "featmodel/sc/sections.h"
 #include "modelcore/expressions/expressions.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/point_collection.h"
 #include "mxkernel/kernel.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int POINT_UPDATE = 2;
 constexpr double RADIANS_PER_DEGREE = 0.01745329251994328;
 constexpr double DEGREES_PER_QUADRANT = 90;
-constexpr int TYPE_POINT = 2, TYPE_LINE = 3, TYPE_ARC = 5, TYPE_CONIC = 6, TYPE_SPLINE = 9, TYPE_SOLID = 70;
+constexpr int TYPE_POINT = 2, TYPE_LINE = 3, TYPE_ARC = 5, TYPE_CONIC = 6, TYPE_SPLINE = 9;
 constexpr int SUBTYPE_FACE = 2, SUBTYPE_EDGE = 3;
 // The suffixes of the coordinate expressions' names, x, y and z in turn.
 constexpr const char *COORDINATE_NAMES[3] = {"%s_x", "%s_y", "%s_z"};
@@ -137,7 +138,7 @@ int sc::sections::make_snap_point(KVUI_selection_s *context, SC_section_s *, tag
     return nearest_point_on(object, position, point);
   case TYPE_ARC:
     return arc_point(snap, object, position, point);
-  case TYPE_SOLID:
+  case RM_SOLID_TYPE:
     if (subtype == SUBTYPE_FACE)
       return face_point(object, position, point);
     if (subtype == SUBTYPE_EDGE)

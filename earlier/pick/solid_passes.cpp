@@ -10,6 +10,7 @@
 #include "meshgen/meshgen.h"
 #include "modelcore/objects.h"
 #include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/entity_types.h"
 #include "pick_additions.h"
 #include "seli/pick/solids/client_guard.h"
 #include "seli/pick/solids/solids.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int SOLID = 70;
 constexpr int FACE = 2;
 constexpr int EDGE = 3;
 constexpr int COMPOSITE = 146;
@@ -158,10 +158,10 @@ void SEL__filter_solid_faces(int count, SEL__data_t *data, KVUI_selection_s *con
     tag_t object = face;
     if (!passes(context, face, &object))
       continue;
-    int triple[3] = {SOLID, FACE, form};
+    int triple[3] = {RM_SOLID_TYPE, FACE, form};
     if (object != face) {
       SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-      if (triple[0] != SOLID || triple[1] != FACE)
+      if (triple[0] != RM_SOLID_TYPE || triple[1] != FACE)
         triple[2] = 0;
     }
     SEL__add_solid_candidate(object, data, context, hit.point, hit.distance, triple);

@@ -11,6 +11,7 @@
 #include "earlier/selection/sel_earlier_internal.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/display/temp_display.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 
@@ -28,7 +29,6 @@ constexpr std::uint16_t FLAG_NEAREST_CANDIDATE = 4;
 constexpr int ABSOLUTE_SPACE = 3;
 constexpr int CONTEXT_SPACE = 4;
 constexpr int VIEW_SUBTYPE_LAST = 10;
-constexpr int SOLID_TYPE = 70;
 
 struct state_s {
   int confirm_all = CONFIRM_NOT_READ;
@@ -227,7 +227,7 @@ bool kvui::earlier_selection::add_nearest_candidate(KVUI_selection_s *context, t
     return false;
   // A solid's candidate carries its form, as the later filter tests expect.
   SEL_selected_object_s *added = nullptr;
-  if (SEL_find_in_list(list, object, &added) && added->type == SOLID_TYPE)
+  if (SEL_find_in_list(list, object, &added) && added->type == RM_SOLID_TYPE)
     added->omtype = static_cast<std::int16_t>(ES_solid_read_entity_form(object));
   return true;
 }

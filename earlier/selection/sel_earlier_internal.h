@@ -1,6 +1,7 @@
 // What the earlier release's selection files share: the entity types they
 // name and the one place that lights an object up.
 #pragma once
+#include "modeldoc/model/entity_types.h"
 #include <kvui/sel_earlier.h>
 
 void SEL__single_highlight(const SEL_selected_object_s *object);
@@ -55,7 +56,6 @@ inline constexpr int TYPE_GROUP = 15;
 inline constexpr int TYPE_DRAFTING = 25;
 inline constexpr int TYPE_VIEW = 60;
 inline constexpr int TYPE_COMPONENT = 63;
-inline constexpr int TYPE_SOLID = 70;
 inline constexpr int TYPE_LINK = 87;
 inline constexpr int TYPE_SKETCH = 134;
 inline constexpr int TYPE_COMPOSITE = 146;

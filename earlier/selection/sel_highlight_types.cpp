@@ -174,7 +174,7 @@ void light_by_type(const SEL_selected_object_s *object, bool on) {
     if (object->subtype == SUBTYPE_FACETED_COMPONENT)
       light_facets(t, on);
     return;
-  case TYPE_SOLID:
+  case RM_SOLID_TYPE:
     if (object->subtype == SUBTYPE_FEATURE_FORM)
       light_feature(t, on);
     else

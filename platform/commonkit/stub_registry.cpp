@@ -12,18 +12,13 @@ struct registries_s {
   STUB_mtUserControlledMessageButtons_fn_t user_controlled_buttons = nullptr;
 };
 
-registries_s &registries() {
-  static registries_s the_registries;
-  return the_registries;
+STUB_registry_t<registries_s> &registry() {
+  static STUB_registry_t<registries_s> the_registry;
+  return the_registry;
 }
 
-STUB_registration_observer_fn_t g_observer = nullptr;
-
-template <typename Fn>
-void store(Fn registries_s::*slot, Fn fn, const char *name) {
-  registries().*slot = fn;
-  if (g_observer)
-    g_observer(name);
+template <typename Fn> void store(Fn registries_s::*slot, Fn fn, const char *name) {
+  registry().store(slot, fn, name);
 }
 
 } // namespace
@@ -52,30 +47,29 @@ void STUB_register_mtUserControlledMessageButtons_fp(STUB_mtUserControlledMessag
 }
 
 STUB_mtClearStatusArea_fn_t STUB_ask_mtClearStatusArea_fp() {
-  return registries().clear_status_area;
+  return registry().ask(&registries_s::clear_status_area);
 }
-STUB_mtErrorDialog_fn_t STUB_ask_mtErrorDialog_fp() { return registries().error_dialog; }
+STUB_mtErrorDialog_fn_t STUB_ask_mtErrorDialog_fp() { return registry().ask(&registries_s::error_dialog); }
 STUB_mtInformationDialog_fn_t STUB_ask_mtInformationDialog_fp() {
-  return registries().information_dialog;
+  return registry().ask(&registries_s::information_dialog);
 }
-STUB_mtWarningDialog_fn_t STUB_ask_mtWarningDialog_fp() { return registries().warning_dialog; }
+STUB_mtWarningDialog_fn_t STUB_ask_mtWarningDialog_fp() { return registry().ask(&registries_s::warning_dialog); }
 STUB_mtUserControlledMessageDefault_fn_t STUB_ask_mtUserControlledMessageDefault_fp() {
-  return registries().user_controlled_default;
+  return registry().ask(&registries_s::user_controlled_default);
 }
 STUB_mtUserControlledMessageButtonType_fn_t STUB_ask_mtUserControlledMessageButtonType_fp() {
-  return registries().user_controlled_button_type;
+  return registry().ask(&registries_s::user_controlled_button_type);
 }
 STUB_mtUserControlledMessageButtons_fn_t STUB_ask_mtUserControlledMessageButtons_fp() {
-  return registries().user_controlled_buttons;
+  return registry().ask(&registries_s::user_controlled_buttons);
 }
 
 void STUB__set_commonkit_observer_for_tests(STUB_registration_observer_fn_t observer) {
-  g_observer = observer;
+  registry().set_observer(observer);
 }
 
 void STUB__reset_commonkit_for_tests() {
-  registries() = registries_s{};
-  g_observer = nullptr;
+  registry().reset();
 }
 
 int MT_user_controlled_message(const char *key, const char *title, const char *text) {

@@ -27,18 +27,13 @@ struct registries_s {
   STUB_MT_set_progress_text_fn_t MT_set_progress_text = nullptr;
 };
 
-registries_s &registries() {
-  static registries_s the_registries;
-  return the_registries;
+STUB_registry_t<registries_s> &registry() {
+  static STUB_registry_t<registries_s> the_registry;
+  return the_registry;
 }
 
-STUB_registration_observer_fn_t g_observer = nullptr;
-
-template <typename Fn>
-void store(Fn registries_s::*slot, Fn fn, const char *name) {
-  registries().*slot = fn;
-  if (g_observer)
-    g_observer(name);
+template <typename Fn> void store(Fn registries_s::*slot, Fn fn, const char *name) {
+  registry().store(slot, fn, name);
 }
 
 } // namespace
@@ -110,39 +105,38 @@ void STUB_register_MT_set_progress_text_fp(STUB_MT_set_progress_text_fn_t fn) {
   store(&registries_s::MT_set_progress_text, fn, "MT_set_progress_text");
 }
 
-STUB_gt101_fn_t STUB_ask_gt101_fp() { return registries().gt101; }
-STUB_gt103_fn_t STUB_ask_gt103_fp() { return registries().gt103; }
-STUB_gt104_fn_t STUB_ask_gt104_fp() { return registries().gt104; }
-STUB_gt200_fn_t STUB_ask_gt200_fp() { return registries().gt200; }
-STUB_gt201_fn_t STUB_ask_gt201_fp() { return registries().gt201; }
-STUB_gt314l_fn_t STUB_ask_gt314l_fp() { return registries().gt314l; }
-STUB_gt315_fn_t STUB_ask_gt315_fp() { return registries().gt315; }
-STUB_mtMessageDialog_fn_t STUB_ask_mtMessageDialog_fp() { return registries().mtMessageDialog; }
-STUB_mtMessageListDialog_fn_t STUB_ask_mtMessageListDialog_fp() { return registries().mtMessageListDialog; }
-STUB_mtStatusArea_fn_t STUB_ask_mtStatusArea_fp() { return registries().mtStatusArea; }
-STUB_mtStatusAreaImmediate_fn_t STUB_ask_mtStatusAreaImmediate_fp() { return registries().mtStatusAreaImmediate; }
-STUB_DSS_refresh_display_fn_t STUB_ask_DSS_refresh_display_fp() { return registries().DSS_refresh_display; }
-STUB_DSS_VIEW_clear_temp_data_fn_t STUB_ask_DSS_VIEW_clear_temp_data_fp() { return registries().DSS_VIEW_clear_temp_data; }
-STUB_SEL_ask_rectangle_method_fn_t STUB_ask_SEL_ask_rectangle_method_fp() { return registries().SEL_ask_rectangle_method; }
-STUB_MT_ask_progress_cue_context_fn_t STUB_ask_MT_ask_progress_cue_context_fp() { return registries().MT_ask_progress_cue_context; }
-STUB_MT_create_progress_bar_fn_t STUB_ask_MT_create_progress_bar_fp() { return registries().MT_create_progress_bar; }
-STUB_MT_is_progress_bar_active_fn_t STUB_ask_MT_is_progress_bar_active_fp() { return registries().MT_is_progress_bar_active; }
-STUB_MT_show_progress_bar_fn_t STUB_ask_MT_show_progress_bar_fp() { return registries().MT_show_progress_bar; }
-STUB_MT_delete_progress_bar_fn_t STUB_ask_MT_delete_progress_bar_fp() { return registries().MT_delete_progress_bar; }
-STUB_MT_set_progress_range_fn_t STUB_ask_MT_set_progress_range_fp() { return registries().MT_set_progress_range; }
-STUB_MT_set_progress_pos_fn_t STUB_ask_MT_set_progress_pos_fp() { return registries().MT_set_progress_pos; }
-STUB_MT_set_progress_text_fn_t STUB_ask_MT_set_progress_text_fp() { return registries().MT_set_progress_text; }
+STUB_gt101_fn_t STUB_ask_gt101_fp() { return registry().ask(&registries_s::gt101); }
+STUB_gt103_fn_t STUB_ask_gt103_fp() { return registry().ask(&registries_s::gt103); }
+STUB_gt104_fn_t STUB_ask_gt104_fp() { return registry().ask(&registries_s::gt104); }
+STUB_gt200_fn_t STUB_ask_gt200_fp() { return registry().ask(&registries_s::gt200); }
+STUB_gt201_fn_t STUB_ask_gt201_fp() { return registry().ask(&registries_s::gt201); }
+STUB_gt314l_fn_t STUB_ask_gt314l_fp() { return registry().ask(&registries_s::gt314l); }
+STUB_gt315_fn_t STUB_ask_gt315_fp() { return registry().ask(&registries_s::gt315); }
+STUB_mtMessageDialog_fn_t STUB_ask_mtMessageDialog_fp() { return registry().ask(&registries_s::mtMessageDialog); }
+STUB_mtMessageListDialog_fn_t STUB_ask_mtMessageListDialog_fp() { return registry().ask(&registries_s::mtMessageListDialog); }
+STUB_mtStatusArea_fn_t STUB_ask_mtStatusArea_fp() { return registry().ask(&registries_s::mtStatusArea); }
+STUB_mtStatusAreaImmediate_fn_t STUB_ask_mtStatusAreaImmediate_fp() { return registry().ask(&registries_s::mtStatusAreaImmediate); }
+STUB_DSS_refresh_display_fn_t STUB_ask_DSS_refresh_display_fp() { return registry().ask(&registries_s::DSS_refresh_display); }
+STUB_DSS_VIEW_clear_temp_data_fn_t STUB_ask_DSS_VIEW_clear_temp_data_fp() { return registry().ask(&registries_s::DSS_VIEW_clear_temp_data); }
+STUB_SEL_ask_rectangle_method_fn_t STUB_ask_SEL_ask_rectangle_method_fp() { return registry().ask(&registries_s::SEL_ask_rectangle_method); }
+STUB_MT_ask_progress_cue_context_fn_t STUB_ask_MT_ask_progress_cue_context_fp() { return registry().ask(&registries_s::MT_ask_progress_cue_context); }
+STUB_MT_create_progress_bar_fn_t STUB_ask_MT_create_progress_bar_fp() { return registry().ask(&registries_s::MT_create_progress_bar); }
+STUB_MT_is_progress_bar_active_fn_t STUB_ask_MT_is_progress_bar_active_fp() { return registry().ask(&registries_s::MT_is_progress_bar_active); }
+STUB_MT_show_progress_bar_fn_t STUB_ask_MT_show_progress_bar_fp() { return registry().ask(&registries_s::MT_show_progress_bar); }
+STUB_MT_delete_progress_bar_fn_t STUB_ask_MT_delete_progress_bar_fp() { return registry().ask(&registries_s::MT_delete_progress_bar); }
+STUB_MT_set_progress_range_fn_t STUB_ask_MT_set_progress_range_fp() { return registry().ask(&registries_s::MT_set_progress_range); }
+STUB_MT_set_progress_pos_fn_t STUB_ask_MT_set_progress_pos_fp() { return registry().ask(&registries_s::MT_set_progress_pos); }
+STUB_MT_set_progress_text_fn_t STUB_ask_MT_set_progress_text_fp() { return registry().ask(&registries_s::MT_set_progress_text); }
 
 int SEL_ask_rectangle_method() {
-  const STUB_SEL_ask_rectangle_method_fn_t ask = registries().SEL_ask_rectangle_method;
+  const STUB_SEL_ask_rectangle_method_fn_t ask = registry().ask(&registries_s::SEL_ask_rectangle_method);
   return ask != nullptr ? ask() : -1;
 }
 
 void STUB__set_rendersvc_observer_for_tests(STUB_registration_observer_fn_t observer) {
-  g_observer = observer;
+  registry().set_observer(observer);
 }
 
 void STUB__reset_rendersvc_for_tests() {
-  registries() = registries_s{};
-  g_observer = nullptr;
+  registry().reset();
 }

@@ -10,6 +10,7 @@
 
 #include "evaluator_internal.h"
 #include "modeldoc/geometry/curves.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "numerics/points.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double QUARTER = 1.5707963267948966192;
 constexpr int QUADRANTS = 4;
-constexpr int SOLID = 70, SOLID_EDGE = 3;
+constexpr int SOLID_EDGE = 3;
 // Intersection search: Gauss-Newton steps from each near pair of sampled
 // segments, with derivatives by central differences.
 constexpr int NEWTON_STEPS = 60;
@@ -61,7 +62,7 @@ double seen_gap(const double matrix[16], const double view_point[3], const point
 bool solid_edge(std::uint32_t object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  return type == SOLID && subtype == SOLID_EDGE;
+  return type == RM_SOLID_TYPE && subtype == SOLID_EDGE;
 }
 
 int edge_midpoint(std::uint32_t edge, bool elliptical, double midpoint[3]) {

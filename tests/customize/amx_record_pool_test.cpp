@@ -51,7 +51,7 @@ struct made_s {
 class taken_above_first_part {
 public:
   explicit taken_above_first_part(const record_s *first_record)
-      : at_(reinterpret_cast<const char *>(first_record) + kvui::amx::place_memory::SMALL_PART_BYTES) {
+      : at_(reinterpret_cast<const char *>(first_record) + sm::pool::place_memory::SMALL_PART_BYTES) {
     void *page = ::mmap(const_cast<char *>(at_), PAGE, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     taken_ = page == at_;
     if (page != MAP_FAILED && !taken_)
@@ -66,7 +66,7 @@ public:
   bool taken() const { return taken_; }
   bool holds(const void *at) const {
     const auto *byte = static_cast<const char *>(at);
-    return byte >= at_ - kvui::amx::place_memory::SMALL_PART_BYTES && byte < at_ + PAGE;
+    return byte >= at_ - sm::pool::place_memory::SMALL_PART_BYTES && byte < at_ + PAGE;
   }
 
 private:
@@ -278,7 +278,7 @@ TEST(RecordPoolTest, ThePoolKnowsItsRecordsInEveryRun) {
   }
 }
 
-#ifdef KVUI_RECORD_POOL_SANITIZED
+#ifdef SM_POOL_SANITIZED
 // Under the address sanitizer a freed place is poisoned until it is handed
 // out again, so a use of a freed record is still reported.
 TEST(RecordPoolTest, AUseOfAFreedRecordIsReported) {

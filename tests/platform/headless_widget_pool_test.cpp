@@ -22,13 +22,13 @@ constexpr std::size_t SLOT = 64; // a widget's slot is a cache line
 constexpr std::size_t PAGE = 4096;
 
 TEST(HeadlessWidgetPool, WidgetsInEveryRunAnswerForThemselves) {
-  constexpr std::size_t FIRST_PART_SLOTS = hl::commands::widget_memory::SMALL_PART_BYTES / SLOT;
+  constexpr std::size_t FIRST_PART_SLOTS = sm::pool::place_memory::SMALL_PART_BYTES / SLOT;
   // Past the first run's one part, and past a large part of the second run.
-  constexpr std::size_t COUNT = FIRST_PART_SLOTS + hl::commands::widget_memory::LARGE_PART_BYTES / SLOT + 100;
+  constexpr std::size_t COUNT = FIRST_PART_SLOTS + sm::pool::place_memory::LARGE_PART_BYTES / SLOT + 100;
   pool_t pool;
   std::vector<widget_s *> made{pool.make()};
   // Someone else's page just above the first part.
-  char *above = reinterpret_cast<char *>(made[0]) + hl::commands::widget_memory::SMALL_PART_BYTES;
+  char *above = reinterpret_cast<char *>(made[0]) + sm::pool::place_memory::SMALL_PART_BYTES;
   void *page = ::mmap(above, PAGE, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   ASSERT_EQ(page, above);
   while (made.size() < COUNT)

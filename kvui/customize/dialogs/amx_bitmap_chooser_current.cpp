@@ -14,7 +14,7 @@
 namespace kvui::amx {
 
 MT_item_s bitmap_chooser(std::span<char> text) {
-  return item_of(static_cast<MT_TYPE>(MT_ask_component_type(MT_FILENAME_GUID)), "", text.data());
+  return item(static_cast<MT_TYPE>(MT_ask_component_type(MT_FILENAME_GUID)), "", text.data());
 }
 
 bool read_bitmap_chooser(DLG_cb_data_s *dialog, int item, std::span<char> text) {

@@ -26,7 +26,7 @@
 #include <kvui/mt_runtime.h>
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 
-using kvui::amx::item_of;
+using kvui::amx::item;
 
 namespace {
 
@@ -216,17 +216,17 @@ void build_items(dialog_s &d) {
   MT_init_options_def(&d.options);
   d.options.num_options = AMX_USRCMD_KIND_COUNT;
   d.options.labels = d.labels.data();
-  d.items[0] = item_of(MT_OPTION_MENU, TYPE_LABEL, &d.option);
+  d.items[0] = item(MT_OPTION_MENU, TYPE_LABEL, &d.option);
   d.items[0].options = &d.options;
-  d.items[1] = item_of(MT_LABEL, PROMPT);
-  d.items[2] = item_of(MT_ACTION_BUTTON, BROWSE);
+  d.items[1] = item(MT_LABEL, PROMPT);
+  d.items[2] = item(MT_ACTION_BUTTON, BROWSE);
   const KVUI_cb_list_s browse[] = {{KVUI_ACTIVATE_REASON, on_browse, &d, 1, 1},
                                    {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[2], browse);
   d.items[3] = kvui::amx::text_field(d.text.data(), AMX_USRCMD_TEXT_MAX);
-  d.items[4] = item_of(MT_OK);
+  d.items[4] = item(MT_OK);
   MT_add_ok_proc(&d.items[4], on_ok, &d);
-  d.items[5] = item_of(MT_CANCEL);
+  d.items[5] = item(MT_CANCEL);
   MT_add_cancel_proc(&d.items[5], on_cancel, &d);
 }
 

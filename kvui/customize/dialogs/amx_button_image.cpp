@@ -17,7 +17,7 @@
 #include <kvui/mt_runtime.h>
 #include "kvui/customize/actions/amx_actions_internal.h"
 
-using kvui::amx::item_of;
+using kvui::amx::item;
 
 namespace {
 
@@ -103,20 +103,20 @@ int on_browse(DLG_cb_data_s *, void *client, void *) {
 }
 
 void build_items(dialog_s &d) {
-  d.items[LABEL] = item_of(MT_LABEL, PROMPT);
-  d.items[BROWSE_BUTTON] = item_of(MT_ACTION_BUTTON, BROWSE);
+  d.items[LABEL] = item(MT_LABEL, PROMPT);
+  d.items[BROWSE_BUTTON] = item(MT_ACTION_BUTTON, BROWSE);
   const KVUI_cb_list_s browse[] = {{KVUI_ACTIVATE_REASON, on_browse, &d, 1, 1},
                                    {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[BROWSE_BUTTON], browse);
   d.items[TEXT] = kvui::amx::text_field(d.text.data(), AMX_EDIT_IMAGE_MAX, FIELD_WIDTH);
-  d.items[CONSTRUCTED] = item_of(MT_DIALOG_POST_CONSTRUCTOR);
+  d.items[CONSTRUCTED] = item(MT_DIALOG_POST_CONSTRUCTOR);
   d.items[CONSTRUCTED].proc1 = on_constructed;
   d.items[CONSTRUCTED].data1 = &d;
-  d.items[DESTRUCTED] = item_of(MT_DIALOG_DESTRUCTOR);
+  d.items[DESTRUCTED] = item(MT_DIALOG_DESTRUCTOR);
   d.items[DESTRUCTED].proc1 = on_destructed;
-  d.items[OK] = item_of(MT_OK);
+  d.items[OK] = item(MT_OK);
   MT_add_ok_proc(&d.items[OK], on_ok, &d);
-  d.items[CANCEL] = item_of(MT_CANCEL);
+  d.items[CANCEL] = item(MT_CANCEL);
   MT_add_cancel_proc(&d.items[CANCEL], on_cancel, &d);
 }
 

@@ -6,17 +6,8 @@
 
 namespace kvui::amx {
 
-MT_item_s item_of(MT_TYPE type, const char *label, void *data) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
-}
-
 MT_item_s text_field(char *buffer, int longest, int width) {
-  MT_item_s item = item_of(MT_STRING, "", buffer);
+  MT_item_s item = mt::build::item(MT_STRING, "", buffer);
   if (width > 0)
     mtVaAddExtendedAttributes(ELEMENT_ALLOCATE, 1, &item, MT_KEY_WIDTH, width, MT_KEY_MAX_STRING_LENGTH, longest,
                               MT_KEY_END, 0);

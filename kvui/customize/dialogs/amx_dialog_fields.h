@@ -6,13 +6,14 @@
 
 #include <kvui/mt.h>
 #include <kvui/mt_file.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 struct DLG_cb_data_s;
 
 namespace kvui::amx {
 
 // A dialog item of a kind with its label and value.
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr);
+using mt::build::item;
 // A text field over the caller's buffer of longest + 1 characters: the
 // toolkit takes no more than `longest` characters into it (a width of 0
 // leaves the toolkit's own).

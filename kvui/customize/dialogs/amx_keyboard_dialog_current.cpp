@@ -32,6 +32,7 @@
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include "kvui/customize/accelerators/amx_accel_internal.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -659,19 +660,17 @@ int on_reset_cancel(DLG_cb_data_s *, void *client, void *) {
   return 1;
 }
 
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr);
-
 int on_reset(DLG_cb_data_s *, void *, void *) {
   KVUI_REG_set_help_context(RESET_HELP_TOPIC);
   auto *r = new reset_dialog_s;
   MT_init_options_def(&r->options);
   r->options.num_options = static_cast<int>(r->labels.size());
   r->options.labels = r->labels.data();
-  r->items[0] = item_of(MT_RADIO_BOX, "Remove all user-defined shortcut keys in:", &r->choice);
+  r->items[0] = kvui::mt::build::item(MT_RADIO_BOX, "Remove all user-defined shortcut keys in:", &r->choice);
   r->items[0].options = &r->options;
-  r->items[1] = item_of(MT_OK);
+  r->items[1] = kvui::mt::build::item(MT_OK);
   MT_add_ok_proc(&r->items[1], on_reset_ok, r);
-  r->items[2] = item_of(MT_CANCEL);
+  r->items[2] = kvui::mt::build::item(MT_CANCEL);
   MT_add_cancel_proc(&r->items[2], on_reset_cancel, r);
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
@@ -771,15 +770,6 @@ int on_back(DLG_cb_data_s *, void *client, void *) {
   return 1;
 }
 
-MT_item_s item_of(MT_TYPE type, const char *label, void *data) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
-}
-
 void on(MT_item_s &item, int reason, KVUI_cb_fn_t fn, void *client) {
   const KVUI_cb_list_s list[] = {{static_cast<KVUI_CB_REASON>(reason), fn, client, 0, 1},
                                  {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
@@ -788,27 +778,27 @@ void on(MT_item_s &item, int reason, KVUI_cb_fn_t fn, void *client) {
 
 void build_items(dialog_s &d) {
   auto &it = d.items;
-  it[COMMAND_GROUP] = item_of(MT_BEGIN_GROUP, "Specify a command");
-  it[CATEGORIES_LABEL] = item_of(MT_LABEL, "Categories:");
-  it[CATEGORIES_TREE] = item_of(MT_TREE_CONTROL);
-  it[COMMANDS_LABEL] = item_of(MT_LABEL, "Commands:");
-  it[COMMANDS_TREE] = item_of(MT_TREE_CONTROL);
-  it[COMMAND_GROUP_END] = item_of(MT_END_GROUP);
-  it[KEY_GROUP] = item_of(MT_BEGIN_GROUP, "Specify keyboard sequence");
-  it[KEYS_LABEL] = item_of(MT_LABEL, "Current keys:");
-  it[KEYS_TREE] = item_of(MT_TREE_CONTROL);
-  it[NEW_KEY_LABEL] = item_of(MT_LABEL, "Press new shortcut key:");
-  it[NEW_KEY_ROW] = item_of(MT_BEGIN_ROW_COLUMN);
+  it[COMMAND_GROUP] = kvui::mt::build::item(MT_BEGIN_GROUP, "Specify a command");
+  it[CATEGORIES_LABEL] = kvui::mt::build::item(MT_LABEL, "Categories:");
+  it[CATEGORIES_TREE] = kvui::mt::build::item(MT_TREE_CONTROL);
+  it[COMMANDS_LABEL] = kvui::mt::build::item(MT_LABEL, "Commands:");
+  it[COMMANDS_TREE] = kvui::mt::build::item(MT_TREE_CONTROL);
+  it[COMMAND_GROUP_END] = kvui::mt::build::item(MT_END_GROUP);
+  it[KEY_GROUP] = kvui::mt::build::item(MT_BEGIN_GROUP, "Specify keyboard sequence");
+  it[KEYS_LABEL] = kvui::mt::build::item(MT_LABEL, "Current keys:");
+  it[KEYS_TREE] = kvui::mt::build::item(MT_TREE_CONTROL);
+  it[NEW_KEY_LABEL] = kvui::mt::build::item(MT_LABEL, "Press new shortcut key:");
+  it[NEW_KEY_ROW] = kvui::mt::build::item(MT_BEGIN_ROW_COLUMN);
   it[NEW_KEY_ROW].size = 1;
-  it[KEY_FIELD] = item_of(MT_KEY_STRING, "", d.key_field.data());
+  it[KEY_FIELD] = kvui::mt::build::item(MT_KEY_STRING, "", d.key_field.data());
   on(it[KEY_FIELD], KVUI_KEY_REASON, on_key, &d);
   MT_init_options_def(&d.scope_options);
   d.scope_options.num_options = static_cast<int>(d.scope_labels.size());
   d.scope_options.labels = d.scope_labels.data();
-  it[SCOPE_MENU] = item_of(MT_OPTION_MENU, "Use new shortcut in:", &d.scope);
+  it[SCOPE_MENU] = kvui::mt::build::item(MT_OPTION_MENU, "Use new shortcut in:", &d.scope);
   it[SCOPE_MENU].options = &d.scope_options;
-  it[NEW_KEY_ROW_END] = item_of(MT_END_ROW_COLUMN);
-  it[BUTTON_ROW] = item_of(MT_BEGIN_ROW_COLUMN);
+  it[NEW_KEY_ROW_END] = kvui::mt::build::item(MT_END_ROW_COLUMN);
+  it[BUTTON_ROW] = kvui::mt::build::item(MT_BEGIN_ROW_COLUMN);
   it[BUTTON_ROW].size = 4;
   struct button_s {
     int item;
@@ -822,21 +812,21 @@ void build_items(dialog_s &d) {
                               {REPORT, "Report", on_report, true}};
   for (const button_s &b : buttons) {
     MT_item_s &item = it[static_cast<std::size_t>(b.item)];
-    item = item_of(MT_ACTION_BUTTON, b.label);
+    item = kvui::mt::build::item(MT_ACTION_BUTTON, b.label);
     on(item, KVUI_ACTIVATE_REASON, b.fn, &d);
     if (item.attribs != nullptr)
       item.attribs->sensitivity = b.sensitive;
   }
-  it[BUTTON_ROW_END] = item_of(MT_END_ROW_COLUMN);
-  it[ASSIGNED_LABEL] = item_of(MT_LABEL, ASSIGNED_TO);
-  it[KEY_GROUP_END] = item_of(MT_END_GROUP);
-  it[POST_CONSTRUCTOR] = item_of(MT_DIALOG_POST_CONSTRUCTOR);
+  it[BUTTON_ROW_END] = kvui::mt::build::item(MT_END_ROW_COLUMN);
+  it[ASSIGNED_LABEL] = kvui::mt::build::item(MT_LABEL, ASSIGNED_TO);
+  it[KEY_GROUP_END] = kvui::mt::build::item(MT_END_GROUP);
+  it[POST_CONSTRUCTOR] = kvui::mt::build::item(MT_DIALOG_POST_CONSTRUCTOR);
   it[POST_CONSTRUCTOR].proc1 = on_post_construct;
   it[POST_CONSTRUCTOR].data1 = &d;
-  it[DESTRUCTOR] = item_of(MT_DIALOG_DESTRUCTOR);
+  it[DESTRUCTOR] = kvui::mt::build::item(MT_DIALOG_DESTRUCTOR);
   it[DESTRUCTOR].proc1 = on_destroy;
   it[DESTRUCTOR].data1 = &d;
-  it[BACK] = item_of(MT_BACK);
+  it[BACK] = kvui::mt::build::item(MT_BACK);
   it[BACK].proc1 = on_back;
   it[BACK].data1 = &d;
 }

@@ -200,32 +200,32 @@ int on_ok(DLG_cb_data_s *, void *client, void *) {
 int on_cancel(DLG_cb_data_s *, void *, void *) { return 1; }
 
 void toggle(dialog_s &d, int index, const char *label, int *value, KVUI_cb_fn_t callback) {
-  d.items[static_cast<std::size_t>(index)] = item_of(MT_TOGGLE_BUTTON, label, value);
+  d.items[static_cast<std::size_t>(index)] = item(MT_TOGGLE_BUTTON, label, value);
   const KVUI_cb_list_s callbacks[] = {{KVUI_VALUE_CHANGED_REASON, callback, &d, 0, 1},
                                       {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[static_cast<std::size_t>(index)], callbacks);
 }
 
 void build_items(dialog_s &d) {
-  d.items[PICTURE] = item_of(MT_LABEL, "");
+  d.items[PICTURE] = item(MT_LABEL, "");
   d.items[PICTURE].pixmap = IMAGE;
-  d.items[FILE_NAME] = item_of(MT_LABEL, d.file_label.c_str());
-  d.items[RULE] = item_of(MT_SEPARATOR);
-  d.items[NAME_TAG] = item_of(MT_LABEL, "Name");
-  d.items[BITMAP_TAG] = item_of(MT_LABEL, "Bitmap");
+  d.items[FILE_NAME] = item(MT_LABEL, d.file_label.c_str());
+  d.items[RULE] = item(MT_SEPARATOR);
+  d.items[NAME_TAG] = item(MT_LABEL, "Name");
+  d.items[BITMAP_TAG] = item(MT_LABEL, "Bitmap");
   d.items[NAME_FIELD] = kvui::amx::text_field(d.name.data(), static_cast<int>(FIELD_LONGEST));
   d.items[BITMAP_FIELD] = kvui::amx::bitmap_chooser(d.bitmap);
-  d.items[DESCRIPTION] = item_of(MT_MULTI_LINE_TEXT, "Description");
+  d.items[DESCRIPTION] = item(MT_MULTI_LINE_TEXT, "Description");
   toggle(d, PRESERVE, "Preserve Layout Information", &d.preserve, on_preserve);
-  d.items[TREE] = item_of(MT_TREE_CONTROL, CHECKLIST_TITLE);
+  d.items[TREE] = item(MT_TREE_CONTROL, CHECKLIST_TITLE);
   toggle(d, INCLUDE_ALL, "Include All", &d.include_all, on_include_all);
   toggle(d, CURRENT_ONLY, "Current Only", &d.current_only, on_current_only);
-  d.items[CONSTRUCTED] = item_of(MT_DIALOG_POST_CONSTRUCTOR);
+  d.items[CONSTRUCTED] = item(MT_DIALOG_POST_CONSTRUCTOR);
   d.items[CONSTRUCTED].proc1 = on_constructed;
   d.items[CONSTRUCTED].data1 = &d;
-  d.items[OK] = item_of(MT_OK);
+  d.items[OK] = item(MT_OK);
   MT_add_ok_proc(&d.items[OK], on_ok, &d);
-  d.items[CANCEL] = item_of(MT_CANCEL);
+  d.items[CANCEL] = item(MT_CANCEL);
   MT_add_cancel_proc(&d.items[CANCEL], on_cancel, &d);
 }
 

@@ -207,19 +207,19 @@ int on_cancel(DLG_cb_data_s *, void *client, void *) {
 }
 
 void build_items(dialog_s &d) {
-  d.items[NAME_TAG] = item_of(MT_LABEL, NAME_LABEL);
+  d.items[NAME_TAG] = item(MT_LABEL, NAME_LABEL);
   d.items[NAME_FIELD] = text_field(d.name.data(), NAME_LONGEST);
-  d.items[TREE] = item_of(MT_TREE_CONTROL, CHECKLIST_TITLE);
-  d.items[ALWAYS] = item_of(MT_TOGGLE_BUTTON, ALWAYS_AVAILABLE, &d.always);
+  d.items[TREE] = item(MT_TREE_CONTROL, CHECKLIST_TITLE);
+  d.items[ALWAYS] = item(MT_TOGGLE_BUTTON, ALWAYS_AVAILABLE, &d.always);
   const KVUI_cb_list_s always[] = {{KVUI_VALUE_CHANGED_REASON, on_always, &d, 0, 1},
                                    {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[ALWAYS], always);
-  d.items[CONSTRUCTED] = item_of(MT_DIALOG_POST_CONSTRUCTOR);
+  d.items[CONSTRUCTED] = item(MT_DIALOG_POST_CONSTRUCTOR);
   d.items[CONSTRUCTED].proc1 = on_constructed;
   d.items[CONSTRUCTED].data1 = &d;
-  d.items[OK] = item_of(MT_OK);
+  d.items[OK] = item(MT_OK);
   MT_add_ok_proc(&d.items[OK], on_ok, &d);
-  d.items[CANCEL] = item_of(MT_CANCEL);
+  d.items[CANCEL] = item(MT_CANCEL);
   MT_add_cancel_proc(&d.items[CANCEL], on_cancel, &d);
 }
 

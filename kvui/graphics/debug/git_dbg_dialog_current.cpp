@@ -10,6 +10,7 @@
 #include "kvui/graphics/debug/git_dbg_internal.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/graphics/git_internal.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include <kvui/dlg.h>
 #include <kvui/git.h>
 #include <kvui/mt.h>
@@ -58,11 +59,7 @@ void ignore_changes(MT_item_s &item) {
 MT_item_s &item(dialog_s &d, int number, MT_TYPE type, const char *label = nullptr, void *data = nullptr,
                 const MT_options_s *options = nullptr) {
   MT_item_s &i = d.items[static_cast<std::size_t>(number)];
-  MT_initialize_item(&i);
-  i.type = type;
-  i.label = label;
-  i.data = data;
-  i.options = const_cast<MT_options_s *>(options);
+  i = kvui::mt::build::item(type, label, data, const_cast<MT_options_s *>(options));
   return i;
 }
 

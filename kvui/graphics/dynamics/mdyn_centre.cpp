@@ -34,6 +34,7 @@
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 
@@ -46,7 +47,6 @@ constexpr unsigned MARKER_DELAY_MS = 150;
 constexpr int SHORT_HOLD_MS = 150;
 constexpr int OVERRIDE_CURSOR_END = -1;
 constexpr int OVERRIDE_CURSOR_COR = 0;
-constexpr int ENTITY_SOLID = 70;
 constexpr int SUBTYPE_FACE = 2;
 constexpr int ENTITY_DATUM_PLANE = 139;
 constexpr int ENTITY_POINT_SET = 45;
@@ -249,7 +249,7 @@ bool face_or_plane(const double position[3], int vseq, double out[3]) {
         SEL_selected_object_s *o = nullptr;
         for (bool more = SEL_find_head_of_list(list, &o); more && o != nullptr;
              more = SEL_find_next_in_list(list, &o)) {
-          if (face == nullptr && o->type == ENTITY_SOLID && o->subtype == SUBTYPE_FACE) {
+          if (face == nullptr && o->type == RM_SOLID_TYPE && o->subtype == SUBTYPE_FACE) {
             face = o;
             CONTEXT_adjust_point(SPACE_VIEW, SPACE_ABSOLUTE, o->point, face_at);
           } else if (plane == nullptr && o->type == ENTITY_DATUM_PLANE) {

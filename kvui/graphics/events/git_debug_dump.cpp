@@ -10,8 +10,8 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/debug/git_debug_text.h"
+#include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_trace.h"
-#include "kvui/graphics/gestures/gestures_internal.h"
 #include "seli/pick/sel_pick_internal.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>

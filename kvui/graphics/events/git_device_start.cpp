@@ -12,8 +12,8 @@
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
-#include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/git_internal.h"
+#include "kvui/graphics/events/git_trace.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {
@@ -32,7 +32,7 @@ void GIT_init_device(int window) {
   else
     git::csr_start_window(window);
   OGP_init_device(window);
-  if (!git::module().radii_computed)
+  if (!git::pick_radii_computed())
     GIT_compute_pick_radii();
 }
 

@@ -18,6 +18,10 @@ bool window_test(int window, int x, int y, double vdc[3]);
 bool window_bounds(int window, double low[2], double high[2]);
 // The view under a virtual-device point of a window (0 when none).
 int view_at(int window, const double vdc[3]);
+// The interaction context of the current window and of the window under
+// the cursor (null when the window has none).
+KVUI_selection_s *current_context();
+KVUI_selection_s *cursor_context();
 
 // The event handler's re-entry flag (the next MB1 click back in the
 // window is no pick) and its previous motion position.
@@ -104,9 +108,13 @@ void forget_popup_client();
 
 // Roads and services the event handler hands events to.
 
-// The wheel zoom: ticks of one wheel event at a position (virtual device
-// coordinates) of a graphics device.
+// The wheel zoom (kvui/graphics/zoom/): ticks of one wheel event at a
+// position (virtual device coordinates) of a graphics device.
 void process_wheel_event(int device, int ticks, const double position[3]);
+// The one road of a wheel event's ticks at a point of a window's view,
+// whether the handler took it or a macro plays it back: the macro line is
+// written and the view zoomed.
+void wheel_gesture(int window, int view, int ticks, int user_gesture, const double point[3]);
 void delete_overlay();
 void kill_post_motion_timer();
 bool macro_playing();
@@ -118,6 +126,9 @@ void forget_cached_gesture();
 void record_user_gesture(KVUI_selection_s *context, const double point1[3], const double point2[3]);
 // A wheel or middle-button gesture: the line and, when given, the point.
 void record_window_gesture(int view, int action, int code, int user_gesture, const double *point);
+// The pick radii were worked out from the screen (the first device
+// started asks for them).
+bool pick_radii_computed();
 // A direct-manipulation drag is under way.
 bool dm_drag();
 void set_dm_drag(bool on);

@@ -183,7 +183,8 @@ bool wheel(const GIT_physical_gesture_s *g) {
                                                   : -g->wheel_ticks;
     double vdc[3];
     git::window_test(g->window, g->x, g->y, vdc);
-    GIT_process_user_gesture(nullptr, g->window, 0, GIT_A_wheel, ticks, GIT_U_NONE, vdc, nullptr);
+    const int window = g->window != -1 ? g->window : git::cursor_window();
+    git::wheel_gesture(window, git::view_at(window, vdc), ticks, GIT_U_NONE, vdc);
   }
   return false;
 }
@@ -265,6 +266,12 @@ void arm_crosshair_timer(unsigned ms) { arm(s.crosshair_timer, xhr_timeout, null
 void kill_crosshair_timer() { remove(s.crosshair_timer); }
 bool idle_timer_pending() { return s.idle_timer != nullptr; }
 void *popup_client_data() { return s.popup_client_data; }
+
+void wheel_gesture(int window, int view, int ticks, int user_gesture, const double point[3]) {
+  // A macro line carries the ticks where other gestures carry their button.
+  record_window_gesture(view, GIT_A_wheel, ticks, user_gesture, point);
+  process_wheel_event(window, ticks, point);
+}
 
 } // namespace git
 

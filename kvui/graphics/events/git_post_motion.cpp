@@ -11,7 +11,7 @@
 
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
-#include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/events/git_trace.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 

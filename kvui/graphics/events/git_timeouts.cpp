@@ -18,8 +18,8 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
-#include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/git_internal.h"
+#include "kvui/graphics/events/git_trace.h"
 #include "winlayer/graphics/ogp.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
+#include <kvui/sel.h>
 #include <kvui/uipos.h>
 
 namespace {
@@ -70,6 +71,9 @@ bool window_test(int window, int x, int y, double vdc[3]) {
 }
 
 int view_at(int, const double vdc[3]) { return UIPOS_ask_view(vdc); }
+
+KVUI_selection_s *current_context() { return SEL_ask_git_context(DSS_DVC_ask_current_window()); }
+KVUI_selection_s *cursor_context() { return SEL_ask_git_context(DSS_DVC_ask_cursor_window()); }
 
 bool window_bounds(int window, double low[2], double high[2]) {
   const span_s span = window_span(window);

@@ -1,12 +1,13 @@
 // What the context side of the interaction engine shares between its files:
-// the module's state record, the trace line of a debug token, and the
-// current and cursor contexts.
+// the module's state record and its settings' bounds, over the event side's
+// engine header and trace line.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include <kvui/git_context.h>
 
+#include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_trace.h"
 
 namespace git {
@@ -70,11 +71,6 @@ module_s &module();
 // for one object and a rectangle selection for more. True when the client
 // asked to finish.
 bool select_list(KVUI_selection_s *c, int view, SEL_list_s *list);
-
-// The interaction context of the current window and of the window under
-// the cursor (null when the window has none).
-KVUI_selection_s *current_context();
-KVUI_selection_s *cursor_context();
 
 // A rubber-band level as a fresh context or a push gives it.
 GIT_rub_level_s rub_start_values();

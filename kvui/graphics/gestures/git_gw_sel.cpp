@@ -38,6 +38,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace {
 
@@ -54,7 +55,6 @@ constexpr std::uint32_t COUNT_CLEARED_BITS = GIT_GCB_DBCLICK | GIT_GCB_OBJECT_DR
 constexpr double EXACT_HIT = 1e-10;
 constexpr int CUE_KIND_PRESELECTION = 2;
 constexpr int SNAP_KIND_INTERSECTION = 8;
-constexpr int SOLID_TYPE = 70;
 constexpr int FACET_BODY_TYPE = 139;
 constexpr int DATUM_TYPE = 31;
 constexpr int SNAP_KEPT_KINDS[] = {11, 13, 14};
@@ -279,7 +279,7 @@ void weed_snaps(KVUI_selection_s *c) {
   double hit_depth = 0;
   for (int i = 0; SEL_selected_object_s *o = git::candidate_at(c, i); ++i)
     if (o->distanceSquared < EXACT_HIT &&
-        ((o->type == SOLID_TYPE && (o->subtype == 0 || o->subtype == 2)) ||
+        ((o->type == RM_SOLID_TYPE && (o->subtype == 0 || o->subtype == 2)) ||
          o->type == FACET_BODY_TYPE)) {
       const double depth = depth_in_view(o->view, o->abspoint);
       if (hit == nullptr || depth > hit_depth) {

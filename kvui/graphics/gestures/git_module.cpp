@@ -98,8 +98,7 @@ bool usable(double value) { return std::isfinite(value) && value > 0; }
 
 module_s &module() { return s; }
 
-KVUI_selection_s *current_context() { return SEL_ask_git_context(DSS_DVC_ask_current_window()); }
-KVUI_selection_s *cursor_context() { return SEL_ask_git_context(DSS_DVC_ask_cursor_window()); }
+bool pick_radii_computed() { return s.radii_computed; }
 
 } // namespace git
 

@@ -705,9 +705,9 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
                ? DSS_VIEW_ask_work_view()
                : git::view_at(window, point1);
   if (action == GIT_A_wheel) {
-    // The ticks stand in the place of the button code.
-    git::record_window_gesture(view, action, button_code, user_gesture, point1);
-    git::process_wheel_event(window, button_code, point1);
+    // A wheel gesture played back from a macro: its line holds the ticks
+    // in the place of the button code.
+    git::wheel_gesture(window, view, button_code, user_gesture, point1);
     return true;
   }
   if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {

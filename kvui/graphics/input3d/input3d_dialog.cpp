@@ -19,6 +19,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include "sitedefaults/cd.h"
 
 namespace {
@@ -180,15 +181,6 @@ int restore_cb(DLG_cb_data_s *, void *client, void *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
 void on_activate(MT_item_s &it, KVUI_cb_fn_t callback, dialog_s *d) {
   const KVUI_cb_list_s list[] = {{KVUI_ACTIVATE_REASON, callback, d, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&it, list);
@@ -209,26 +201,26 @@ int run_dialog(dialog_s &d) {
   o.views.num_options = static_cast<int>(std::size(VIEW_OPTION_LABELS));
   o.views.labels = VIEW_OPTION_LABELS;
   std::array<MT_item_s, ITEM_COUNT> items;
-  items[SENSITIVITY_LABEL] = item(MT_LABEL, "Device Sensitivity");
-  items[SENSITIVITY_SCALE] = item(MT_SCALE, nullptr, &d.scale);
+  items[SENSITIVITY_LABEL] = kvui::mt::build::item(MT_LABEL, "Device Sensitivity");
+  items[SENSITIVITY_SCALE] = kvui::mt::build::item(MT_SCALE, nullptr, &d.scale);
   items[SENSITIVITY_SCALE].options = &o.scale;
-  items[FIRST_SEPARATOR] = item(MT_SEPARATOR);
-  items[VIEW_OPTIONS] = item(MT_RADIO_BOX, "View Options", &d.radio);
+  items[FIRST_SEPARATOR] = kvui::mt::build::item(MT_SEPARATOR);
+  items[VIEW_OPTIONS] = kvui::mt::build::item(MT_RADIO_BOX, "View Options", &d.radio);
   items[VIEW_OPTIONS].options = &o.views;
-  items[SECOND_SEPARATOR] = item(MT_SEPARATOR);
-  items[SINGLE_AXIS] = item(MT_TOGGLE_BUTTON, "Single Axis Filter", &d.single_axis);
-  items[ATTENTION] = item(MT_TOGGLE_BUTTON, "Rotate About Attention Point", &d.attention);
-  items[SET_ATTENTION] = item(MT_ACTION_BUTTON, "Set Attention Point");
+  items[SECOND_SEPARATOR] = kvui::mt::build::item(MT_SEPARATOR);
+  items[SINGLE_AXIS] = kvui::mt::build::item(MT_TOGGLE_BUTTON, "Single Axis Filter", &d.single_axis);
+  items[ATTENTION] = kvui::mt::build::item(MT_TOGGLE_BUTTON, "Rotate About Attention Point", &d.attention);
+  items[SET_ATTENTION] = kvui::mt::build::item(MT_ACTION_BUTTON, "Set Attention Point");
   on_activate(items[SET_ATTENTION], set_attention_cb, &d);
-  items[RESTORE] = item(MT_ACTION_BUTTON, "Restore View");
+  items[RESTORE] = kvui::mt::build::item(MT_ACTION_BUTTON, "Restore View");
   on_activate(items[RESTORE], restore_cb, &d);
-  items[POST_CONSTRUCTOR] = item(MT_DIALOG_POST_CONSTRUCTOR);
+  items[POST_CONSTRUCTOR] = kvui::mt::build::item(MT_DIALOG_POST_CONSTRUCTOR);
   items[POST_CONSTRUCTOR].proc1 = post_constructor;
   items[POST_CONSTRUCTOR].data1 = &d;
-  items[APPLY] = item(MT_APPLY);
+  items[APPLY] = kvui::mt::build::item(MT_APPLY);
   items[APPLY].proc1 = apply_cb;
   items[APPLY].data1 = &d;
-  items[OK] = item(MT_OK);
+  items[OK] = kvui::mt::build::item(MT_OK);
   MT_add_ok_proc(&items[OK], ok_cb, &d);
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, MT_ATTRIBUTES_INIT_CHECK);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "pt_file_internal.h"
 #include <kvui/pt_file.h>
@@ -11,14 +12,13 @@ namespace {
 
 constexpr const char *ATTRIBUTE_TITLE = "POINT_FILE";
 constexpr std::size_t ATTRIBUTE_SIZE = 260;
-constexpr int SOLID_TYPE = 70;
 constexpr int FACE_SUBTYPE = 2;
 
 // A face of a solid body keeps its attributes on another object.
 MODEL_tag_t holder_of(MODEL_tag_t object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  return type == SOLID_TYPE && subtype == FACE_SUBTYPE ? es7009(object) : object;
+  return type == RM_SOLID_TYPE && subtype == FACE_SUBTYPE ? es7009(object) : object;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kvui/graphics/snap/infer_pt_internal.h"
+#include "modeldoc/model/entity_types.h"
 #include <kvui/infer_pt_pick.h>
 #include <kvui/sel.h>
 
@@ -16,7 +17,6 @@ constexpr int EXISTING_POINT_SUBTYPE = 94;
 constexpr int TRACE_LINE = 164;
 constexpr int TOLERANCE_FEATURE = 248;
 constexpr int ANNOTATION = 25;
-constexpr int SOLID = 70;
 constexpr int EDGE = 3;
 
 using list_t = std::vector<int>;
@@ -76,7 +76,7 @@ void add_method(KVUI_selection_s *context, const method_objects_s &m, std::int32
     SEL_disable_rm_subtypes(filter, static_cast<int>(m.minus_subtypes.size()), m.minus_subtypes.data());
   if (!m.subtypes.empty())
     SEL_enable_rm_subtypes(filter, static_cast<int>(m.subtypes.size()), m.subtypes.data());
-  add_triples(filter, SOLID, EDGE, m.edge_details, false);
+  add_triples(filter, RM_SOLID_TYPE, EDGE, m.edge_details, false);
   if (m.trace_lines && (options & INFER_PT_OPT_TRACE_LINES) != 0) {
     const int type = TRACE_LINE;
     SEL_enable_rm_types(filter, 1, &type);

@@ -20,6 +20,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 #include "mxkernel/kernel.h"
 #include "rendersvc/dss.h"
 #include <kvui/infer_pt_pick.h>
@@ -37,7 +38,7 @@ constexpr const char *RECTIFY = "rectify_pos";
 
 // Object types and the curve types of a solid's edges.
 constexpr int POINT = 2, LINE = 3, ARC = 5, CONIC = 6, SPLINE = 9, PATTERN = 10, ANNOTATION = 25,
-              SIMULATION = 31, CSYS = 45, SOLID = 70, JOINT = 86, MARKER = 97, FACETED = 139,
+              SIMULATION = 31, CSYS = 45, JOINT = 86, MARKER = 97, FACETED = 139,
               ROUTING_POINT = 220, ROUTING_CONTROL = 221, ROUTING_PORT = 225, TOLERANCE_FEATURE = 248;
 constexpr int SOLID_EDGE = 3, ELLIPSE_SUBTYPE = 2;
 constexpr int KERNEL_LINE = 3001, KERNEL_CIRCLE = 3002, KERNEL_ELLIPSE = 3003;
@@ -103,7 +104,7 @@ tag_t shape_of(tag_t object) {
 
 // A solid's edge is tested as the curve it lies on.
 void classify_solid_edge(infer_pt::snap_inputs_s *in) {
-  if (in->type != SOLID || in->subtype != SOLID_EDGE)
+  if (in->type != RM_SOLID_TYPE || in->subtype != SOLID_EDGE)
     return;
   line(__LINE__, "This is a solid edge");
   switch (PX_curve_ask_type(pxtag(in->object))) {
@@ -134,7 +135,7 @@ bool dispatch(const infer_pt::snap_inputs_s &in) {
   case ARC:
   case CONIC: return infer_pt::snap_arc_or_conic(in);
   case SPLINE: return infer_pt::snap_spline(in);
-  case SOLID: return infer_pt::snap_solid(in);
+  case RM_SOLID_TYPE: return infer_pt::snap_solid(in);
   case FACETED: return infer_pt::snap_faceted(in);
   case ROUTING_CONTROL: return infer_pt::snap_routing_control(in);
   case TOLERANCE_FEATURE: return infer_pt::snap_tolerance_feature(in);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kvui/graphics/snap/infer_pt_kinds.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace infer_pt {
 
@@ -73,7 +74,7 @@ void arc_like_steps(snap_test_s &test, bool spline);
 
 // The object types the tests tell apart.
 inline constexpr int TYPE_POINT = 2, TYPE_LINE = 3, TYPE_ARC = 5, TYPE_CONIC = 6, TYPE_SPLINE = 9,
-                     TYPE_PATTERN = 10, TYPE_ANNOTATION = 25, TYPE_CSYS = 45, TYPE_SOLID = 70,
+                     TYPE_PATTERN = 10, TYPE_ANNOTATION = 25, TYPE_CSYS = 45,
                      TYPE_FACETED = 139;
 inline constexpr int SUBTYPE_ELLIPSE = 2, SUBTYPE_FACE = 2, SUBTYPE_EDGE = 3;
 

@@ -21,6 +21,7 @@
 #include "modeldoc/display/display_sets.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/octree.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/tag_sets.h"
 #include <kvui/dss_lod.h>
@@ -46,7 +47,6 @@ constexpr int REASON_ALL_VIEWS = 5;
 constexpr int NO_ACTION = -1;
 constexpr int FULL_PERCENT = 100;
 constexpr std::uint32_t BOX_BITS = DSS_LOD_REC_BOX | DSS_LOD_REC_BOX_SELECT;
-constexpr int TYPE_SOLID = 70;
 constexpr int REGENERATION_CODE = 13;
 
 struct state_s {
@@ -80,7 +80,7 @@ std::uint32_t record_flags(int view, MODEL_tag_t object) {
 bool is_solid_body(MODEL_tag_t object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  return type == TYPE_SOLID;
+  return type == RM_SOLID_TYPE;
 }
 bool is_unloaded_stub(MODEL_tag_t object) { return OCC_is_stub(object); }
 

@@ -27,6 +27,7 @@
 #include "modeldoc/geometry/body_facets.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 #include "mxkernel/kernel.h"
 #include "quiln/quiln.h"
 #include "rendersvc/dvc.h"
@@ -41,7 +42,6 @@ constexpr const char *MAX_FACES_VARIABLE = "KVII_MAX_FACES_FOR_FULL_DETAIL_REP";
 constexpr const char *FAST_FACETS_VARIABLE = "KVII_USE_CACHED_FACETS_SOLID_DISPLAY";
 constexpr const char *TOKEN_FAST_FACETS = "DSS_LOD - fast facets";
 
-constexpr int TYPE_SOLID = 70;
 constexpr int TYPE_FACETED_BODY = 139;
 constexpr int SUBTYPE_BODY = 0;
 constexpr int SUBTYPE_FACE = 2;
@@ -169,7 +169,7 @@ struct facet_render_s {
 bool is_solid_face(MODEL_tag_t face) {
   int type = 0, subtype = 0;
   type_of(face, &type, &subtype);
-  return type == TYPE_SOLID && subtype == SUBTYPE_FACE;
+  return type == RM_SOLID_TYPE && subtype == SUBTYPE_FACE;
 }
 
 void draw_facet(facet_render_s &r, FACET_topology_t topology, int facet) {
@@ -355,7 +355,7 @@ bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *context, const DSS_LOD
   }
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
-  if (type != TYPE_SOLID || subtype == SUBTYPE_NOT_FACETED || data == nullptr || !qualifies_for_fast_facets(data))
+  if (type != RM_SOLID_TYPE || subtype == SUBTYPE_NOT_FACETED || data == nullptr || !qualifies_for_fast_facets(data))
     return false;
   facet_render_s r;
   r.context = context;
@@ -401,7 +401,7 @@ int face_count(MODEL_tag_t object, int type) {
   const int beyond = max_faces() + 1;
   if (type == TYPE_FACETED_BODY)
     return FACET_ask_num_faces(object);
-  if (type != TYPE_SOLID || ES_solid_is_a_sheet_body(object))
+  if (type != RM_SOLID_TYPE || ES_solid_is_a_sheet_body(object))
     return beyond;
   return PX_body_ask_faces_sm(object, nullptr);
 }
@@ -417,7 +417,7 @@ candidate_e candidate(DSS_REGEN_context_s *context, MODEL_tag_t object, DSS_LOD_
     return NOT_CANDIDATE;
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
-  if (!((type == TYPE_SOLID && subtype == SUBTYPE_BODY) || type == TYPE_FACETED_BODY) ||
+  if (!((type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY) || type == TYPE_FACETED_BODY) ||
       DISPLAY_has_full_detail_priority(object, data->always_render))
     return NOT_CANDIDATE;
   if (!lod_allowed(context)) {
@@ -638,7 +638,7 @@ bool render(DSS_REGEN_context_s *given, MODEL_tag_t object, DSS_LOD_view_data_s 
   const std::uint32_t flags = box_flags(d, small);
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
-  const bool solid = type == TYPE_SOLID;
+  const bool solid = type == RM_SOLID_TYPE;
 
   own_context context(given);
   const bool existed = delete_current_primitives(object, solid, d);

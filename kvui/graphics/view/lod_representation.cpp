@@ -11,12 +11,12 @@
 #include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 #include "rendersvc/dvc.h"
 #include <kvui/sel_pickmap.h>
 
 namespace {
 
-constexpr int TYPE_SOLID = 70;
 constexpr int TYPE_FACETTED_BODY = 139;
 constexpr int SURFACE_SHADED = 2;
 constexpr int SURFACE_STUDIO = 4;
@@ -123,7 +123,7 @@ struct pass_s {
 void redraw(const DSS_LOD_view_data_s &d, std::uint32_t *flags, MODEL_tag_t object, int type, int s) {
   DSS_LOD_view_data_s with_s = d;
   with_s.small_object_representation = s;
-  dss_lod::draw_one_box(object, with_s, type == TYPE_SOLID);
+  dss_lod::draw_one_box(object, with_s, type == RM_SOLID_TYPE);
   *flags &= ~BOX_BITS;
   if (s == DSS_LOD_BOX)
     *flags |= DSS_LOD_REC_BOX;
@@ -151,7 +151,7 @@ void apply_small_rule(const pass_s &p, const DSS_IIF_record_s &record) {
     return;
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(record.tag, &type, &subtype);
-  if ((type != TYPE_SOLID && type != TYPE_FACETTED_BODY) ||
+  if ((type != RM_SOLID_TYPE && type != TYPE_FACETTED_BODY) ||
       DISPLAY_has_full_detail_priority(record.tag, d.always_render))
     return;
   const int s = d.small_object_representation;

@@ -19,6 +19,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/zoom/zoom_internal.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 
@@ -140,15 +141,6 @@ int constructed(DLG_cb_data_s *dialog, void *, void *) {
 }
 
 
-MT_item_s make(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
 void zio_cancelled(int, int, void *) {
   s.zio_context = nullptr;
   clear_status();
@@ -177,13 +169,13 @@ void bui_Display_ZoomView() {
   SEL_set_defaults(&rectangle, GIT_GCB_RECTANGLE_POSITION, 0, nullptr, MZOOM_rzoom_gesture_cb, nullptr);
   GIT_set_cursor(&rectangle, RECTANGLE_CURSOR);
   std::vector<MT_item_s> items;
-  items.push_back(make(MT_REAL, "Scale", &s.field));
-  items.push_back(make(MT_SEPARATOR));
+  items.push_back(kvui::mt::build::item(MT_REAL, "Scale", &s.field));
+  items.push_back(kvui::mt::build::item(MT_SEPARATOR));
   for (int i = 0; i < 2; ++i)
-    items.push_back(make(MT_ACTION_BUTTON, SCALE_BUTTONS[i].label));
-  items.push_back(make(MT_SEPARATOR));
+    items.push_back(kvui::mt::build::item(MT_ACTION_BUTTON, SCALE_BUTTONS[i].label));
+  items.push_back(kvui::mt::build::item(MT_SEPARATOR));
   for (int i = 2; i < 4; ++i)
-    items.push_back(make(MT_ACTION_BUTTON, SCALE_BUTTONS[i].label));
+    items.push_back(kvui::mt::build::item(MT_ACTION_BUTTON, SCALE_BUTTONS[i].label));
   for (MT_item_s &item : items)
     for (const scale_button_s &b : SCALE_BUTTONS)
       if (item.type == MT_ACTION_BUTTON && item.label == b.label) {
@@ -192,14 +184,14 @@ void bui_Display_ZoomView() {
             {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
         MT_set_item_callbacks(&item, list);
       }
-  MT_item_s constructor = make(MT_DIALOG_CONSTRUCTOR);
+  MT_item_s constructor = kvui::mt::build::item(MT_DIALOG_CONSTRUCTOR);
   constructor.proc1 = constructed;
   items.push_back(constructor);
-  MT_item_s apply = make(MT_APPLY);
+  MT_item_s apply = kvui::mt::build::item(MT_APPLY);
   apply.proc1 = apply_cb;
   items.push_back(apply);
-  items.push_back(make(MT_EXTENDED_CURSOR, nullptr, &rectangle));
-  MT_item_s ok = make(MT_OK);
+  items.push_back(kvui::mt::build::item(MT_EXTENDED_CURSOR, nullptr, &rectangle));
+  MT_item_s ok = kvui::mt::build::item(MT_OK);
   MT_add_ok_proc(&ok, ok_cb, nullptr);
   items.push_back(ok);
   MT_attributes_s attributes;

@@ -31,6 +31,7 @@
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 // The dialog's data, on the stack of one run.
 struct TBR__cust_data_s {
@@ -563,10 +564,7 @@ struct builder_s {
 
   MT_item_s &at(int index, MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
     MT_item_s &item = items[static_cast<std::size_t>(index)];
-    MT_initialize_item(&item);
-    item.type = type;
-    item.label = label;
-    item.data = data;
+    item = kvui::mt::build::item(type, label, data);
     return item;
   }
 

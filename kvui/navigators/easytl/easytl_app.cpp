@@ -886,6 +886,51 @@ void fill_engine_answers(KVTL_app_ops_s &base) {
   base.Identifier = answers::Identifier;
 }
 
+// The methods both kinds of tree list take alike; each kind's table adds
+// its own.
+template <class Table> void fill_shared_methods(Table *table) {
+  using namespace ops;
+  fill_engine_answers(table->base);
+  table->AddNode = AddNode;
+  table->DeleteNode = DeleteNode;
+  table->DeleteAllNodes = DeleteAllNodes;
+  table->SetCellText = SetCellText;
+  table->AddColumn = AddColumn;
+  table->AddColumnWithWidth = AddColumnWithWidth;
+  table->AskSelectedObjects = AskSelectedObjects;
+  table->SetCheckState = SetCheckState;
+  table->SetItemFlag = SetItemFlag;
+  table->AskItemFlag = AskItemFlag;
+  table->SetColumnFlagA = SetColumnFlagA;
+  table->SetItemImage = SetItemImage;
+  table->AskItemImage = AskItemImage;
+  table->SetSelected = SetSelected;
+  table->AskNodeMenuFunctions = AskNodeMenuFunctions;
+  table->SetColumnFlagB = SetColumnFlagB;
+  table->SetColumnWidth = SetColumnWidth;
+  table->AskColumnWidth = AskColumnWidth;
+  table->AskRowTexts = AskRowTexts;
+  table->SetRowTexts = SetRowTexts;
+  table->IsSelected = IsSelected;
+  table->SetCheckmarkIcons = SetCheckmarkIcons;
+  table->BuildNodeMenu = BuildNodeMenu;
+  table->FreeMenu = FreeMenu;
+  table->OnNodeMenuCommand = OnNodeMenuCommand;
+  table->AskCallbacks = AskCallbacks;
+  table->AskCheckmarkIcon = AskCheckmarkIcon;
+  table->RemoveNode = RemoveNode;
+  table->ItemOfObject = ItemOfObject;
+  table->SelectItem = SelectItem;
+  table->NextObject = NextObject;
+  table->PreviousObject = PreviousObject;
+  table->ParentObject = ParentObject;
+  table->InsertNode = InsertNode;
+  table->AskTree = AskTree;
+  table->FocusCell = FocusCell;
+  table->SetColumnFlagC = SetColumnFlagC;
+  table->SetContextMenuFunctions = SetContextMenuFunctions;
+}
+
 } // namespace
 
 void install_app_methods(const kind_s &k) {
@@ -900,58 +945,20 @@ void install_app_methods(const kind_s &k) {
         OM_init_class_descriptor(cls, OM_ask_class_parent(cls), sizeof(EASYTL_app_ops_s)));
     if (table == nullptr)
       return;
-    fill_engine_answers(table->base);
+    fill_shared_methods(table);
     table->Create = easy_create;
-    table->AddNode = AddNode;
-    table->DeleteNode = DeleteNode;
-    table->DeleteAllNodes = DeleteAllNodes;
-    table->SetCellText = SetCellText;
-    table->AddColumn = AddColumn;
-    table->AddColumnWithWidth = AddColumnWithWidth;
     table->SetColumnTitle = SetColumnTitle;
-    table->AskSelectedObjects = AskSelectedObjects;
-    table->SetCheckState = SetCheckState;
-    table->SetItemFlag = SetItemFlag;
-    table->AskItemFlag = AskItemFlag;
     table->EditCellLater = EditCellLater;
-    table->SetColumnFlagA = SetColumnFlagA;
-    table->SetItemImage = SetItemImage;
     table->AskShownColumnsWidth = AskShownColumnsWidth;
     table->WriteColumnWidths = WriteColumnWidths;
-    table->AskItemImage = AskItemImage;
-    table->SetSelected = SetSelected;
-    table->AskNodeMenuFunctions = AskNodeMenuFunctions;
-    table->SetColumnFlagB = SetColumnFlagB;
-    table->SetColumnWidth = SetColumnWidth;
-    table->AskColumnWidth = AskColumnWidth;
-    table->AskRowTexts = AskRowTexts;
-    table->SetRowTexts = SetRowTexts;
-    table->IsSelected = IsSelected;
-    table->SetCheckmarkIcons = SetCheckmarkIcons;
-    table->BuildNodeMenu = BuildNodeMenu;
-    table->FreeMenu = FreeMenu;
-    table->OnNodeMenuCommand = OnNodeMenuCommand;
-    table->AskCallbacks = AskCallbacks;
-    table->AskCheckmarkIcon = AskCheckmarkIcon;
-    table->RemoveNode = RemoveNode;
-    table->ItemOfObject = ItemOfObject;
-    table->SelectItem = SelectItem;
     table->SelectItemAdding = SelectItemAdding;
-    table->NextObject = NextObject;
-    table->PreviousObject = PreviousObject;
-    table->ParentObject = ParentObject;
-    table->InsertNode = InsertNode;
-    table->AskTree = AskTree;
-    table->FocusCell = FocusCell;
-    table->SetColumnFlagC = SetColumnFlagC;
     table->Expand = Expand;
-    table->SetContextMenuFunctions = SetContextMenuFunctions;
   } else {
     auto *table = static_cast<TOOLTL_app_ops_s *>(
         OM_init_class_descriptor(cls, OM_ask_class_parent(cls), sizeof(TOOLTL_app_ops_s)));
     if (table == nullptr)
       return;
-    fill_engine_answers(table->base);
+    fill_shared_methods(table);
     // Create makes its object through the class: the class's initialiser
     // and its two cascading methods are the tool class's own entries.
     OM_class_s *record = OM_ask_class_of_class_id(cls);
@@ -960,48 +967,10 @@ void install_app_methods(const kind_s &k) {
     OM_set_method(record, TOOLTL_APP_METHOD_GROUP, TOOLTL_APP_METHOD_20, TOOLTL__app_method_20);
     OM_set_method(record, TOOLTL_APP_METHOD_GROUP, TOOLTL_APP_METHOD_28, TOOLTL__app_method_28);
     table->Create = tool_create;
-    table->AddNode = AddNode;
-    table->DeleteNode = DeleteNode;
-    table->DeleteAllNodes = DeleteAllNodes;
-    table->SetCellText = SetCellText;
-    table->AddColumn = AddColumn;
-    table->AddColumnWithWidth = AddColumnWithWidth;
-    table->AskSelectedObjects = AskSelectedObjects;
-    table->SetCheckState = SetCheckState;
-    table->SetItemFlag = SetItemFlag;
-    table->AskItemFlag = AskItemFlag;
     table->EditCell = EditCell;
-    table->SetColumnFlagA = SetColumnFlagA;
-    table->SetItemImage = SetItemImage;
     table->AskColumnsWidth = AskColumnsWidth;
-    table->AskItemImage = AskItemImage;
-    table->SetSelected = SetSelected;
-    table->AskNodeMenuFunctions = AskNodeMenuFunctions;
-    table->SetColumnFlagB = SetColumnFlagB;
-    table->SetColumnWidth = SetColumnWidth;
-    table->AskColumnWidth = AskColumnWidth;
-    table->AskRowTexts = AskRowTexts;
-    table->SetRowTexts = SetRowTexts;
-    table->IsSelected = IsSelected;
-    table->SetCheckmarkIcons = SetCheckmarkIcons;
-    table->BuildNodeMenu = BuildNodeMenu;
-    table->FreeMenu = FreeMenu;
-    table->OnNodeMenuCommand = OnNodeMenuCommand;
-    table->AskCallbacks = AskCallbacks;
-    table->AskCheckmarkIcon = AskCheckmarkIcon;
-    table->RemoveNode = RemoveNode;
-    table->ItemOfObject = ItemOfObject;
-    table->SelectItem = SelectItem;
     table->AddToSelection = AddToSelection;
-    table->NextObject = NextObject;
-    table->PreviousObject = PreviousObject;
-    table->ParentObject = ParentObject;
-    table->InsertNode = InsertNode;
-    table->AskTree = AskTree;
-    table->FocusCell = FocusCell;
-    table->SetColumnFlagC = SetColumnFlagC;
     table->Expand = ExpandExactly;
-    table->SetContextMenuFunctions = SetContextMenuFunctions;
     table->SetItemOption = SetItemOption;
   }
   OM_set_descriptor_method(cls, OM_METHOD_CLEAN_UP_REFERENCES, clean_up);

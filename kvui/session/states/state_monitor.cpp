@@ -9,6 +9,7 @@
 
 #include "kvui/session/dialogs/dlg_manager_internal.h"
 #include "kvui/session/states/state_monitor_internal.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
@@ -27,15 +28,6 @@ constexpr const char *SET_LABEL = "State is currently set";
 constexpr const char *UNSET_LABEL = "State is NOT currently set";
 
 enum role_t { FIND, NAME, TERMS, FINDER_STATE, FINDER_NAME, PAGE_SWITCH, BACK };
-
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
-}
 
 int on_callback(DLG_cb_data_s *, void *client, void *call) {
   const auto *role = static_cast<const monitor_s::role_s *>(client);
@@ -144,42 +136,42 @@ void monitor_s::add_callback(int index, int reason, int role, int finder) {
 
 void monitor_s::build_items() {
   finders_.assign(static_cast<std::size_t>(source_->finder_count()), finder_items_s{});
-  add(item_of(MT_BEGIN_PROPERTY_PAGE, "Display States"));
-  label_item_ = add(item_of(MT_LABEL, ""));
+  add(kvui::mt::build::item(MT_BEGIN_PROPERTY_PAGE, "Display States"));
+  label_item_ = add(kvui::mt::build::item(MT_LABEL, ""));
   if (source_->has_find_field()) {
-    find_item_ = add(item_of(MT_STRING, "Find", find_text_));
+    find_item_ = add(kvui::mt::build::item(MT_STRING, "Find", find_text_));
     add_callback(find_item_, KVUI_VALUE_CHANGED_REASON, FIND, 0);
   }
-  states_item_ = add(item_of(MT_LIST_MULTIPLE_SELECT, "", &states_value_));
-  add(item_of(MT_END_PROPERTY_PAGE));
+  states_item_ = add(kvui::mt::build::item(MT_LIST_MULTIPLE_SELECT, "", &states_value_));
+  add(kvui::mt::build::item(MT_END_PROPERTY_PAGE));
 
-  terms_page_ = add(item_of(MT_BEGIN_PROPERTY_PAGE, "Find States on Button"));
-  name_item_ = add(item_of(MT_STRING, source_->name_label(), name_text_));
+  terms_page_ = add(kvui::mt::build::item(MT_BEGIN_PROPERTY_PAGE, "Find States on Button"));
+  name_item_ = add(kvui::mt::build::item(MT_STRING, source_->name_label(), name_text_));
   add_callback(name_item_, KVUI_ACTIVATE_REASON, NAME, 0);
-  terms_item_ = add(item_of(MT_LIST_MULTIPLE_SELECT, "", &terms_value_));
+  terms_item_ = add(kvui::mt::build::item(MT_LIST_MULTIPLE_SELECT, "", &terms_value_));
   add_callback(terms_item_, KVUI_VALUE_CHANGED_REASON, TERMS, 0);
-  add(item_of(MT_END_PROPERTY_PAGE));
+  add(kvui::mt::build::item(MT_END_PROPERTY_PAGE));
 
   for (int f = 0; f < source_->finder_count(); ++f) {
     finder_items_s &finder = finders_[static_cast<std::size_t>(f)];
-    finder.page = add(item_of(MT_BEGIN_PROPERTY_PAGE, source_->finder_title(f)));
-    finder.states = add(item_of(MT_LIST_SINGLE_SELECT, "", &finder.states_value));
+    finder.page = add(kvui::mt::build::item(MT_BEGIN_PROPERTY_PAGE, source_->finder_title(f)));
+    finder.states = add(kvui::mt::build::item(MT_LIST_SINGLE_SELECT, "", &finder.states_value));
     add_callback(finder.states, KVUI_VALUE_CHANGED_REASON, FINDER_STATE, f);
-    MT_item_s toggle = item_of(MT_TOGGLE_BUTTON, "Unset", &finder.toggle_value);
+    MT_item_s toggle = kvui::mt::build::item(MT_TOGGLE_BUTTON, "Unset", &finder.toggle_value);
     toggle.pixmap = UNSET_PICTURE;
     finder.toggle = add(toggle);
-    finder.names = add(item_of(MT_LIST_SINGLE_SELECT, "", &finder.names_value));
+    finder.names = add(kvui::mt::build::item(MT_LIST_SINGLE_SELECT, "", &finder.names_value));
     add_callback(finder.names, KVUI_VALUE_CHANGED_REASON, FINDER_NAME, f);
-    add(item_of(MT_END_PROPERTY_PAGE));
+    add(kvui::mt::build::item(MT_END_PROPERTY_PAGE));
   }
 
   roles_.push_back(std::make_unique<role_s>(role_s{this, PAGE_SWITCH, 0}));
-  MT_item_s page_switch = item_of(MT_PROPERTY_PAGE_SWITCH_CB);
+  MT_item_s page_switch = kvui::mt::build::item(MT_PROPERTY_PAGE_SWITCH_CB);
   page_switch.proc1 = on_callback;
   page_switch.data1 = roles_.back().get();
   add(page_switch);
   roles_.push_back(std::make_unique<role_s>(role_s{this, BACK, 0}));
-  MT_item_s back = item_of(MT_BACK);
+  MT_item_s back = kvui::mt::build::item(MT_BACK);
   back.proc1 = on_callback;
   back.data1 = roles_.back().get();
   add(back);

@@ -10,6 +10,7 @@
 #include <kvui/mt.h>
 #include <kvui/uico.h>
 #include "winlayer/graphics/aw2d.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace kvui::colour {
 
@@ -126,7 +127,7 @@ void end_inherit_context();
 void forget_inherit_context();
 
 // ---- Dialog items ----
-MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr, const char *pixmap = nullptr);
+using mt::build::item;
 // Gives the item one callback for `reason`.
 void on(MT_item_s &it, int reason, KVUI_cb_fn_t callback);
 

@@ -103,15 +103,19 @@ void *build_full() {
   items[F_RGB] = item(MT_LABEL, "RGB Value");
   items[F_NUMBER] = item(MT_INTEGER, "Number", &s.number);
   on(items[F_NUMBER], KVUI_ACTIVATE_REASON, on_number);
-  items[F_INHERIT] = item(MT_TOGGLE_BUTTON, "Inherit From Object", &s.inherit, "inherit_color_from_object_lc.bmp");
+  items[F_INHERIT] = item(MT_TOGGLE_BUTTON, "Inherit From Object", &s.inherit);
+  items[F_INHERIT].pixmap = "inherit_color_from_object_lc.bmp";
   on(items[F_INHERIT], KVUI_VALUE_CHANGED_REASON, on_inherit);
-  items[F_DESELECT] = item(MT_ACTION_BUTTON, "Deselect All Colors", nullptr, "deselect_all_colors_lc.bmp");
+  items[F_DESELECT] = item(MT_ACTION_BUTTON, "Deselect All Colors", nullptr);
+  items[F_DESELECT].pixmap = "deselect_all_colors_lc.bmp";
   on(items[F_DESELECT], KVUI_ACTIVATE_REASON, on_deselect_all);
-  items[F_SELECT] = item(MT_ACTION_BUTTON, "Select All Colors", nullptr, "select_all_colors_lc.bmp");
+  items[F_SELECT] = item(MT_ACTION_BUTTON, "Select All Colors", nullptr);
+  items[F_SELECT].pixmap = "select_all_colors_lc.bmp";
   on(items[F_SELECT], KVUI_ACTIVATE_REASON, on_select_all);
   items[F_NAME] = item(MT_STRING, "Color Name", s.name);
   on(items[F_NAME], KVUI_ACTIVATE_REASON, on_name);
-  items[F_BACKGROUND] = item(MT_TOGGLE_BUTTON, "Select Background as color", &s.background, "user_image_sc.bmp");
+  items[F_BACKGROUND] = item(MT_TOGGLE_BUTTON, "Select Background as color", &s.background);
+  items[F_BACKGROUND].pixmap = "user_image_sc.bmp";
   on(items[F_BACKGROUND], KVUI_VALUE_CHANGED_REASON, on_background);
   items[F_OK_BUTTON] = item(MT_ACTION_BUTTON, "OK");
   on(items[F_OK_BUTTON], KVUI_ACTIVATE_REASON, on_ok);
@@ -148,16 +152,6 @@ void set_text(void *face, int item, const std::string &text) {
 }
 
 } // namespace
-
-MT_item_s item(MT_TYPE type, const char *label, void *data, const char *pixmap) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  it.pixmap = pixmap;
-  return it;
-}
 
 void on(MT_item_s &it, int reason, KVUI_cb_fn_t callback) {
   const KVUI_cb_list_s list[] = {{reason, callback, nullptr, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};

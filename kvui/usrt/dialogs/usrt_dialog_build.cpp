@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 #include "kvui/usrt/dialogs/usrt_dialogs_internal.h"
 #include "kvui/usrt/usrt_internal.h"
 #include <kvui/mb.h>
@@ -99,10 +100,7 @@ private:
     if (static_cast<int>(items_.size()) >= room_ && kvui::checking())
       raise_internal(kvui::format(OVERWRITE, static_cast<int>(items_.size()) + 1, room_));
     MT_item_s &item = items_.emplace_back();
-    MT_initialize_item(&item);
-    item.type = type;
-    item.label = label;
-    item.data = data;
+    item = kvui::mt::build::item(type, label, data);
     return item;
   }
 

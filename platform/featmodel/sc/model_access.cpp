@@ -32,7 +32,7 @@ int type_of(SC_tag_t tag, int *subtype) {
 
 bool solid_of_subtype(SC_tag_t tag, int want) {
   int subtype = 0;
-  return tag != 0 && type_of(tag, &subtype) == SOLID_TYPE && subtype == want;
+  return tag != 0 && type_of(tag, &subtype) == RM_SOLID_TYPE && subtype == want;
 }
 
 SC_tag_t prototype(SC_tag_t tag) {

@@ -10,6 +10,7 @@
 
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sorting.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace scm {
 
@@ -35,7 +36,7 @@ struct rule_s {
 int collect(int kind, const QJ_SC_input_data_s *input, bool flag, std::vector<SC_tag_t> *out);
 
 // ---- The model's topology in model tags (prototypes for occurrences) ----
-constexpr int SOLID_TYPE = 70, BODY_SUBTYPE = 0, FACE_SUBTYPE = 2, EDGE_SUBTYPE = 3;
+constexpr int BODY_SUBTYPE = 0, FACE_SUBTYPE = 2, EDGE_SUBTYPE = 3;
 constexpr int POINT_TYPE = 2, FEATURE_TYPE = 205;
 bool is_face(SC_tag_t tag);
 bool is_edge(SC_tag_t tag);

@@ -13,11 +13,11 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/body_facets.h"
 #include "modeldoc/geometry/solid_bodies.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 
 namespace {
 
-constexpr int TYPE_SOLID = 70;
 constexpr int SUBTYPE_FACE = 2;
 constexpr int SURFACE_WIREFRAME = 0;
 
@@ -213,7 +213,7 @@ LOD_DRAW_tag_t OCC_ask_part_of_occurrence(LOD_DRAW_tag_t object) {
 LOD_DRAW_tag_t OCC_get_body_of_face_or_edge(LOD_DRAW_tag_t face_or_edge) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(face_or_edge, &type, &subtype);
-  if (type != TYPE_SOLID)
+  if (type != RM_SOLID_TYPE)
     return 0;
   const bool occurrence = OCC_is_occurrence(face_or_edge);
   const LOD_DRAW_tag_t prototype = occurrence ? OCC_ask_prototype(face_or_edge) : face_or_edge;

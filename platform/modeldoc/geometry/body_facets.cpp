@@ -14,10 +14,10 @@
 #include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/geometry/occurrence_placement.h"
 #include "modeldoc/geometry/solid_bodies.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace {
 
-constexpr int TYPE_SOLID = 70;
 constexpr int SUBTYPE_BODY = 0;
 constexpr double FLAT = 1e-12; // cross products this small are no turn
 
@@ -69,7 +69,7 @@ void body_deleted(MODEL_tag_t object) { forget(object); }
 bool is_solid_body(MODEL_tag_t object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  return type == TYPE_SOLID && subtype == SUBTYPE_BODY;
+  return type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY;
 }
 
 // The body whose loops give an object's faces: its prototype for an

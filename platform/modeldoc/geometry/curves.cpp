@@ -9,12 +9,13 @@
 #include "geometry/geometry_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/geometry/solid_bodies.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace {
 
 constexpr double PLANE_TOLERANCE = 1e-6;
 constexpr int CONIC_ELLIPSE = 2;
-constexpr int SOLID = 70, SOLID_EDGE = 3;
+constexpr int SOLID_EDGE = 3;
 
 struct curve_s {
   double start[3], end[3];
@@ -111,7 +112,7 @@ bool curve_of(MODEL_tag_t tag, curve_s *out) {
     out->parameters[1] = g->conic[1];
     return true;
   }
-  if (type == SOLID && subtype == SOLID_EDGE)
+  if (type == RM_SOLID_TYPE && subtype == SOLID_EDGE)
     if (const std::array<double, 6> *run = body_edge_ends(tag)) {
       for (int i = 0; i < 3; ++i) {
         out->start[i] = (*run)[i];
@@ -228,7 +229,7 @@ void map11(const double model[3], double out[3]) { copy3(model, out); }
 int PX_edge_ask_type(MODEL_tag_t edge) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(edge, &type, &subtype);
-  return type == SOLID && subtype == SOLID_EDGE ? ES_solid_read_entity_form(edge) : 0;
+  return type == RM_SOLID_TYPE && subtype == SOLID_EDGE ? ES_solid_read_entity_form(edge) : 0;
 }
 
 bool PX_curve_ask_centre(MODEL_tag_t edge, double centre[3]) {

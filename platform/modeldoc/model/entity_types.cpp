@@ -68,7 +68,7 @@ constexpr RM_entity_type_name_s ENTITY_TYPES[] = {
     {"RM_foreign_surface_data_type", 67},
     {"RM_occ_instance_type", 68},
     {"RM_occ_shadow_part_type", 69},
-    {"RM_solid_type", 70},
+    {"RM_solid_type", RM_SOLID_TYPE},
     {"RM_face_type", 71},
     {"RM_edge_type", 72},
     {"RM_solid_composite_type", 73},

@@ -39,6 +39,7 @@
 #include "modeldoc/model/proxy.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/files/text_file.h"
+#include "modeldoc/model/entity_types.h"
 
 #include <algorithm>
 #include <array>
@@ -1902,7 +1903,7 @@ bool SKET_good_to_sweep(MODEL_tag_t curve) {
 
 MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge) {
   const object_s *o = find(face_or_edge);
-  return o != nullptr && o->type == 70 && (o->subtype == 2 || o->subtype == 3) ? o->more->body : 0;
+  return o != nullptr && o->type == RM_SOLID_TYPE && (o->subtype == 2 || o->subtype == 3) ? o->more->body : 0;
 }
 
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face) {

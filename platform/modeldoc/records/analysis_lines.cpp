@@ -2,6 +2,7 @@
 // word, each line checked as it is read, what they name checked once the
 // whole file is read.
 #include "analysis_lines_internal.h"
+#include "modeldoc/model/entity_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,6 @@ constexpr int MESH_TYPE = 232;
 constexpr int COMPOSITE_TYPE = 146;
 constexpr int COMPOSITE_FACE = 2;
 constexpr int COMPOSITE_EDGE = 3;
-constexpr int SOLID_TYPE = 70;
 
 bool numbers(std::string_view text, std::vector<double> *out) {
   while (out->size() < MOST_LIST) {
@@ -312,7 +312,7 @@ std::string check(const store_s &store, const type_fn &type_of) {
     const std::string who = (face ? "compface " : "compedge ") + std::to_string(tag);
     if (!is(tag, COMPOSITE_TYPE, face ? COMPOSITE_FACE : COMPOSITE_EDGE))
       return at(tag, who + (face ? ": no composite face (type 146, subtype 2)" : ": no composite edge (type 146, subtype 3)"));
-    if (face && !is(c.body, SOLID_TYPE, -1))
+    if (face && !is(c.body, RM_SOLID_TYPE, -1))
       return at(tag, who + ": no body " + std::to_string(c.body));
     for (MODEL_tag_t b : c.bases)
       if (!exists(b))

@@ -5,13 +5,13 @@
 #include <charconv>
 
 #include "drawing_curves_internal.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "reader_words.h"
 
 namespace dcurves {
 namespace {
 
-constexpr int SOLID_TYPE = 70;
 constexpr int BODY_SUBTYPE = 0;
 constexpr int FACE_SUBTYPE = 2;
 constexpr int EDGE_SUBTYPE = 3;
@@ -91,7 +91,7 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
       return false;
     if (k.proto != 0 && !lookup(k.proto, &k))
       return false;
-    return k.type == SOLID_TYPE && k.subtype == subtype;
+    return k.type == RM_SOLID_TYPE && k.subtype == subtype;
   };
   for (const auto &[tag, curve] : store.curves) {
     object_kind_s k{};

@@ -1,6 +1,7 @@
 // The body lines of a model file: bodies, the loops of their planar and
 // cylindrical faces and the placements of body occurrences, checked as a
 // modelling kernel would check a body before taking it.
+#include "modeldoc/model/entity_types.h"
 #include "solid_lines_internal.h"
 #include "reader_words.h"
 
@@ -15,7 +16,6 @@
 namespace solids {
 namespace {
 
-constexpr int SOLID_TYPE = 70;
 constexpr int FEATURE_TYPE = 205;
 constexpr int MANUFACTURING_FEATURE_TYPE = 111;
 constexpr int BODY_SUBTYPE = 0;
@@ -395,7 +395,7 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
 std::string check(const store_s &store, const lookup_fn &lookup) {
   auto is = [&](std::uint32_t tag, int subtype) {
     object_kind_s k{};
-    return lookup(tag, &k) && k.type == SOLID_TYPE && k.subtype == subtype && k.proto == 0;
+    return lookup(tag, &k) && k.type == RM_SOLID_TYPE && k.subtype == subtype && k.proto == 0;
   };
   for (const auto &[tag, body] : store.bodies)
     if (!is(tag, BODY_SUBTYPE))

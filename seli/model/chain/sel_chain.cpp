@@ -5,6 +5,7 @@
 #include "numerics/mtx.h"
 #include "basesvc/errors/error.h"
 #include "modeldoc/display/facet_views.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "pickgeom/udo_filters.h"
@@ -41,7 +42,7 @@ test_data_s *cache_of(KVUI_selection_s *ctx) { return static_cast<test_data_s *>
 
 void ask_triple(tag_t object, int triple[3]) {
   SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-  triple[2] = triple[0] == 70 && (triple[1] == 2 || triple[1] == 3)
+  triple[2] = triple[0] == RM_SOLID_TYPE && (triple[1] == 2 || triple[1] == 3)
                   ? ES_solid_read_entity_form(object)
                   : 0;
 }
@@ -96,7 +97,6 @@ bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const
                             const int triple[3]);
 
 constexpr int GROUP = 15;
-constexpr int SOLID = 70;
 constexpr int SOLID_BODY = 0, SOLID_FACE = 2, SOLID_EDGE = 3;
 constexpr int FACET_FACE_CODES[] = {16, 17};
 
@@ -125,7 +125,7 @@ bool shown_in_view(tag_t object, int view) {
 // Whether the object can be seen in the view: a solid's faces and edges
 // by what hides them, a group by its members; anything else is visible.
 bool SEL__solid_visible(KVUI_selection_s *ctx, int view, const int triple[3], tag_t object) {
-  if (triple[0] != SOLID) {
+  if (triple[0] != RM_SOLID_TYPE) {
     if (triple[0] != GROUP)
       return true;
     group_look_s look{ctx, view};
@@ -181,7 +181,7 @@ bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const
     // Visibility decides for solids and groups; for anything else it adds
     // nothing, so that an object the view does not show stays unshown.
     const bool visibility_decides =
-        checks[0] && !flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == SOLID || type == GROUP);
+        checks[0] && !flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == RM_SOLID_TYPE || type == GROUP);
     if (visibility_decides ? !SEL__solid_visible(ctx, view, triple, object) : !SEL__is_displayed(ctx, object, view))
       return false;
   }
@@ -237,10 +237,10 @@ int SEL__filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s
       *object = replacement;
       ask_triple(replacement, triple);
       SEL_initialize_selected_object(&ctx->candidate, replacement, triple[0], triple[1]);
-      solid_from_filter = triple[0] == 70;
+      solid_from_filter = triple[0] == RM_SOLID_TYPE;
     }
   }
-  const bool solid_skipped = triple[0] == 70 && triple[1] != 2 && triple[1] != 3;
+  const bool solid_skipped = triple[0] == RM_SOLID_TYPE && triple[1] != 2 && triple[1] != 3;
   if (solid_skipped && !solids && !solid_from_filter)
     return 1;
   if (!SEL__filter(ctx, object, triple))
@@ -384,7 +384,7 @@ int SEL__test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3]
       const bool listed = on_selected_list(ctx, component);
       const bool ok = listed ? option(ctx, SEL_OPT_HILITED_OK | SEL_OPT_DESELECT)
                              : !option(ctx, SEL_OPT_DESELECT);
-      const bool solid = triple[0] == 70;
+      const bool solid = triple[0] == RM_SOLID_TYPE;
       if (ok && take(component)) {
         if (solid)
           set_flag(ctx, SEL_FLAG_SOLID_PROMOTED, true);
@@ -397,7 +397,7 @@ int SEL__test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3]
     if (!GROUP_is_member_of_some_group(member))
       member = ES_find_sketch_of_member(member);
     const tag_t group = GROUP_ask_first_owning_group(member);
-    const bool solid = triple[0] == 70;
+    const bool solid = triple[0] == RM_SOLID_TYPE;
     if (group != NULL_TAG && displayed && highlight_rule(ctx, group) && take(group)) {
       if (solid)
         set_flag(ctx, SEL_FLAG_SOLID_PROMOTED, true);
@@ -458,7 +458,7 @@ int SEL__ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], 
                       bool *promoted) {
   bool tests[3] = {true, false, (opts & SEL__OPT_TRAVERSE_BYPASS) != 0};
   bool checks[3] = {true, true, true};
-  const bool solid = triple[0] == 70;
+  const bool solid = triple[0] == RM_SOLID_TYPE;
   if (solid) {
     tests[0] = false;
     checks[0] = false;
@@ -654,7 +654,7 @@ int SEL__test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
     int triple[3];
     ask_triple(*result, triple);
     const bool curve = triple[0] == 3 || triple[0] == 5 || triple[0] == 6 || triple[0] == 9;
-    const bool edge = triple[0] == 70 && triple[1] == 3;
+    const bool edge = triple[0] == RM_SOLID_TYPE && triple[1] == 3;
     if (!curve && !edge)
       return 0;
   }

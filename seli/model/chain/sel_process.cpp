@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
@@ -128,7 +129,7 @@ bool collect_owned(MODEL_tag_t object, void *data) {
 bool udo_part_passes(KVUI_selection_s *ctx, tag_t object) {
   int triple[3] = {0, 0, 0};
   SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-  if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+  if (triple[0] == RM_SOLID_TYPE && (triple[1] == 2 || triple[1] == 3))
     triple[2] = ES_solid_read_entity_form(object);
   const bool tests[3] = {true, true, false};
   tag_t tested = object;

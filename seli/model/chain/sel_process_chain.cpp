@@ -7,6 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
@@ -121,7 +122,7 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
   } else {
     int end_type = 0, end_subtype = 0;
     SEL_ask_entity_type_and_subtype(end, &end_type, &end_subtype);
-    if (end != NULL_TAG && !(end_type == 70 && end_subtype == 3)) {
+    if (end != NULL_TAG && !(end_type == RM_SOLID_TYPE && end_subtype == 3)) {
       trace("Chaining is not available #4");
       return CHAIN_NOT_AVAILABLE;
     }

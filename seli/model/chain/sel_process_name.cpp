@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basesvc/memory/sm.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
@@ -25,7 +26,7 @@ bool consider(MODEL_tag_t object, void *data) {
   auto *w = static_cast<walk_s *>(data);
   int triple[3] = {0, 0, 0};
   SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-  if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+  if (triple[0] == RM_SOLID_TYPE && (triple[1] == 2 || triple[1] == 3))
     triple[2] = ES_solid_read_entity_form(object);
   if (!SEL_test_type_full(object, &w->ctx->filter, triple))
     return false;
@@ -97,8 +98,8 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
         continue;
       int triple[3] = {0, 0, 0};
       SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-      const bool solid_edge = triple[0] == 70 && triple[1] == 3;
-      if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+      const bool solid_edge = triple[0] == RM_SOLID_TYPE && triple[1] == 3;
+      if (triple[0] == RM_SOLID_TYPE && (triple[1] == 2 || triple[1] == 3))
         triple[2] = ES_solid_read_entity_form(object);
       tag_t shown = object;
       bool visible = SEL_ask_name_selectable(&shown, triple, ctx);

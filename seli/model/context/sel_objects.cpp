@@ -5,6 +5,7 @@
 
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
+#include "modeldoc/model/entity_types.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void SEL_initialize_selected_object_full(SEL_selected_object_s *object, tag_t ta
   SEL_initialize_selected_object(object, tag, type, subtype);
   if (object == nullptr)
     return;
-  if (type == 70)
+  if (type == RM_SOLID_TYPE)
     object->omtype = static_cast<std::int16_t>(ES_solid_read_entity_form(tag));
   else if (!SEL_is_rm_object(tag))
     object->omtype = static_cast<std::int16_t>(SEL_ask_nonrm_type(tag));

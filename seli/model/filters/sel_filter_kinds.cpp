@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basesvc/errors/error.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "modeltools/color.h"
 #include "seli/model/sel_internal.h"
@@ -84,7 +85,7 @@ void SEL_enable_all_faces(SEL_filter_s *f, bool clear) {
 void SEL_disable_all_faces(SEL_filter_s *f) {
   no_codes(f, {72, 109});
   if (!code_bit(*f, 71) && !code_bit(*f, 73))
-    no_type_bit(f, 70);
+    no_type_bit(f, RM_SOLID_TYPE);
   for (int c = 20; c <= 31; ++c)
     no_classes(f, {c});
 }
@@ -102,7 +103,7 @@ void SEL_enable_all_edges(SEL_filter_s *f, bool clear) {
 void SEL_disable_all_edges(SEL_filter_s *f) {
   no_codes(f, {73, 110});
   if (!code_bit(*f, 71) && !code_bit(*f, 72))
-    no_type_bit(f, 70);
+    no_type_bit(f, RM_SOLID_TYPE);
   for (int c = 1; c <= 9; ++c)
     no_classes(f, {c});
 }
@@ -111,7 +112,7 @@ void SEL_enable_all_wires_and_edges(SEL_filter_s *f, bool clear) {
   SEL_enable_all_edges(f, false);
 }
 void SEL_enable_all_bodies(SEL_filter_s *f, bool clear) {
-  const SEL_filter_triple_s triple = fem() ? SEL_filter_triple_s{31, 12, 0} : SEL_filter_triple_s{70, 0, 36};
+  const SEL_filter_triple_s triple = fem() ? SEL_filter_triple_s{31, 12, 0} : SEL_filter_triple_s{RM_SOLID_TYPE, 0, 36};
   SEL_enable_filter_triples(f, 1, &triple, clear);
 }
 void SEL_enable_all_dual_types(SEL_filter_s *f) { types(f, {134, 197, 196}); }
@@ -175,8 +176,8 @@ void enable_triple(SEL_filter_s *f, const SEL_filter_triple_s &t) {
       raw_class(f, feature, true);
     return;
   }
-  if (t.type == 70) {
-    raw_type(f, 70, true);
+  if (t.type == RM_SOLID_TYPE) {
+    raw_type(f, RM_SOLID_TYPE, true);
     switch (feature) {
     case 0: codes(f, {71}); return;
     case 1: SEL_enable_all_edges(f, false); return;
@@ -256,13 +257,13 @@ void disable_triple(SEL_filter_s *f, const SEL_filter_triple_s &t) {
       raw_class(f, feature, false);
     return;
   }
-  if (t.type == 70) {
+  if (t.type == RM_SOLID_TYPE) {
     if (feature == 0) {
       raw_code(f, 71, false);
       raw_class(f, 35, false);
       raw_class(f, 36, false);
       if (!code_bit(*f, 72) && !code_bit(*f, 73))
-        raw_type(f, 70, false);
+        raw_type(f, RM_SOLID_TYPE, false);
     } else if (feature == 10) {
       SEL_disable_all_wires(f);
       SEL_disable_all_edges(f);
@@ -446,7 +447,7 @@ int SEL_test_type(const SEL_filter_s *f, const int triple[3], const bool tests[3
   const int type = triple[0], subtype = triple[1], form = triple[2];
   if (!type_bit(*f, type)) {
     const bool through_features =
-        tests[2] && type == 70 &&
+        tests[2] && type == RM_SOLID_TYPE &&
         (type_bit(*f, 205) || type_bit(*f, 202) || type_bit(*f, 200) || type_bit(*f, 232) ||
          type_bit(*f, 111) ||
          (type_bit(*f, 146) && (code_bit(*f, 86) || code_bit(*f, 87) || code_bit(*f, 88))));
@@ -510,7 +511,7 @@ int SEL_test_type_full(tag_t tag, const SEL_filter_s *f, const int triple[3]) {
   const bool tests[3] = {true, true, false};
   if (!SEL_test_type(f, triple, tests))
     return 0;
-  if (triple[0] == 70 && triple[1] == 0) {
+  if (triple[0] == RM_SOLID_TYPE && triple[1] == 0) {
     // A body's form says sheet (35) or solid (36); solid when unknown.
     const bool sheet = ES_solid_read_entity_form(tag) == 35;
     return sheet ? class_bit(*f, 35) : class_bit(*f, 36);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datakeep/lm.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_scratch.h"
 #include "seli/model/sel_internal.h"
@@ -59,7 +60,7 @@ void SEL_add_motion_link_geom_to_list(SEL_list_s *list) {
 }
 
 void SEL_add_thread_members_to_list(SEL_list_s *list) {
-  for (tag_t body : owners_in(list, 70, 0)) {
+  for (tag_t body : owners_in(list, RM_SOLID_TYPE, 0)) {
     const std::vector<MODEL_tag_t> arcs = THD_ask_thread_arcs_of_body(body);
     if (arcs.empty())
       continue;

@@ -2,13 +2,14 @@
 // newer marks of two look-alike candidates.
 #include <string>
 
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "seli/model/messages/sel_messages_internal.h"
 #include <kvui/sel_msg.h>
 
 namespace {
 
-constexpr int UDO_TYPE = 191, SKETCH_TYPE = 134, SOLID_TYPE = 70;
+constexpr int UDO_TYPE = 191, SKETCH_TYPE = 134;
 
 std::string mark(const char *text) { return text == nullptr ? "" : std::string(" (") + text + ")"; }
 
@@ -45,7 +46,7 @@ char *SEL_create_presel_msg(const SEL_selected_object_s *object, int age, bool w
   }
   if (note == nullptr &&
       (sel::is_curve(object->type) ||
-       (object->type == SOLID_TYPE && (object->subtype == 2 || object->subtype == 3)))) {
+       (object->type == RM_SOLID_TYPE && (object->subtype == 2 || object->subtype == 3)))) {
     const std::string owner = sel::owner_name(tag);
     if (!owner.empty())
       text += " of " + owner;
@@ -67,7 +68,7 @@ void SEL_ask_ages_for_confirmation(const SEL_selected_object_s objects[2], int a
       return;
   } else {
     for (const SEL_selected_object_s *o : {&a, &b})
-      if (o->type != SOLID_TYPE || o->subtype != 0)
+      if (o->type != RM_SOLID_TYPE || o->subtype != 0)
         return;
   }
   tag_t file_a = NULL_TAG, file_b = NULL_TAG;

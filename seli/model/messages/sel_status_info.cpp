@@ -7,6 +7,7 @@
 #include "modeldoc/model/model.h"
 #include "rendersvc/stub.h"
 #include "commonkit/stub.h"
+#include "modeldoc/model/entity_types.h"
 #include "seli/model/messages/sel_messages_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/macro.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int SOLID_TYPE = 70;
 constexpr int GESTURE_SELECT_RECT_BIT = 5;
 constexpr int SEL_OPTION_NO_STATUS_BIT = 0;
 
@@ -94,7 +94,7 @@ void SEL_output_status_info(KVUI_selection_s *context, int previous_count) {
     break;
   case SELECT_CHAIN:
     text = std::to_string(count - previous_count) +
-           (context->candidate.type == SOLID_TYPE ? " edges" : " curves") + " chained - total " +
+           (context->candidate.type == RM_SOLID_TYPE ? " edges" : " curves") + " chained - total " +
            std::to_string(count);
     break;
   default: clear_status(); return;

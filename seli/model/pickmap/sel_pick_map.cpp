@@ -35,6 +35,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/sel_pick_internal.h"
@@ -435,7 +436,6 @@ SEL_idmap_cell_s *cell_for(SEL_idmap_cell_s *from, const double box[4]) {
   return cell;
 }
 
-constexpr int TYPE_SOLID = 70;
 constexpr int SUBTYPE_BODY = 0;
 constexpr int TYPE_FACET_OBJECT = 25;
 constexpr int SUBTYPE_FACET_OBJECT = 41;
@@ -443,7 +443,7 @@ constexpr int SUBTYPE_FACET_OBJECT = 41;
 bool reaches_body(tag_t tag) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(tag, &type, &subtype);
-  return (type == TYPE_SOLID && subtype == SUBTYPE_BODY) ||
+  return (type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY) ||
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 

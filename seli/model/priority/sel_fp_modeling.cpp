@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 #include "seli/model/priority/sel_fp_internal.h"
@@ -15,7 +16,6 @@
 namespace sel::fp {
 namespace {
 
-constexpr int TYPE_SOLID = 70;
 constexpr int SUBTYPE_FACE = 2;
 constexpr int SUBTYPE_EDGE = 3;
 constexpr int TYPE_SKETCH = 134;
@@ -39,8 +39,8 @@ bool in_active_sketch(const SEL_selected_object_s &o) {
   return active != 0 && (o.eid == active || OCC_ask_prototype(o.eid) == active);
 }
 
-bool is_face(const SEL_selected_object_s &o) { return o.type == TYPE_SOLID && o.subtype == SUBTYPE_FACE; }
-bool is_edge(const SEL_selected_object_s &o) { return o.type == TYPE_SOLID && o.subtype == SUBTYPE_EDGE; }
+bool is_face(const SEL_selected_object_s &o) { return o.type == RM_SOLID_TYPE && o.subtype == SUBTYPE_FACE; }
+bool is_edge(const SEL_selected_object_s &o) { return o.type == RM_SOLID_TYPE && o.subtype == SUBTYPE_EDGE; }
 
 // Moves the element at `from` so that it stands at `to` (to <= from).
 void move_back(std::vector<int> &order, std::size_t from, std::size_t to) {

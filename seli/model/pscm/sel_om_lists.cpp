@@ -19,6 +19,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
 #include "basesvc/memory/om.h"
+#include "modeldoc/model/entity_types.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_hilite.h>
@@ -353,7 +354,7 @@ namespace {
 bool passes_check(SEL_selected_object_s *record) {
   if (!RM_is_rm_object(record->eid))
     return true;
-  if (record->type == 70 && (record->subtype == 2 || record->subtype == 3))
+  if (record->type == RM_SOLID_TYPE && (record->subtype == 2 || record->subtype == 3))
     record->omtype = static_cast<std::int16_t>(ES_solid_read_entity_form(record->eid));
   // Listed objects are highlighted and on the list already: those tests
   // would refuse every one of them.

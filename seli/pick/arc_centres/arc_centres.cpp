@@ -21,6 +21,7 @@
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "seli/pick/sel_pick_internal.h"
+#include "modeldoc/model/entity_types.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/git.h>
 #include <kvui/macro.h>
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr int CIRCLE = 5, CONIC = 6, ELLIPSE = 2;
-constexpr int SOLID = 70, SOLID_EDGE = 3;
+constexpr int SOLID_EDGE = 3;
 constexpr int CENTRE_MARKER = 11, ANCHOR_MARKER = 52;
 constexpr int SUB_SELECT_CENTRES_TAKEN_BACK = 1;
 // What the display keeps of a box: beyond these it clamps, within the
@@ -73,7 +74,7 @@ shows what_shows(tag_t object, int type, int subtype) {
       return shows::anchor;
     return subtype == ELLIPSE ? shows::centre : shows::nothing;
   }
-  if (type == SOLID && subtype == SOLID_EDGE) {
+  if (type == RM_SOLID_TYPE && subtype == SOLID_EDGE) {
     const int form = PX_edge_ask_type(object);
     return form == PX_EDGE_CIRCULAR || form == PX_EDGE_ELLIPTICAL ? shows::centre : shows::nothing;
   }
@@ -180,7 +181,7 @@ void remove_edge_from_iif(const entry_s &entry) {
 }
 
 void SEL__show_arc_center(tag_t object, KVUI_selection_s *context, int subtype, int type) {
-  const bool is_edge = type == SOLID && subtype == SOLID_EDGE;
+  const bool is_edge = type == RM_SOLID_TYPE && subtype == SOLID_EDGE;
   if (s.callback_pending) {
     DSS_REFRSH_register_callback(refresh_callback, nullptr);
     s.callback_pending = false;

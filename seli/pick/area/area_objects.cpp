@@ -9,6 +9,7 @@
 #include "commonkit/rtenv.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "pickgeom/area_tests.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace kvui::area;
 
 constexpr int TYPE_POINT = 2, TYPE_LINE = 3, TYPE_GROUP = 15, TYPE_CONTAINER = 31, TYPE_CONTAINER_2 = 232;
-constexpr int TYPE_COMPONENT = 63, TYPE_SOLID = 70, TYPE_SKETCH = 134, TYPE_UDO = 191;
+constexpr int TYPE_COMPONENT = 63, TYPE_SKETCH = 134, TYPE_UDO = 191;
 constexpr int SUBTYPE_BODY = 0, SUBTYPE_FACE = 2, SUBTYPE_EDGE = 3;
 // The candidate test's options: a container object is tested as a point
 // pick's candidate, an object a container reports as an area's.
@@ -101,7 +102,7 @@ template <typename Fn> auto with_verdict(SEL__pick_s *pick, tag_t object, Fn fn)
 }
 
 bool filter_takes(SEL__pick_s *pick, int subtype, int form, bool forms) {
-  const int triple[3] = {TYPE_SOLID, subtype, form};
+  const int triple[3] = {RM_SOLID_TYPE, subtype, form};
   const bool tests[3] = {true, forms, false};
   return SEL_test_type(&pick->context->filter, triple, tests) == 1;
 }
@@ -204,7 +205,7 @@ std::vector<tag_t> pieces_of(tag_t body, int adjacency) {
 bool body_rule(SEL__pick_s *pick, tag_t object, tag_t true_object, bool deselect) {
   int type = 0, subtype = 0;
   type_of(true_object, &type, &subtype);
-  if (type != TYPE_SOLID || subtype != SUBTYPE_BODY || !depth_ok(pick, true_object))
+  if (type != RM_SOLID_TYPE || subtype != SUBTYPE_BODY || !depth_ok(pick, true_object))
     return false;
   bool done = false;
   if (filter_takes(pick, SUBTYPE_BODY, 0, false)) {
@@ -339,7 +340,7 @@ bool SEL__area_object_test(SEL__pick_s *pick, tag_t object) {
   type_of(object, &type, &subtype);
   if (pick->code != SEL_BOUNDS_INSIDE) {
     const bool passes = type == TYPE_LINE && is_rectangle(pick) ? SEL__line_test(object, pick) == 1
-                        : type == TYPE_SOLID                     ? area_test(pick, object, SUBTYPE_BODY)
+                        : type == RM_SOLID_TYPE                 ? area_test(pick, object, SUBTYPE_BODY)
                                                                  : box_test(pick, object, type);
     if (!passes)
       return false;
@@ -377,7 +378,7 @@ bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
     return listed(pick, object) == nullptr && SEL__area_object_test(pick, object) && add(pick, object);
   case TYPE_SKETCH:
     return listed(pick, object) == nullptr && SEL__area_release_select_sketch(pick, object);
-  case TYPE_SOLID:
+  case RM_SOLID_TYPE:
     if (subtype == SUBTYPE_EDGE) {
       kvui::note_checking("SEL__poly_add_to_list:  ignoring an edge");
       return false;
@@ -430,7 +431,7 @@ bool SEL__poly_remove_from_list(SEL__pick_s *pick, tag_t object, tag_t true_obje
     return SEL__area_object_test(pick, object) && remove(pick, object);
   case TYPE_SKETCH:
     return remove(pick, object);
-  case TYPE_SOLID:
+  case RM_SOLID_TYPE:
     if (subtype == SUBTYPE_EDGE) {
       kvui::note_checking("SEL__poly_remove_from_list:  ignoring an edge");
       return false;

@@ -5,15 +5,16 @@
 #include "modeldoc/geometry/curves.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/sel_pick_internal.h"
+#include "modeldoc/model/entity_types.h"
 #include <kvui/sel_pick.h>
 
 namespace {
 
 constexpr int LINE = 3, ARC = 5, CONIC = 6, SPLINE = 9;
-constexpr int SOLID = 70, SOLID_EDGE = 3;
+constexpr int SOLID_EDGE = 3;
 constexpr int SOLID_EDGE_CODE = 73; // solid edges in a filter's subtype set
 
-bool is_solid_edge(int type, int subtype) { return type == SOLID && subtype == SOLID_EDGE; }
+bool is_solid_edge(int type, int subtype) { return type == RM_SOLID_TYPE && subtype == SOLID_EDGE; }
 
 } // namespace
 
@@ -32,11 +33,11 @@ int SEL_ask_chain_kind(const SEL_selected_object_s *object, int chain_type, bool
   case SEL_CHAIN_TYPE_CURVES:
     return SEL__is_chainable_curve(object) ? SEL_CHAIN_KIND_CURVE : SEL_CHAIN_KIND_NONE;
   case SEL_CHAIN_TYPE_EDGES:
-    if (object->type != SOLID)
+    if (object->type != RM_SOLID_TYPE)
       return SEL_CHAIN_KIND_NONE;
     break;
   case SEL_CHAIN_TYPE_ANY:
-    if (object->type != SOLID)
+    if (object->type != RM_SOLID_TYPE)
       return SEL__is_chainable_curve(object) ? SEL_CHAIN_KIND_CURVE : SEL_CHAIN_KIND_NONE;
     break;
   default:
@@ -54,7 +55,7 @@ bool SEL_filter_allows_chaining(const KVUI_selection_s *context) {
   for (int type : {LINE, ARC, CONIC, SPLINE})
     if (SEL__filter_type_bit(filter, type))
       return true;
-  return SEL__filter_type_bit(filter, SOLID) && SEL__filter_subtype_bit(filter, SOLID_EDGE_CODE);
+  return SEL__filter_type_bit(filter, RM_SOLID_TYPE) && SEL__filter_subtype_bit(filter, SOLID_EDGE_CODE);
 }
 
 bool SEL__chain_start_on_wcs(int method, tag_t curve) { return method == SEL_CHAIN_SIMPLE || em19(curve); }

@@ -9,6 +9,7 @@
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry/curves.h"
 #include "seli/model/sel_internal.h"
+#include "modeldoc/model/entity_types.h"
 #include "seli/pick/chain/chain_index.h"
 #include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr double SMALLEST_TOLERANCE = 0.01;
-constexpr int SOLID = 70, SPLINE = 9;
+constexpr int SPLINE = 9;
 constexpr int SOLID_EDGE_CODE = 73;
 constexpr int WIRE_TYPES[] = {3, 5, 6, 9};
 constexpr std::uint32_t SEARCH_GESTURE_MASK = 4;
@@ -33,7 +34,7 @@ void set_up_search_context(const KVUI_selection_s *caller, KVUI_selection_s *sea
   search->objView = caller->objView;
   SEL_clear_filter(&search->filter);
   const bool splines = SEL__filter_type_bit(&caller->filter, SPLINE);
-  const bool edges = SEL__filter_type_bit(&caller->filter, SOLID) &&
+  const bool edges = SEL__filter_type_bit(&caller->filter, RM_SOLID_TYPE) &&
                      SEL__filter_subtype_bit(&caller->filter, SOLID_EDGE_CODE);
   if (!(edges && !splines))
     SEL_enable_rm_types(&search->filter, static_cast<int>(std::size(WIRE_TYPES)), WIRE_TYPES);
@@ -76,7 +77,7 @@ int SEL__chain_curves(int method, double tolerance, const SEL_selected_object_s 
   step.previous = start_tag;
   step.view = view;
   step.method = method;
-  step.kind_preference = start->type == SOLID ? 2 : 1;
+  step.kind_preference = start->type == RM_SOLID_TYPE ? 2 : 1;
 
   KVUI_selection_s search_context;
   const bool edge_like = SEL_ask_chain_edge_like_curve(context);

@@ -9,6 +9,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry/curves.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "seli/model/sel_internal.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int SOLID = 70, SOLID_EDGE = 3;
+constexpr int SOLID_EDGE = 3;
 constexpr int EDGE_OM_TYPE = 1;
 constexpr int BAD_TRANSFORM = 930026;
 constexpr const char *BAD_TRANSFORM_TEXT = "Bad transform calculated for edge chaining.";
@@ -159,7 +160,7 @@ bool SEL__start_end_touches_next(const KVUI_selection_s *context, const edge_cha
 bool may_take(KVUI_selection_s *context, tag_t edge) {
   int type = 0, subtype = 0;
   SEL_ask_entity_type_and_subtype(edge, &type, &subtype);
-  if (type != SOLID || subtype != SOLID_EDGE || !SEL__edge_visible_in_any_view(edge))
+  if (type != RM_SOLID_TYPE || subtype != SOLID_EDGE || !SEL__edge_visible_in_any_view(edge))
     return false;
   tag_t result = edge;
   return SEL__test_candidate(edge, context, WALK_TEST, &result, nullptr) == 1;
@@ -184,7 +185,7 @@ void SEL__walk_edge_loop(KVUI_selection_s *context, edge_chain_s *chain) {
     tag_t member = edge;
     SEL_adjust_for_context_scope(context, edge, &member);
     SEL_selected_object_s record;
-    SEL_initialize_selected_object(&record, member, SOLID, SOLID_EDGE);
+    SEL_initialize_selected_object(&record, member, RM_SOLID_TYPE, SOLID_EDGE);
     record.omtype = EDGE_OM_TYPE;
     SEL_set_selected_object_as_single(&record, 0, true);
     SEL_add_to_list(&context->selected_list, &record);

@@ -14,6 +14,7 @@
 #include "modeldoc/geometry/curves.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/entity_types.h"
 #include "numerics/points.h"
 #include "seli/pick/sel_pick_internal.h"
 #include <kvui/git_context.h>
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::uint32_t CHAINING_MARK = 1u << 3; // the search context is chaining
-constexpr int SOLID = 70;
 constexpr double PREFERRED_KIND_BONUS = 1e-7;
 constexpr std::uint32_t FTN_GESTURE_MASK = 4;
 constexpr std::uint32_t FTN_DROPPED_OPTION = 1u << 8;
@@ -275,7 +275,7 @@ std::vector<SEL_selected_object_s> search_candidates(KVUI_selection_s *context, 
 }
 
 bool prefers(const SEL_selected_object_s &candidate, int preference) {
-  const bool edge = candidate.type == SOLID;
+  const bool edge = candidate.type == RM_SOLID_TYPE;
   return (preference == 1 && !edge) || (preference == 2 && edge);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "modeldoc/model/entity_types.h"
 #include "seli/pick/nearest/sel_nearest_work.h"
 
 // The walk's list function and cell test of a nearest search, the
@@ -32,7 +33,6 @@ inline constexpr int TYPE_FACET_DRAFTING = 25;
 inline constexpr int TYPE_DIMENSION = 26;
 inline constexpr int TYPE_GROUP = 15;
 inline constexpr int TYPE_COMPONENT = 63;
-inline constexpr int TYPE_SOLID = 70;
 inline constexpr int TYPE_SKETCH = 134;
 inline constexpr int TYPE_FACETTED_BODY = 139;
 inline constexpr int TYPE_DISPLAY_OBJECT = 149;

@@ -115,7 +115,7 @@ bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double d
   const int type = type_of(object, &subtype);
   SEL_selected_object_s record;
   SEL_initialize_selected_object(&record, object, type, subtype);
-  if (type == TYPE_SOLID)
+  if (type == RM_SOLID_TYPE)
     record.omtype = static_cast<std::int16_t>(ES_solid_read_entity_form(object));
   record.distanceSquared = distance;
   record.view = static_cast<std::int16_t>(view);
@@ -163,7 +163,7 @@ bool add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int ty
   const int object_type = type_of(object, &subtype);
   double point[3];
   absolute_point(pick, object, point);
-  if ((object_type == TYPE_FACETTED_BODY || object_type == TYPE_SOLID) && subtype == SUBTYPE_BODY) {
+  if ((object_type == TYPE_FACETTED_BODY || object_type == RM_SOLID_TYPE) && subtype == SUBTYPE_BODY) {
     // A body reached through the wire path waits in the shape chain for
     // the ordering of the solid step.
     int true_subtype = 0;
@@ -204,7 +204,7 @@ bool add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int ty
   }
   const bool wcs = wcs_check && GIT_check_wcs_interference(context, true_object, nullptr);
   if (!wcs || (flags & (SEL_OBJ_DRAG_ONLY | SEL_OBJ_DBCLICK_ONLY)) != 0) {
-    if (type == TYPE_SOLID)
+    if (type == RM_SOLID_TYPE)
       flags |= SOLID_BY_WIRE;
     SEL__add_to_confirm_wlist(context, true_object, distance, point, flags,
                          context->candidate.appl_data, pick->vseq, 0, work->list);
@@ -230,7 +230,7 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
     SEL_CON_mark_collected(object);
     return true;
   }
-  if (type != TYPE_SOLID)
+  if (type != RM_SOLID_TYPE)
     return add_wire_to_list(pick, object, true_object, type);
   if (subtype == SUBTYPE_EDGE) {
     // Circular edges stand in the pick maps at their centres.
@@ -345,7 +345,7 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
     context->candidate.int_flag = 0;
     context->candidate.tool_data = nullptr;
     SEL_filter_s &filter = context->filter;
-    if (SEL__filter_type_bit(&filter, TYPE_SOLID) && !in_subtype_set(context, CODE_SOLID_FEATURE) &&
+    if (SEL__filter_type_bit(&filter, RM_SOLID_TYPE) && !in_subtype_set(context, CODE_SOLID_FEATURE) &&
         !in_subtype_set(context, CODE_SOLID_FACE) && !in_subtype_set(context, CODE_SOLID_EDGE)) {
       const int body[] = {CODE_SOLID_BODY};
       SEL_enable_rm_subtypes(&filter, 1, body);

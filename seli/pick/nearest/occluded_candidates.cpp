@@ -49,7 +49,7 @@ struct test_s {
 };
 
 bool is_solid_edge(const SEL_selected_object_s &r) {
-  return r.type == TYPE_SOLID && r.subtype == SUBTYPE_EDGE;
+  return r.type == RM_SOLID_TYPE && r.subtype == SUBTYPE_EDGE;
 }
 
 bool SEL__is_occlusion_candidate(const SEL_selected_object_s &r) {
@@ -68,7 +68,7 @@ bool SEL__is_occlusion_candidate(const SEL_selected_object_s &r) {
 bool SEL__add_body_target(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  if (type == TYPE_SOLID && subtype == SUBTYPE_BODY && object == true_object)
+  if (type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY && object == true_object)
     SEL__add_solid_to_list(&static_cast<SEL__nearest_work_s *>(pick->list_data)->solids, pick, object,
                            true_object);
   return true;
@@ -95,7 +95,7 @@ bool pick_bodies(test_s *t, int view, const double at[3]) {
   GIT_init_context(&own, nullptr);
   own.type = GIT_GCB_SINGLE_SELECTION;
   const int faces[] = {CODE_SOLID_FACE};
-  const int solid[] = {TYPE_SOLID};
+  const int solid[] = {RM_SOLID_TYPE};
   SEL_enable_rm_types(&own.filter, 1, solid);
   SEL_enable_rm_subtypes(&own.filter, 1, faces);
   own.sel_options |= FIND_EXACT_FACES;

@@ -51,7 +51,7 @@ switches_s switches_of(const SEL_filter_s &f) {
   s.feature_2 = SEL__filter_type_bit(&f, TYPE_FEATURE) && SEL__filter_class_bit(&f, CLASS_FEATURE_KIND_2) &&
                 !s.sketch;
   s.component = SEL__filter_type_bit(&f, TYPE_COMPONENT);
-  s.body = SEL__filter_type_bit(&f, TYPE_SOLID);
+  s.body = SEL__filter_type_bit(&f, RM_SOLID_TYPE);
   return s;
 }
 

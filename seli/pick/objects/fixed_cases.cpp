@@ -9,6 +9,7 @@
 #include "modeldoc/model/patterns.h"
 #include "modeldoc/model/pick_records.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/entity_types.h"
 #include "seli/pick/objects/dist_dispatch.h"
 #include "seli/pick/objects/lod_pick.h"
 #include "seli/pick/sel_pick_internal.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int PATTERN_TYPE = 10;
-constexpr int SOLID_TYPE = 70;
 constexpr int SOLID_EDGE = 3;
 
 bool bounds_centre(SEL_dist_request_s *r) {
@@ -132,6 +132,6 @@ bool measure_solid(SEL_dist_request_s *r) {
 }
 
 const SEL__dist_case_registrar patterns{{PATTERN_TYPE}, SEL__dist_sq_to_pattern};
-const SEL__dist_case_registrar solids{{SOLID_TYPE}, measure_solid};
+const SEL__dist_case_registrar solids{{RM_SOLID_TYPE}, measure_solid};
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/entity_types.h"
 #include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include <kvui/dss_lod.h>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int SOLID = 70;
 constexpr int FACE = 2;
 constexpr int EDGE = 3;
 constexpr int BODY = 0;
@@ -59,7 +59,7 @@ bool passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
 
 void triple_of(tag_t object, int triple[3]) {
   SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
-  triple[2] = triple[0] == SOLID && (triple[1] == FACE || triple[1] == EDGE)
+  triple[2] = triple[0] == RM_SOLID_TYPE && (triple[1] == FACE || triple[1] == EDGE)
                   ? ES_solid_read_entity_form(object)
                   : 0;
 }
@@ -182,7 +182,7 @@ void SEL__select_bodies(KVUI_selection_s *context, SEL__data_t *data,
     tag_t object = body;
     if (!passes(context, body, &object))
       return;
-    const int triple[3] = {SOLID, BODY, 0};
+    const int triple[3] = {RM_SOLID_TYPE, BODY, 0};
     SEL__add_solid_candidate(object, data, context, hit.point, hit.distance, triple);
   });
 }
@@ -193,7 +193,7 @@ void SEL__select_routing_stock(KVUI_selection_s *context, SEL__data_t *data,
     tag_t object = body;
     if (!RTE_is_stock(body) || !passes(context, body, &object))
       return;
-    const int triple[3] = {SOLID, BODY, 0};
+    const int triple[3] = {RM_SOLID_TYPE, BODY, 0};
     SEL__add_solid_candidate(object, data, context, hit.point, 0, triple);
   });
 }

@@ -8,13 +8,13 @@
 #include "mxkernel/kernel.h"
 #include "numerics/mtx.h"
 #include "kvui/base/reports.h"
+#include "modeldoc/model/entity_types.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int SOLID = 70;
 constexpr int COMPONENT = 63;
 constexpr int BODY = 0;
 constexpr int FACE = 2;
@@ -34,7 +34,7 @@ std::uint64_t key_of(tag_t body, tag_t true_object, int view) {
 int kind_of(const SEL_selected_object_s &object) {
   if (object.type == COMPONENT)
     return SEL_SHAPE_COMPONENT;
-  if (object.type != SOLID)
+  if (object.type != RM_SOLID_TYPE)
     return SEL_SHAPE_OTHER;
   switch (object.subtype) {
   case EDGE: return SEL_SHAPE_EDGE;

@@ -373,10 +373,7 @@ int on_close(DLG_cb_data_s *, void *, void *) {
 
 MT_item_s &at(int index, MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
   MT_item_s &item = s.items[static_cast<std::size_t>(index)];
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
+  item = kvui::mt::build::item(type, label, data);
   return item;
 }
 

@@ -520,7 +520,7 @@ int UI_SC_pre_test_type(tag_t entity, KVUI_selection_s *context, const int *) {
   SC_section_element_s element{};
   if (!SC_section_ask_element_of_entity(record->section_obj, entity, &element) || element.underlying == NULL_TAG)
     return 1;
-  int type = sc::TYPE_SOLID, subtype = sc::SUBTYPE_EDGE;
+  int type = RM_SOLID_TYPE, subtype = sc::SUBTYPE_EDGE;
   if (SEL_is_rm_object(element.underlying))
     sc::type_of(element.underlying, &type, &subtype);
   const int triple[3] = {type, subtype, 0};

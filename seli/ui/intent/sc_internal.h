@@ -2,6 +2,7 @@
 // look-up, rule data, object kinds, the rule tables' filters, prompts and
 // the multiple-picks callbacks.
 #pragma once
+#include "modeldoc/model/entity_types.h"
 #include <cstdint>
 
 #include <kvui/sel.h>
@@ -67,7 +68,6 @@ inline constexpr int TYPE_LINE = 3;
 inline constexpr int TYPE_ARC = 5;
 inline constexpr int TYPE_CONIC = 6;
 inline constexpr int TYPE_SPLINE = 9;
-inline constexpr int TYPE_SOLID = 70;
 inline constexpr int SUBTYPE_FACE = 2;
 inline constexpr int SUBTYPE_EDGE = 3;
 inline constexpr int TYPE_SKETCH = 134;

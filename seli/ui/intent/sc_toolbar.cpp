@@ -190,14 +190,14 @@ void set_filter_for_both(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_data
   const bool features = feature_curves_apply(record, record->curve_rule);
   install(context);
   if (toolkit) {
-    set_pairs(filter, {{TYPE_SOLID, TK_FACE}, {TYPE_SOLID, TK_EDGE}, {TYPE_LINE, 0}, {TYPE_ARC, 0},
+    set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}, {RM_SOLID_TYPE, TK_EDGE}, {TYPE_LINE, 0}, {TYPE_ARC, 0},
                        {TYPE_CONIC, 0}, {TYPE_SPLINE, 0}, {TYPE_FEATURE, TK_CURVE_FEATURE_A},
                        {TYPE_FEATURE, TK_CURVE_FEATURE_B}},
               false);
     if ((kinds & UI_SC_KIND_FACES) != 0)
-      set_pairs(filter, {{TYPE_SOLID, TK_FACE}}, true);
+      set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}}, true);
     if ((kinds & UI_SC_KIND_EDGES) != 0)
-      set_pairs(filter, {{TYPE_SOLID, TK_EDGE}}, true);
+      set_pairs(filter, {{RM_SOLID_TYPE, TK_EDGE}}, true);
     if ((kinds & UI_SC_KIND_CURVES) != 0) {
       set_pairs(filter, {{TYPE_LINE, 0}, {TYPE_ARC, 0}, {TYPE_CONIC, 0}, {TYPE_SPLINE, 0}}, true);
       if (features)
@@ -209,7 +209,7 @@ void set_filter_for_both(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_data
   }
   SEL_disable_all_types(filter);
   if ((kinds & UI_SC_KIND_FACES) != 0)
-    enable_triple(filter, TYPE_SOLID, 0, DETAIL_ANY);
+    enable_triple(filter, RM_SOLID_TYPE, 0, DETAIL_ANY);
   if ((kinds & UI_SC_KIND_EDGES) != 0)
     SEL_enable_all_edges(filter, false);
   if ((kinds & UI_SC_KIND_CURVES) != 0) {
@@ -228,17 +228,17 @@ void set_filter_for_faces(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_dat
   const std::uint32_t kinds = record->entity_kinds;
   if (toolkit) {
     install(context);
-    set_pairs(filter, {{TYPE_SOLID, TK_EDGE}, {TYPE_FACE_LIKE, 0}, {TYPE_POINT, 0}, {TYPE_LINE, 0},
+    set_pairs(filter, {{RM_SOLID_TYPE, TK_EDGE}, {TYPE_FACE_LIKE, 0}, {TYPE_POINT, 0}, {TYPE_LINE, 0},
                        {TYPE_ARC, 0}, {TYPE_CONIC, 0}, {TYPE_SPLINE, 0}},
               false);
     if ((kinds & UI_SC_KIND_FACES) != 0)
-      set_pairs(filter, {{TYPE_SOLID, TK_FACE}}, true);
+      set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}}, true);
     if ((kinds & UI_SC_KIND_FACE_LIKE) != 0)
       set_pairs(filter, {{TYPE_FACE_LIKE, 0}}, true);
   } else {
     SEL_disable_all_types(filter);
     if ((kinds & UI_SC_KIND_FACES) != 0)
-      enable_triple(filter, TYPE_SOLID, TK_FACE, DETAIL_ANY);
+      enable_triple(filter, RM_SOLID_TYPE, TK_FACE, DETAIL_ANY);
     if ((kinds & UI_SC_KIND_FACE_LIKE) != 0)
       enable_triple(filter, TYPE_FACE_LIKE, 0, 0);
   }
@@ -252,7 +252,7 @@ void set_filter_for_curve(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_dat
   const std::uint32_t kinds = record->entity_kinds;
   const bool features = feature_curves_apply(record, rule);
   if (toolkit)
-    set_pairs(filter, {{TYPE_SOLID, TK_FACE}, {TYPE_SOLID, TK_EDGE}, {TYPE_POINT, 0}, {TYPE_LINE, 0},
+    set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}, {RM_SOLID_TYPE, TK_EDGE}, {TYPE_POINT, 0}, {TYPE_LINE, 0},
                        {TYPE_ARC, 0}, {TYPE_CONIC, 0}, {TYPE_SPLINE, 0},
                        {TYPE_FEATURE, TK_CURVE_FEATURE_A}, {TYPE_FEATURE, TK_CURVE_FEATURE_B}},
               false);
@@ -261,13 +261,13 @@ void set_filter_for_curve(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_dat
   if ((kinds & UI_SC_KIND_EDGES) != 0) {
     if (toolkit) {
       install(context);
-      set_pairs(filter, {{TYPE_SOLID, TK_EDGE}}, true);
+      set_pairs(filter, {{RM_SOLID_TYPE, TK_EDGE}}, true);
     } else {
       SEL_enable_all_edges(filter, false);
     }
     if (face_edges_apply(record, rule)) {
       if (toolkit)
-        set_pairs(filter, {{TYPE_SOLID, TK_FACE}}, true);
+        set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}}, true);
       else
         SEL_enable_all_faces(filter, false);
     }
@@ -294,9 +294,9 @@ void set_filter_for_curve(KVUI_selection_s *context, bool toolkit, UI_SC_tbr_dat
   }
   if ((kinds & UI_SC_KIND_FACES) != 0) {
     if (toolkit)
-      set_pairs(filter, {{TYPE_SOLID, TK_FACE}}, true);
+      set_pairs(filter, {{RM_SOLID_TYPE, TK_FACE}}, true);
     else
-      enable_triple(filter, TYPE_SOLID, 0, DETAIL_ANY);
+      enable_triple(filter, RM_SOLID_TYPE, 0, DETAIL_ANY);
   }
   show_chain_prompts(record);
 }

@@ -103,7 +103,7 @@ void options_dialog(void *, int) {
 // subtype), whatever their form.
 bool accepts(const SEL_filter_s *filter, int type, int subtype) {
   const int triple[3] = {type, subtype, 0};
-  const bool tests[3] = {type == sc::TYPE_SOLID, false, false};
+  const bool tests[3] = {type == RM_SOLID_TYPE, false, false};
   return SEL_test_type(filter, triple, tests) != 0;
 }
 
@@ -111,7 +111,7 @@ bool curves_allowed(const UI_SC_tbr_data_s *record, const SEL_filter_s *filter) 
   if (!sc::has_curve_rules(record))
     return false;
   const std::uint32_t kinds = record->entity_kinds;
-  if ((kinds & UI_SC_KIND_EDGES) != 0 && accepts(filter, sc::TYPE_SOLID, sc::SUBTYPE_EDGE))
+  if ((kinds & UI_SC_KIND_EDGES) != 0 && accepts(filter, RM_SOLID_TYPE, sc::SUBTYPE_EDGE))
     return true;
   if ((kinds & UI_SC_KIND_FACE_LIKE) != 0 && accepts(filter, TYPE_DATUM, 0))
     return true;
@@ -126,7 +126,7 @@ bool faces_allowed(const UI_SC_tbr_data_s *record, const SEL_filter_s *filter) {
   if (!sc::has_face_rules(record))
     return false;
   const std::uint32_t kinds = record->entity_kinds;
-  return ((kinds & UI_SC_KIND_FACES) != 0 && accepts(filter, sc::TYPE_SOLID, sc::SUBTYPE_FACE)) ||
+  return ((kinds & UI_SC_KIND_FACES) != 0 && accepts(filter, RM_SOLID_TYPE, sc::SUBTYPE_FACE)) ||
          ((kinds & UI_SC_KIND_FACE_LIKE) != 0 && accepts(filter, sc::TYPE_FACE_LIKE, 0));
 }
 

@@ -10,6 +10,7 @@
 #include "seli/model/sel_earlier_hooks.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
+#include "modeldoc/model/entity_types.h"
 #include "pickgeom/udo_filters.h"
 #include "seli/model/sel_internal.h"
 #include "seli/ui/types/types_internal.h"
@@ -41,7 +42,6 @@ constexpr int SYMBOL_EXTRA_CODE = 10;
 constexpr int BODY_CODE = 71;
 constexpr int FACE_CODE = 72;
 constexpr int EDGE_CODE = 73;
-constexpr int SOLID_BODY_TYPE = 70;
 constexpr int SHEET_CLASS = 35; // the body kinds of the body subtype
 constexpr int SOLID_CLASS = 36;
 constexpr int ANY_FACE_CLASS = 20;
@@ -286,7 +286,7 @@ void apply_composite(writer_s &w, SEL_type_row_s *row, const SEL_filter_s &refer
     } else {
       w.code(BODY_CODE, false);
       if (!code_on(*w.f, FACE_CODE) && !code_on(*w.f, EDGE_CODE))
-        SEL_disable_rm_types(w.f, 1, &SOLID_BODY_TYPE);
+        SEL_disable_rm_types(w.f, 1, &RM_SOLID_TYPE);
     }
     return;
   }

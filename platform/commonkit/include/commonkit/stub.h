@@ -2,6 +2,7 @@
 // status-line and message-box functions here, and the lower libraries reach
 // the boxes only through what was registered.
 #pragma once
+#include "basesvc/session/stub_registry.h"
 
 struct MT_BUTTONS_t;
 
@@ -52,7 +53,6 @@ int MT_user_controlled_message(const char *key, const char *title, const char *t
 // Test support. The observer is told the name of each registry as it
 // receives a function ("mtErrorDialog", ...), so a test can see the order of
 // the hand-over across libraries. Reset forgets every stored function.
-using STUB_registration_observer_fn_t = void (*)(const char *registry);
 void STUB__set_commonkit_observer_for_tests(STUB_registration_observer_fn_t observer);
 void STUB__reset_commonkit_for_tests();
 

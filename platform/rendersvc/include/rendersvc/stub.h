@@ -3,6 +3,7 @@
 // line, display refresh, view temporary-data clearing, the rectangle-
 // selection method and (sessions with a user interface) the progress meter.
 #pragma once
+#include "basesvc/session/stub_registry.h"
 #include <cstdint>
 
 struct C_MSG_PTR;
@@ -104,7 +105,6 @@ int SEL_ask_rectangle_method();
 // receives a function ("gt101", "mtStatusArea", ...), so a test can see the
 // order of the hand-over across libraries. Reset forgets every stored
 // function.
-using STUB_registration_observer_fn_t = void (*)(const char *registry);
 void STUB__set_rendersvc_observer_for_tests(STUB_registration_observer_fn_t observer);
 void STUB__reset_rendersvc_for_tests();
 

@@ -675,7 +675,7 @@ bool discover_intersection_filter_cb(tag_t candidate, tag_t curve, const double 
     return false;
   int type = 0, subtype = 0;
   sc::type_of(curve, &type, &subtype);
-  if (type != sc::TYPE_SOLID && !SKET_good_to_sweep(curve))
+  if (type != RM_SOLID_TYPE && !SKET_good_to_sweep(curve))
     return false;
   if (section_holds(record, curve))
     return false;

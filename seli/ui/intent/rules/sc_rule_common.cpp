@@ -66,8 +66,8 @@ bool is_type(tag_t entity, int wanted_type, int wanted_subtype) {
 }
 } // namespace
 
-bool is_face(tag_t entity) { return is_type(entity, TYPE_SOLID, SUBTYPE_FACE); }
-bool is_edge(tag_t entity) { return is_type(entity, TYPE_SOLID, SUBTYPE_EDGE); }
+bool is_face(tag_t entity) { return is_type(entity, RM_SOLID_TYPE, SUBTYPE_FACE); }
+bool is_edge(tag_t entity) { return is_type(entity, RM_SOLID_TYPE, SUBTYPE_EDGE); }
 bool is_point(tag_t entity) { return is_type(entity, TYPE_POINT, -1); }
 bool is_face_like(tag_t entity) { return is_type(entity, TYPE_FACE_LIKE, -1); }
 bool is_feature(tag_t entity) { return is_type(entity, TYPE_FEATURE, -1); }

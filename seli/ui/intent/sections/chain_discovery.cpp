@@ -74,7 +74,7 @@ namespace {
 bool is_solid(tag_t entity) {
   int type = 0, subtype = 0;
   type_of(entity, &type, &subtype);
-  return type == TYPE_SOLID;
+  return type == RM_SOLID_TYPE;
 }
 
 // Whether an entity may be seen and picked in a view (0: any view).
@@ -112,7 +112,7 @@ bool chainable_neighbour(OCTR_tag_t object, void *data) {
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
   const bool curve = type == TYPE_LINE || type == TYPE_ARC || type == TYPE_CONIC || type == TYPE_SPLINE;
-  const bool solid = type == TYPE_SOLID && (subtype == SUBTYPE_BODY || subtype == SUBTYPE_EDGE);
+  const bool solid = type == RM_SOLID_TYPE && (subtype == SUBTYPE_BODY || subtype == SUBTYPE_EDGE);
   if (!curve && !solid)
     return false;
   return visible_in_view(object, filter->view);
@@ -280,7 +280,7 @@ private:
         continue;
       int type = 0, subtype = 0;
       type_of(object, &type, &subtype);
-      if (type == TYPE_SOLID && subtype == SUBTYPE_BODY) {
+      if (type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY) {
         for (tag_t edge : edges_near(object, point))
           if (edge != NULL_TAG)
             found.push_back(from_occurrence ? OCC_find_occurrence(from_part_occurrence, edge) : edge);

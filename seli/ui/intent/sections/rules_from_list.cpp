@@ -98,12 +98,12 @@ private:
     }
     int type = 0, subtype = 0;
     sc::type_of(tag, &type, &subtype);
-    if (type == sc::TYPE_SOLID && subtype == sc::SUBTYPE_EDGE)
+    if (type == RM_SOLID_TYPE && subtype == sc::SUBTYPE_EDGE)
       edges_.push_back(tag);
     else if (type == sc::TYPE_POINT || type == sc::TYPE_LINE || type == sc::TYPE_ARC || type == sc::TYPE_CONIC ||
              type == sc::TYPE_SPLINE)
       curves_.push_back(tag);
-    else if ((type == sc::TYPE_SOLID && subtype == sc::SUBTYPE_FACE) || type == sc::TYPE_FACE_LIKE)
+    else if ((type == RM_SOLID_TYPE && subtype == sc::SUBTYPE_FACE) || type == sc::TYPE_FACE_LIKE)
       faces_.push_back(tag);
     return 0;
   }

@@ -131,9 +131,9 @@ bool UI_SC_section_filter_candidate(SC_section_s *section, tag_t candidate, KVUI
   }
   int type = 0, subtype = 0;
   sc::type_of(prototype, &type, &subtype);
-  if (type == sc::TYPE_SOLID && subtype == sc::SUBTYPE_FACE)
+  if (type == RM_SOLID_TYPE && subtype == sc::SUBTYPE_FACE)
     return !SC_section_is_face_taken(section, prototype);
-  if (type == sc::TYPE_SOLID && subtype != sc::SUBTYPE_EDGE)
+  if (type == RM_SOLID_TYPE && subtype != sc::SUBTYPE_EDGE)
     return false;
   if (!SC_CURVE_is_valid_curve(prototype))
     return false;

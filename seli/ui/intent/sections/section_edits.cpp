@@ -32,15 +32,15 @@ single_rule_s rule_for(tag_t entity) {
   int type = 0, subtype = 0;
   sc::type_of(entity, &type, &subtype);
   const tag_t feature = PART_is_object_fully_loaded(entity) ? MODL_ask_feature_of_rm_entity(entity) : NULL_TAG;
-  if (type != sc::TYPE_SOLID && feature != NULL_TAG && !FREC_is_a_feat_frec(feature) &&
+  if (type != RM_SOLID_TYPE && feature != NULL_TAG && !FREC_is_a_feat_frec(feature) &&
       (sc::is_curve(entity) || type == sc::TYPE_SKETCH || type == sc::TYPE_FEATURE)) {
     rule.kind = SC_CURVE_FEATURE_CURVES;
     rule.tag = feature;
-  } else if (type == sc::TYPE_SOLID && subtype == sc::SUBTYPE_FACE) {
+  } else if (type == RM_SOLID_TYPE && subtype == sc::SUBTYPE_FACE) {
     rule.kind = SC_EDGE_BOUNDARY_EDGES;
-  } else if (type == sc::TYPE_SOLID && subtype == sc::SUBTYPE_EDGE) {
+  } else if (type == RM_SOLID_TYPE && subtype == sc::SUBTYPE_EDGE) {
     rule.kind = SC_EDGE_DUMB_EDGES;
-  } else if (type == sc::TYPE_SOLID && subtype == SUBTYPE_BODY) {
+  } else if (type == RM_SOLID_TYPE && subtype == SUBTYPE_BODY) {
     if (OM_is_object_asleep(entity) || !ES_solid_is_a_sheet_body(entity))
       rule.error = SC_ERR_NOT_A_SHEET;
     rule.kind = SC_EDGE_SHBNDARY_EDGES;
@@ -52,7 +52,7 @@ single_rule_s rule_for(tag_t entity) {
 bool allowed_type(tag_t entity) {
   int type = 0, subtype = 0;
   sc::type_of(entity, &type, &subtype);
-  return type == sc::TYPE_SOLID || sc::is_curve(entity) || type == sc::TYPE_SKETCH || type == sc::TYPE_FEATURE;
+  return type == RM_SOLID_TYPE || sc::is_curve(entity) || type == sc::TYPE_SKETCH || type == sc::TYPE_FEATURE;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <kvui/uipos.h>
 
 #include "kvui/graphics/events/git_engine.h"
-#include "kvui/graphics/events/git_wheel.h"
+#include "kvui/graphics/zoom/wheel_zoom.h"
 #include "modeldoc/display/view_motion.h"
 #include "seli/pick/sel_pick_internal.h"
 #include "winlayer/graphics/ogp.h"

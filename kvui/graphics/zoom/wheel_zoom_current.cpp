@@ -17,7 +17,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
-#include "kvui/graphics/events/git_wheel.h"
+#include "kvui/graphics/zoom/wheel_zoom.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"

@@ -1,6 +1,6 @@
 // What the mouse wheel's zoom of both releases shares: the position test,
 // the factor of a notch and the number of notches of a delta.
-#include "kvui/graphics/events/git_wheel.h"
+#include "kvui/graphics/zoom/wheel_zoom.h"
 
 #include <cstdlib>
 
