@@ -1,6 +1,5 @@
 // The view operations table handed to the display library, and the view
 // regeneration, index checks and viewport definition it calls.
-#include "earlier/view/view_internal.h"
 #include "kvui/base/release.h"
 #include <algorithm>
 #include <string>

@@ -22,7 +22,6 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_editf.h>
 #include <kvui/ui_states.h>
-#include "earlier/session/ui_app_internal.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -18,7 +18,6 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
-#include "earlier/session/ui_app_internal.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
