@@ -1,6 +1,7 @@
 // The toolbar lists and layouts registered with the toolbar store and the
 // layout registry, which reach them only through these hooks.
 #include "earlier/toolbars/tbr_controls_earlier.h"
+#include "earlier/toolbars/tbr_layout_internal.h"
 #include "kvui/menus/toolbars/tbr_earlier_hooks.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/mt_toolbar.h>
