@@ -10,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -26,12 +25,36 @@ struct alignas(std::max_align_t) BlockHeader {
   std::uint32_t magic;
   SM_area_id_t area; // SM_null_area_id for persistent and transient blocks
   std::size_t size;
+  // The area's blocks in the order they were made (null outside an area).
+  BlockHeader *previous_in_area;
+  BlockHeader *next_in_area;
 };
 
+// An area's blocks are chained through their headers, oldest first: a block
+// joins or leaves in a few stores, and freeing the area returns them to the
+// allocator in the order it handed them out, which keeps its free lists in
+// order, rather than in a table's order of addresses.
 struct Area {
   std::string name;
   int granule;
-  std::unordered_set<BlockHeader *> blocks;
+  BlockHeader *first = nullptr;
+  BlockHeader *last = nullptr;
+  std::size_t count = 0;
+
+  void append(BlockHeader *header) {
+    header->previous_in_area = last;
+    header->next_in_area = nullptr;
+    (last != nullptr ? last->next_in_area : first) = header;
+    last = header;
+    ++count;
+  }
+
+  void unlink(BlockHeader *header) {
+    (header->previous_in_area != nullptr ? header->previous_in_area->next_in_area : first) = header->next_in_area;
+    (header->next_in_area != nullptr ? header->next_in_area->previous_in_area : last) = header->previous_in_area;
+    header->previous_in_area = header->next_in_area = nullptr;
+    --count;
+  }
 };
 
 // The live blocks by address. Every allocation and free asks it, so it is
@@ -174,7 +197,9 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
     auto found = all.areas.find(area);
     if (found == all.areas.end())
       return false;
-    found->second.blocks.insert(header);
+    found->second.append(header);
+  } else {
+    header->previous_in_area = header->next_in_area = nullptr;
   }
   header->magic = kLiveMagic;
   header->area = area;
@@ -185,7 +210,7 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
 // Out of line: most blocks are persistent or transient, in no area.
 [[gnu::noinline]] void leave_own_area(Memory &all, BlockHeader *header) {
   if (auto found = all.areas.find(header->area); found != all.areas.end())
-    found->second.blocks.erase(header);
+    found->second.unlink(header);
 }
 
 // The block leaves the tables from the slot a look-up found it in.
@@ -305,7 +330,7 @@ std::size_t SM_ask_area_block_count(SM_area_id_t area) {
   Memory &all = memory();
   std::lock_guard guard(all.lock);
   auto found = all.areas.find(area);
-  return found == all.areas.end() ? 0 : found->second.blocks.size();
+  return found == all.areas.end() ? 0 : found->second.count;
 }
 
 void SM_free_area(SM_area_id_t area) {
@@ -317,9 +342,11 @@ void SM_free_area(SM_area_id_t area) {
     ERROR_internal(basesvc::format("free of memory area %d, which does not exist", area).c_str());
     return;
   }
-  for (BlockHeader *header : found->second.blocks) {
+  for (BlockHeader *header = found->second.first; header != nullptr;) {
+    BlockHeader *next = header->next_in_area;
     all.live.erase(header);
     release(header);
+    header = next;
   }
   all.areas.erase(found);
 }
