@@ -25,17 +25,36 @@ struct alignas(std::max_align_t) BlockHeader {
   std::uint32_t magic;
   SM_area_id_t area; // SM_null_area_id for persistent and transient blocks
   std::size_t size;
-  // The neighbours in its area's chain of blocks (null in no area): a block
-  // joins and leaves its area without a table entry of its own.
-  BlockHeader *previous;
-  BlockHeader *next;
+  // The area's blocks in the order they were made (null outside an area).
+  BlockHeader *previous_in_area;
+  BlockHeader *next_in_area;
 };
 
+// An area's blocks are chained through their headers, oldest first: a block
+// joins or leaves in a few stores, and freeing the area returns them to the
+// allocator in the order it handed them out, which keeps its free lists in
+// order, rather than in a table's order of addresses.
 struct Area {
   std::string name;
   int granule;
   BlockHeader *first = nullptr;
-  std::size_t blocks = 0;
+  BlockHeader *last = nullptr;
+  std::size_t count = 0;
+
+  void append(BlockHeader *header) {
+    header->previous_in_area = last;
+    header->next_in_area = nullptr;
+    (last != nullptr ? last->next_in_area : first) = header;
+    last = header;
+    ++count;
+  }
+
+  void unlink(BlockHeader *header) {
+    (header->previous_in_area != nullptr ? header->previous_in_area->next_in_area : first) = header->next_in_area;
+    (header->next_in_area != nullptr ? header->next_in_area->previous_in_area : last) = header->previous_in_area;
+    header->previous_in_area = header->next_in_area = nullptr;
+    --count;
+  }
 };
 
 // The live blocks by address. Every allocation and free asks it, so it is
@@ -174,17 +193,13 @@ void report(const char *what, const void *block) {
 
 // Where a new or moved block is to live; the lock is held.
 bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
-  header->previous = header->next = nullptr;
   if (area != SM_null_area_id) {
     auto found = all.areas.find(area);
     if (found == all.areas.end())
       return false;
-    Area &owner = found->second;
-    header->next = owner.first;
-    if (owner.first != nullptr)
-      owner.first->previous = header;
-    owner.first = header;
-    ++owner.blocks;
+    found->second.append(header);
+  } else {
+    header->previous_in_area = header->next_in_area = nullptr;
   }
   header->magic = kLiveMagic;
   header->area = area;
@@ -194,18 +209,8 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
 
 // Out of line: most blocks are persistent or transient, in no area.
 [[gnu::noinline]] void leave_own_area(Memory &all, BlockHeader *header) {
-  auto found = all.areas.find(header->area);
-  if (found == all.areas.end())
-    return;
-  Area &owner = found->second;
-  if (header->previous != nullptr)
-    header->previous->next = header->next;
-  else
-    owner.first = header->next;
-  if (header->next != nullptr)
-    header->next->previous = header->previous;
-  header->previous = header->next = nullptr;
-  --owner.blocks;
+  if (auto found = all.areas.find(header->area); found != all.areas.end())
+    found->second.unlink(header);
 }
 
 // The block leaves the tables from the slot a look-up found it in.
@@ -325,7 +330,7 @@ std::size_t SM_ask_area_block_count(SM_area_id_t area) {
   Memory &all = memory();
   std::lock_guard guard(all.lock);
   auto found = all.areas.find(area);
-  return found == all.areas.end() ? 0 : found->second.blocks;
+  return found == all.areas.end() ? 0 : found->second.count;
 }
 
 void SM_free_area(SM_area_id_t area) {
@@ -338,7 +343,7 @@ void SM_free_area(SM_area_id_t area) {
     return;
   }
   for (BlockHeader *header = found->second.first; header != nullptr;) {
-    BlockHeader *next = header->next;
+    BlockHeader *next = header->next_in_area;
     all.live.erase(header);
     release(header);
     header = next;

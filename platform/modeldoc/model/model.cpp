@@ -2543,9 +2543,14 @@ DSS_IIF_record_s record_of(MODEL_tag_t tag, const box_s &box) {
 
 void carry_flat_box(const MODEL_view_geometry_s &was, const MODEL_view_geometry_s &now, double box[4]);
 
-// Moves a view keeps before its boxes are all brought up to date at once:
-// the reads between them then pay for that pass many times over.
-constexpr std::size_t MOST_KEPT_GENERATIONS = 64;
+// Moves a view keeps at least before its boxes are all brought up to date
+// at once: the reads between them then pay for that pass many times over.
+constexpr std::size_t FEWEST_KEPT_GENERATIONS = 64;
+
+// A view keeps as many moves as the model has objects before the pass over
+// all of them, so that the pass costs each move no more than one box does
+// however large the model, and the moves kept stay within the model's size.
+std::size_t most_kept_generations() { return std::max(FEWEST_KEPT_GENERATIONS, g_model.objects.size()); }
 
 // Carries a box made in an earlier generation of its view to the view as it
 // stands: an object with geometry is measured anew, any other's box is
@@ -2973,7 +2978,7 @@ void MODEL__view_moved(int view, const MODEL_view_geometry_s &before) {
   // Its pick map is built anew at its next pick, from the boxes as they
   // then stand.
   moved.rotated = true;
-  if (moved.made_for.size() > MOST_KEPT_GENERATIONS)
+  if (moved.made_for.size() > most_kept_generations())
     MODEL__bring_boxes_up_to_date(view);
 }
 
