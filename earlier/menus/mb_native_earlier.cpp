@@ -382,8 +382,8 @@ void kvui::earlier::native_label(MB_button_instance_s *instance) {
                   static_cast<void *>(label.data()));
 }
 
-kvui::earlier::native_batch_s::native_batch_s() { ++s.batches; }
-kvui::earlier::native_batch_s::~native_batch_s() { --s.batches; }
+void kvui::earlier::native_batch_begin() { ++s.batches; }
+void kvui::earlier::native_batch_end() { --s.batches; }
 bool kvui::earlier::native_batch_held() { return s.batches > 0; }
 
 // The earlier release has no command model: start-up gives the main

@@ -57,15 +57,11 @@ void native_sync_run(MB_button_instance_s *const *instances, int count);
 void native_sensitivity(const kvui::menus::button_obj_s &object);
 void native_toggle(const kvui::menus::button_obj_s &object);
 void native_label(MB_button_instance_s *instance);
-// The native side of a configuration: while one is held, single changes
-// wait, and the edit list is applied in runs when it is released.
-class native_batch_s {
-public:
-  native_batch_s();
-  ~native_batch_s();
-  native_batch_s(const native_batch_s &) = delete;
-  native_batch_s &operator=(const native_batch_s &) = delete;
-};
+// The native side of a configuration: while one is held (begun and not
+// yet ended), single changes wait, and the edit list is applied in runs
+// when it is released.
+void native_batch_begin();
+void native_batch_end();
 bool native_batch_held();
 // Applies an edit list natively with the states of `state_index` (0 the
 // states to apply, 1 the states to restore), then brings every instance of

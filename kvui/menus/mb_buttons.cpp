@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "earlier/menus/mb_configure_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
@@ -226,7 +226,7 @@ void MB_configure_buttons(int application, const int *ids, int count, MB_menubar
   // The current release configures a menu file's edits whole, never by
   // button; the earlier release applies the given buttons' edits.
   else if constexpr (kvui::earlier_release)
-    kvui::earlier::configure_edit_buttons(application, ids, count, edit);
+    kvui::menus::earlier_hooks.configure_edit_buttons(application, ids, count, edit);
 }
 
 void MB_unconfigure_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit) {

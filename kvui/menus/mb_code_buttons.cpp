@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "earlier/menus/mb_lookups_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
@@ -78,8 +78,7 @@ MB_button_instance_s *existing_instance(MB_menubar_data_s *menubar, const char *
 MB_cb_status_t run_legacy_action(int id, void *client_data, void *info) {
   if constexpr (kvui::earlier_release) {
     const legacy_s &legacy = *static_cast<const legacy_s *>(client_data);
-    const MB__legacy_callback_s record{legacy.function, legacy.client_data};
-    return MB__legacy_button_callback(id, &record);
+    return kvui::menus::earlier_hooks.legacy_button_callback(id, legacy.function, legacy.client_data);
   }
   return MB__run_legacy_action(id, client_data, info);
 }

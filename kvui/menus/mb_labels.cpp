@@ -3,8 +3,8 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
-#include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include <kvui/listui.h>
@@ -32,7 +32,7 @@ void kvui::menus::MB__set_instance_label(MB_button_instance_s *instance, const s
   if (instance->native_item != nullptr)
     AMX__set_item_title(instance->native_item, instance->mnemonic_label.c_str());
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_label(instance);
+    kvui::menus::earlier_hooks.native_label(instance);
 }
 
 bool MB_is_current_app_task_like() { return is_task_like(current_application()); }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
-#include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
@@ -443,9 +443,9 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
       std::vector<MB_button_instance_s *> chain;
       for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
         chain.push_back(instance);
-      kvui::earlier::native_sync_run(chain.data(), static_cast<int>(chain.size()));
+      kvui::menus::earlier_hooks.native_sync_run(chain.data(), static_cast<int>(chain.size()));
     } else {
-      kvui::earlier::native_take_off(first);
+      kvui::menus::earlier_hooks.native_take_off(first);
     }
   }
   MB_menubar_data_s *menubar = first != nullptr ? first->menubar : nullptr;
@@ -480,7 +480,7 @@ void kvui::menus::build_native_menus(MB_menubar_data_s *menubar) {
   if (menubar == nullptr)
     return;
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_build(menubar);
+    kvui::menus::earlier_hooks.native_build(menubar);
   release_native_menus(menubar);
   AMX__action_list_s *list = nullptr;
   if (menubar->id == MB_MAIN_MENUBAR) {
@@ -521,7 +521,7 @@ bool kvui::menus::shows_on_screen(const MB_button_instance_s *instance) { return
 
 void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_sync(instance);
+    kvui::menus::earlier_hooks.native_sync(instance);
   set_visibility(instance);
   // A menu that became empty, or no longer is, follows its entries.
   for (MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
@@ -530,7 +530,7 @@ void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
 
 void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_sensitivity(object);
+    kvui::menus::earlier_hooks.native_sensitivity(object);
   if (object.action == nullptr)
     return;
   AMX__set_action_sensitivity(object.action, runs_from_action(object) && is_sensitive(&object.attributes));
@@ -538,7 +538,7 @@ void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
 
 void kvui::menus::MB__set_action_toggle(const button_obj_s &object) {
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_toggle(object);
+    kvui::menus::earlier_hooks.native_toggle(object);
   if (object.action != nullptr && object.attributes.type == MB_TYPE_TOGGLE)
     AMX__set_toggle_state(object.action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
 }
@@ -555,7 +555,7 @@ void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count) {
       AMX__set_item_visibility(instance->native_item, false);
   }
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_sync_run(instances, count);
+    kvui::menus::earlier_hooks.native_sync_run(instances, count);
 }
 
 void MB__set_item_visible(MB_button_instance_s *const *instances, int count) {
@@ -579,7 +579,7 @@ void MB__set_item_visible(MB_button_instance_s *const *instances, int count) {
     AMX__set_item_visibility(instance->native_item, visible(instance));
   }
   if constexpr (kvui::earlier_release)
-    kvui::earlier::native_sync_run(instances, count);
+    kvui::menus::earlier_hooks.native_sync_run(instances, count);
 }
 
 void MB__clear_item_pointers(MB_button_instance_s *first) { forget_items(first); }

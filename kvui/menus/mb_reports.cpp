@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "earlier/menus/mb_reports_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx_accel.h>
@@ -446,7 +446,7 @@ MB_cb_status_t MB_info_menubar_report_accl(int, void *, MB_callback_info_t *) {
   // The earlier release reports the menubars' own accelerators; the
   // current one those of the command model.
   if constexpr (kvui::earlier_release)
-    kvui::earlier::report_menubar_accelerators();
+    kvui::menus::earlier_hooks.report_menubar_accelerators();
   else
     AMX__report_accelerators();
   kvUIendSpecial();

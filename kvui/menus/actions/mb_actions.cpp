@@ -13,8 +13,8 @@
 
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
-#include "earlier/menus/mb_lookups_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
@@ -290,7 +290,7 @@ int resolve(const std::string &word) {
     // The earlier release also looks in the application directories.
     if constexpr (kvui::earlier_release)
       if (found < 0 && directory.empty())
-        return kvui::earlier::user_tool_action(simple.c_str());
+        return kvui::menus::earlier_hooks.user_tool_action(simple.c_str());
     return found;
   }
   if (extension == "dlg")

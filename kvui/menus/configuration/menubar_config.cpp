@@ -9,9 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "earlier/menus/mb_configure_earlier.h"
-#include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
@@ -387,7 +386,7 @@ void configure_menubar(int application, MB_menubar_edit_s *edit, MB_button_edit_
   sort_edits(working.list(), MB_EDITS_BY_DEPTH);
   // The earlier release keeps the menus' separators tidy as it configures.
   if constexpr (kvui::earlier_release)
-    MB__configure_edit_list(&working.list(), 0);
+    kvui::menus::earlier_hooks.configure_edit_list(&working.list(), 0);
   apply_working_list(working.list());
   copy_states(working.list(), file);
   if (applied != nullptr)
@@ -399,7 +398,7 @@ void unconfigure_menubar(MB_menubar_edit_s *edit, MB_button_edit_list_s *applied
   working_list_s working(edit->edits, UNCONFIGURE);
   working.extend(current_application());
   if constexpr (kvui::earlier_release)
-    MB__configure_edit_list(&working.list(), 1);
+    kvui::menus::earlier_hooks.configure_edit_list(&working.list(), 1);
   withdraw(working.list(), edit->menubar_id, true);
   if (applied != nullptr)
     MB__copy_edit_list(working.list(), *applied);
@@ -414,10 +413,10 @@ void MB_configure_menubar(int application, MB_menubar_edit_s *edit) {
     // The native entries follow once the menubar is configured, in runs.
     MB_button_edit_list_s applied{};
     {
-      const kvui::earlier::native_batch_s batch;
+      const kvui::menus::native_batch_s batch;
       configure_menubar(application, edit, &applied);
     }
-    MB__configure_menubar_buttons(&applied, application, edit->menubar_id);
+    kvui::menus::earlier_hooks.configure_menubar_buttons(&applied, application, edit->menubar_id);
     MB_free_button_edit_list(&applied);
   } else {
     configure_menubar(application, edit, nullptr);
@@ -430,10 +429,10 @@ void MB_unconfigure_menubar(MB_menubar_edit_s *edit) {
   if constexpr (kvui::earlier_release) {
     MB_button_edit_list_s applied{};
     {
-      const kvui::earlier::native_batch_s batch;
+      const kvui::menus::native_batch_s batch;
       unconfigure_menubar(edit, &applied);
     }
-    kvui::earlier::configure_native(&applied, current_application(), edit->menubar_id, 1);
+    kvui::menus::earlier_hooks.configure_native(&applied, current_application(), edit->menubar_id, 1);
     MB_free_button_edit_list(&applied);
   } else {
     unconfigure_menubar(edit, nullptr);

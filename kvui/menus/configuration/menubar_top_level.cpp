@@ -5,8 +5,8 @@
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
 
-#include "earlier/menus/mb_native_earlier.h"
 #include "kvui/base/release.h"
+#include "kvui/menus/mb_earlier_hooks.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
@@ -30,10 +30,10 @@ bool one_menu(MB_button_instance_s *const *instances, int count) {
 template <typename Change> void in_native_runs(MB_button_instance_s *const *instances, int count, Change change) {
   if constexpr (kvui::earlier_release) {
     {
-      const kvui::earlier::native_batch_s batch;
+      const kvui::menus::native_batch_s batch;
       change();
     }
-    kvui::earlier::native_sync_run(instances, count);
+    kvui::menus::earlier_hooks.native_sync_run(instances, count);
   } else {
     change();
   }
