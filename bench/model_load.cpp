@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model_text.h"
 #include "modeldoc/model/model.h"
 #include "session_reset.h"
 
@@ -54,42 +55,20 @@ struct plain_object_s {
   std::uint32_t parent = 0;
 };
 
-template <typename T> T number_after(std::string_view word) {
-  T value{};
-  const auto eq = word.find('=');
-  const std::string_view digits = eq == std::string_view::npos ? word : word.substr(eq + 1);
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
-}
-
 std::size_t plain_load(const std::string &text) {
   std::unordered_map<std::uint32_t, plain_object_s> objects;
-  std::string_view rest = text;
-  std::vector<std::string_view> words;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    words.clear();
-    for (std::size_t i = 0; i < line.size();) {
-      const std::size_t stop = std::min(line.find(' ', i), line.size());
-      if (stop > i)
-        words.push_back(line.substr(i, stop - i));
-      i = stop + 1;
-    }
-    if (words.size() < 2 || words[0] != "object")
-      continue;
+  bench::for_each_object_line(text, [&](const std::vector<std::string_view> &words) {
     plain_object_s o;
     for (std::size_t w = 2; w < words.size(); ++w) {
       if (words[w].starts_with("type="))
-        o.type = number_after<int>(words[w]);
+        o.type = bench::number_after<int>(words[w]);
       else if (words[w].starts_with("group="))
-        o.group = number_after<std::uint32_t>(words[w]);
+        o.group = bench::number_after<std::uint32_t>(words[w]);
       else if (words[w].starts_with("parent="))
-        o.parent = number_after<std::uint32_t>(words[w]);
+        o.parent = bench::number_after<std::uint32_t>(words[w]);
     }
-    objects.emplace(number_after<std::uint32_t>(words[1]), o);
-  }
+    objects.emplace(bench::number_after<std::uint32_t>(words[1]), o);
+  });
   std::size_t found = 0;
   for (const auto &[tag, o] : objects)
     found += (o.group != 0 && objects.count(o.group) != 0) + (o.parent != 0 && objects.count(o.parent) != 0);

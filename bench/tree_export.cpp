@@ -28,6 +28,7 @@
 #include "basesvc/memory/sm.h"
 #include "bench_files.h"
 #include "bench_pair.h"
+#include "model_text.h"
 #include "headless/headless.h"
 #include "headless/headless_arbor_engine.h"
 #include "modeldoc/model/entity_types.h"
@@ -208,44 +209,23 @@ struct plain_object_s {
   int layer = 0;
 };
 
-int number_after(std::string_view word) {
-  int value = 0;
-  const std::string_view digits = word.substr(word.find('=') + 1);
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
-}
-
 void plain_load_and_write(const std::string &text, const std::vector<std::string> &page, const fs::path &file) {
   std::unordered_map<int, plain_object_s> objects;
   std::unordered_map<int, std::vector<int>> members;
-  std::string_view rest = text;
-  std::vector<std::string_view> words;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    words.clear();
-    for (std::size_t i = 0; i < line.size();) {
-      const std::size_t stop = std::min(line.find(' ', i), line.size());
-      if (stop > i)
-        words.push_back(line.substr(i, stop - i));
-      i = stop + 1;
-    }
-    if (words.size() < 2 || words[0] != "object")
-      continue;
-    const int tag = number_after(words[1]);
+  bench::for_each_object_line(text, [&](const std::vector<std::string_view> &words) {
+    const int tag = bench::number_after(words[1]);
     plain_object_s &o = objects[tag];
     for (std::size_t w = 2; w < words.size(); ++w) {
       if (words[w].starts_with("type="))
-        o.type = number_after(words[w]);
+        o.type = bench::number_after(words[w]);
       else if (words[w].starts_with("layer="))
-        o.layer = number_after(words[w]);
+        o.layer = bench::number_after(words[w]);
       else if (words[w].starts_with("name="))
         o.name = words[w].substr(5);
       else if (words[w].starts_with("group="))
-        members[number_after(words[w])].push_back(tag);
+        members[bench::number_after(words[w])].push_back(tag);
     }
-  }
+  });
   {
     std::ofstream out(file);
     for (const std::string &line : page)
