@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_pair.h"
@@ -98,34 +99,53 @@ void BM_TrackingSelectThenDeselect(benchmark::State &state) {
 }
 BENCHMARK(BM_TrackingSelectThenDeselect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// BUILDS pop-ups built from the tracking of n selected objects.
-double builds_at(int n) {
+// BUILDS pop-ups built from the tracking of n selected objects, beside a
+// plain build: the buttons of the operations whose bit is set in the
+// selection's combined set, gathered into a list.
+void select_all_tracked(int n) {
   start_session(n);
   for (int t = 2; t <= n + 1; ++t) {
     const SEL_selected_object_s object = record_of(t);
     GS_process_selection(1, &object);
   }
-  const double spent = bench::cpu_ns_of([] {
-    for (int i = 0; i < BUILDS; ++i) {
-      DYN_POP_manager_list_s *popup = nullptr;
-      if (GS_build_popup(nullptr, &popup, false, GS_MB3_POPUP_LOCATION) == 0)
-        DYN_POP_free_list(popup);
-    }
-  });
-  GS_cleanup();
-  return spent;
 }
 
-void BM_BuildFromTracking(benchmark::State &state) {
-  double few = 0, many = 0;
-  for (auto _ : state) {
-    few += builds_at(FEW);
-    many += builds_at(MANY);
+void build_popups() {
+  for (int i = 0; i < BUILDS; ++i) {
+    DYN_POP_manager_list_s *popup = nullptr;
+    if (GS_build_popup(nullptr, &popup, false, GS_MB3_POPUP_LOCATION) == 0)
+      DYN_POP_free_list(popup);
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_build_10000"] = many / (iterations * BUILDS);
-  state.counters["ns_per_build_100"] = few / (iterations * BUILDS);
-  state.counters["growth"] = few > 0 ? many / few : 0;
+}
+
+void build_plain_popups(const std::vector<std::uint32_t> &combined) {
+  for (int i = 0; i < BUILDS; ++i) {
+    std::vector<int> buttons;
+    for (int op = 0; op < OPERATIONS; ++op)
+      if (combined[static_cast<std::size_t>(op / 32)] & (1u << (op % 32)))
+        buttons.push_back(FIRST_BUTTON + op);
+    benchmark::DoNotOptimize(buttons.data());
+  }
+}
+
+// The build is one operation at each size: "growth" compares a build over
+// 10,000 selected objects with one over 100 (the sizes a pop-up meets; the
+// selection's set is kept as objects come and go, so a build must not
+// depend on how many there are).
+void BM_BuildFromTracking(benchmark::State &state) {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
+  // Only the common operations apply to every selected line.
+  std::vector<std::uint32_t> combined((OPERATIONS + 31) / 32);
+  for (int op = 0; op < COMMON_OPERATIONS; ++op)
+    combined[static_cast<std::size_t>(op / 32)] |= 1u << (op % 32);
+  bench::sized_pair(
+      state, FEW, MANY, [](int) { return BUILDS; },
+      [&](int n) {
+        select_all_tracked(n);
+        return std::pair{[] { build_popups(); }, [&] { build_plain_popups(combined); }};
+      });
+  GS_cleanup();
   kvui_test_reset_session();
 }
 BENCHMARK(BM_BuildFromTracking)->Unit(benchmark::kMillisecond)->Iterations(2);

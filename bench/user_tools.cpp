@@ -1,18 +1,24 @@
-// User tools at scale, each growth timed in one run. A user-tool file of
-// 100,000 lines costs per line what one of 1,000 does ("growth" within 2)
-// and within 3 times what reading the same lines with std::getline does
-// ("ratio", both timed in the same iteration); 500 start-up files cost per file what 50 do ("growth" within
-// 2: a name an earlier directory gave is found by index, not by a walk of
-// the table); 1,000 stored layout entries, 25 tools attached to them and the
-// whole layout written at exit, cost per entry what 100 do ("growth" within
-// 2: a tool finds its entry by title and file name, not by a walk of the
-// list). Each case is a benchmark function of its own.
+// User tools at scale, each case the library beside a plain way of doing
+// the same work, both timed at two sizes in one run ("ratio" at the large
+// size; "growth" per item from the small size to the large, within 2 a
+// tenfold). A user-tool file of 100,000 lines costs per line what one of
+// 1,000 does, against the same lines read with std::getline. Start-up
+// directories: 500 files cost per file what 50 do (a name an earlier
+// directory gave is found by index, not by a walk of the table), against
+// the files read with a hash set of the names given (more than 500 start-up
+// tools is past what any site keeps). The stored layout: 10,000 entries,
+// 25 tools attached to them and the whole layout written at exit, cost per
+// entry what 100 do (a tool finds its entry by title and file name, not by
+// a walk of the list), against a hash map of the entries.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <unistd.h>
 #include <vector>
 
@@ -120,21 +126,46 @@ std::string startup_dirs(int files) {
   return list;
 }
 
+// The plain way: every file of each directory's startup folder read line
+// by line, a name an earlier directory gave passed over through a hash set.
+void plain_startup(const std::string &dirs) {
+  std::unordered_set<std::string> names;
+  std::size_t total = 0;
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    const std::size_t colon = std::min(dirs.find(':', from), dirs.size());
+    for (const auto &entry : fs::directory_iterator(fs::path(dirs.substr(from, colon - from)) / "startup")) {
+      if (!names.insert(entry.path().filename().string()).second)
+        continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string line;
+      while (std::getline(in, line))
+        total += line.size();
+    }
+    from = colon + 1;
+  }
+  benchmark::DoNotOptimize(total);
+}
+
 void BM_StartupUserTools(benchmark::State &state) {
   constexpr int SMALL = 50;
   constexpr int LARGE = 500;
   const std::string small_dirs = startup_dirs(SMALL);
   const std::string large_dirs = startup_dirs(LARGE);
-  bench::growth(state, SMALL, LARGE, [&](int files) {
-    start_session();
-    MT__set_ui_up(true);
-    setenv("KVOPEN_CUSTOM_DIRS", (files == SMALL ? small_dirs : large_dirs).c_str(), 1);
-    USRT_init_module();
-    EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
-    if (USRT__ask_table_size() != TOOLS_PER_DIRECTORY + 1)
-      std::abort();
-    ERROR_take_captured_log();
-  });
+  const auto dirs = [&](int files) -> const std::string & { return files == SMALL ? small_dirs : large_dirs; };
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int files) {
+        start_session();
+        MT__set_ui_up(true);
+        setenv("KVOPEN_CUSTOM_DIRS", dirs(files).c_str(), 1);
+        USRT_init_module();
+        EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
+        if (USRT__ask_table_size() != TOOLS_PER_DIRECTORY + 1)
+          std::abort();
+        ERROR_take_captured_log();
+      },
+      [&](int files) { plain_startup(dirs(files)); });
 }
 BENCHMARK(BM_StartupUserTools)->Unit(benchmark::kMillisecond);
 
@@ -159,32 +190,50 @@ void store_layout(int entries) {
   REG_flush();
 }
 
+// The plain way: the entries kept in a hash map by title and file name,
+// the attached tools' entries found there, and every entry written out.
+void plain_layout(int entries) {
+  std::unordered_map<std::string, std::string> layout;
+  for (int n = 1; n <= entries; ++n)
+    layout.emplace(entry_title(n) + '\n' + entry_file(n), "1,+10+20");
+  for (int t = 0; t < ATTACHED_TOOLS; ++t)
+    if (layout.find(entry_title(entries - t) + '\n' + entry_file(entries - t)) == layout.end())
+      std::abort();
+  std::string written;
+  for (const auto &[key, position] : layout)
+    written += key + '\n' + position + '\n';
+  benchmark::DoNotOptimize(written.data());
+}
+
 void BM_UserToolsLayoutEntries(benchmark::State &state) {
   constexpr int SMALL = 100;
-  constexpr int LARGE = 1000;
+  constexpr int LARGE = 10000;
   start_session();
   REG__keep_in_memory_for_tests();
   std::vector<std::string> titles(ATTACHED_TOOLS);
   std::vector<std::string> files(ATTACHED_TOOLS);
   std::vector<USRT__tool_s> tools(ATTACHED_TOOLS);
-  bench::growth(state, SMALL, LARGE, [&](int entries) {
-    store_layout(entries);
-    USRT_read_registry();
-    for (int t = 0; t < ATTACHED_TOOLS; ++t) {
-      const int n = entries - t;
-      titles[t] = entry_title(n);
-      files[t] = entry_file(n);
-      tools[t] = USRT__tool_s{};
-      tools[t].title = titles[t].data();
-      tools[t].file = files[t].data();
-      if (!USRT__apply_layout(&tools[t]))
-        std::abort();
-    }
-    USRT_write_registry();
-    if (USRT__layout_entry_count() != entries)
-      std::abort();
-    ERROR_take_captured_log();
-  });
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int entries) {
+        store_layout(entries);
+        USRT_read_registry();
+        for (int t = 0; t < ATTACHED_TOOLS; ++t) {
+          const int n = entries - t;
+          titles[t] = entry_title(n);
+          files[t] = entry_file(n);
+          tools[t] = USRT__tool_s{};
+          tools[t].title = titles[t].data();
+          tools[t].file = files[t].data();
+          if (!USRT__apply_layout(&tools[t]))
+            std::abort();
+        }
+        USRT_write_registry();
+        if (USRT__layout_entry_count() != entries)
+          std::abort();
+        ERROR_take_captured_log();
+      },
+      plain_layout);
 }
 BENCHMARK(BM_UserToolsLayoutEntries)->Unit(benchmark::kMillisecond);
 
