@@ -1,15 +1,18 @@
 // The command model at the scale of a full session: commands made with
 // their callback and an entry in a bar, found, clicked by name, activated
-// and destroyed, at 1,000 to 100,000 commands. Each case times a plain
-// hash table doing the matching work in the same run and reports the ratio
-// ("ratio"); the growth of a case with size shows in its ns_per_op across
-// its sizes.
+// and destroyed, at 1,000 and at 100,000 commands. Each case times a plain
+// hash table doing the matching work in the same run: "ratio" is the
+// library's cost of one command over the table's at 100,000, "growth" the
+// library's cost of one command at 100,000 over that at 1,000 (flat is 1;
+// "growth_per_decade" at most 2).
 //
 // Each case runs in a process of its own, forked from this one before any
 // case has run, so that it starts on a fresh heap whatever the cases before
 // it left there: after the large cases the heap is spread over many pages,
 // and in one process the baselines' nodes at 1,000 and 10,000 then cost up
 // to five times what they cost in a fresh one, for the same instructions.
+// For the same reason a case runs every round of the small size before it
+// makes anything of the large one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +42,40 @@ using bench::cpu_ns_of;
 
 constexpr int ACTIONS_PER_LIST = 20;
 constexpr int SMALL = 1000;
+constexpr int LARGE = 100000;
+// Rounds at each size: about as many commands at the small size as at the
+// large, so that both figures are averages over the same work.
+constexpr int LARGE_ROUNDS = 2;
+constexpr int SMALL_ROUNDS = LARGE_ROUNDS * LARGE / SMALL;
+
+// Library and baseline nanoseconds of one round.
+struct round_ns_s {
+  double library = 0;
+  double baseline = 0;
+};
+
+// The case's counters from `round(n)`, run SMALL_ROUNDS times at the
+// small size and then LARGE_ROUNDS times at the large (in one iteration:
+// see the head of this file), each round doing n operations and leaving
+// nothing behind.
+template <class Round> void small_then_large(benchmark::State &state, Round round) {
+  round_ns_s spent[2];
+  for (auto _ : state)
+    for (const int size : {SMALL, LARGE}) {
+      round_ns_s &at = spent[size == SMALL ? 0 : 1];
+      round(size);
+      const int rounds = size == SMALL ? SMALL_ROUNDS : LARGE_ROUNDS;
+      for (int r = 0; r < rounds; ++r) {
+        const round_ns_s one = round(size);
+        at.library += one.library;
+        at.baseline += one.baseline;
+      }
+    }
+  const double small_ops = static_cast<double>(state.iterations()) * SMALL_ROUNDS * SMALL;
+  const double large_ops = static_cast<double>(state.iterations()) * LARGE_ROUNDS * LARGE;
+  bench::growth_counters(state, SMALL, LARGE, spent[0].library / small_ops, spent[1].library / large_ops,
+                         spent[0].baseline / small_ops, spent[1].baseline / large_ops);
+}
 
 enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
 
@@ -106,40 +143,27 @@ struct commands_s {
 // own table of its commands pays for it.
 void BM_CommandDestroy(benchmark::State &state) {
   HL_reset();
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const auto order = order_of(n, static_cast<order_t>(state.range(1)));
-  const auto node_order = order_of(n, SHUFFLED, NODE_ORDER_SEED);
-  const std::vector<std::string> names = names_for(static_cast<int>(n));
-  double library_ns = 0;
-  double baseline_ns = 0;
-  const auto round = [&](bool timed) {
+  const auto order_kind = static_cast<order_t>(state.range(0));
+  const std::vector<std::string> names = names_for(LARGE);
+  small_then_large(state, [&](int size) {
+    const auto n = static_cast<std::size_t>(size);
+    const auto order = order_of(n, order_kind);
     commands_s commands;
     commands.make(names, n);
     std::unordered_map<const void *, void *> plain;
-    for (std::size_t i : node_order)
+    for (std::size_t i : order_of(n, SHUFFLED, NODE_ORDER_SEED))
       plain.emplace(commands.actions[i], commands.actions[i]->widget);
-    const double library = cpu_ns_of([&] { commands.destroy(order); });
-    const double baseline = cpu_ns_of([&] {
+    round_ns_s spent;
+    spent.library = cpu_ns_of([&] { commands.destroy(order); });
+    spent.baseline = cpu_ns_of([&] {
       for (std::size_t i : order)
         plain.erase(commands.actions[i]);
     });
-    if (timed) {
-      library_ns += library;
-      baseline_ns += baseline;
-    }
-  };
-  round(false);
-  for (auto _ : state)
-    round(true);
-  const double total = static_cast<double>(state.iterations()) * static_cast<double>(n);
-  state.counters["ns_per_op"] = library_ns / total;
-  state.counters["baseline_ns_per_op"] = baseline_ns / total;
-  state.counters["ratio"] = library_ns / baseline_ns;
+    return spent;
+  });
   HL_reset();
 }
-BENCHMARK(BM_CommandDestroy)
-    ->ArgsProduct({{SMALL, 10000, 100000}, {OLDEST_FIRST, NEWEST_FIRST, SHUFFLED}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandDestroy)->Arg(OLDEST_FIRST)->Arg(NEWEST_FIRST)->Arg(SHUFFLED)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What a plain table of commands keeps for each: the callback a click
 // calls, with its data.
@@ -148,14 +172,6 @@ struct plain_command_s {
   AMX_action_cb_t callback;
   void *data;
 };
-
-// Each of `clicks` reaches its command's callback once, or the case
-// measures nothing.
-template <class Click> bool every_click_counts(std::size_t count, Click click) {
-  const int before = clicks;
-  click();
-  return static_cast<std::size_t>(clicks - before) == count;
-}
 
 // A click in a plain table: the command found, then its callback called.
 template <class Map, class Key> void plain_click(Map &plain, const Key &key) {
@@ -169,29 +185,33 @@ template <class Map, class Key> void plain_click(Map &plain, const Key &key) {
 // calling the callback found.
 void BM_CommandClickByName(benchmark::State &state) {
   HL_reset();
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::string> names = names_for(static_cast<int>(n));
-  const auto order = order_of(n, SHUFFLED);
-  commands_s commands;
-  commands.make(names, n);
-  std::unordered_map<std::string, plain_command_s> plain;
-  for (std::size_t i = 0; i < n; ++i)
-    plain.emplace(names[i], plain_command_s{commands.actions[i], count_click, nullptr});
-  const auto library = [&] {
-    for (std::size_t i : order)
-      HL_activate_command(names[i]);
-  };
-  const auto baseline = [&] {
-    for (std::size_t i : order)
-      plain_click(plain, names[i]);
-  };
-  if (!every_click_counts(n, library) || !every_click_counts(n, baseline))
-    state.SkipWithError("a click did not reach its command");
-  bench::paired(state, static_cast<double>(n), library, baseline);
-  commands.destroy(order_of(n, NEWEST_FIRST));
+  const std::vector<std::string> names = names_for(LARGE);
+  small_then_large(state, [&](int size) {
+    const auto n = static_cast<std::size_t>(size);
+    const auto order = order_of(n, SHUFFLED);
+    commands_s commands;
+    commands.make(names, n);
+    std::unordered_map<std::string, plain_command_s> plain;
+    for (std::size_t i = 0; i < n; ++i)
+      plain.emplace(names[i], plain_command_s{commands.actions[i], count_click, nullptr});
+    round_ns_s spent;
+    const int before = clicks;
+    spent.library = cpu_ns_of([&] {
+      for (std::size_t i : order)
+        HL_activate_command(names[i]);
+    });
+    spent.baseline = cpu_ns_of([&] {
+      for (std::size_t i : order)
+        plain_click(plain, names[i]);
+    });
+    if (static_cast<std::size_t>(clicks - before) != 2 * n)
+      state.SkipWithError("a click did not reach its command");
+    commands.destroy(order_of(n, NEWEST_FIRST));
+    return spent;
+  });
   HL_reset();
 }
-BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CommandClickByName)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The library's entry point for a chosen command (asks the windowing layer
 // whether it is sensitive, then calls its callback) for N commands in
@@ -205,56 +225,54 @@ BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
 // tidily the library left the heap.
 void BM_CommandActivate(benchmark::State &state) {
   HL_reset();
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::string> names = names_for(static_cast<int>(n));
-  const auto order = order_of(n, SHUFFLED);
-  commands_s commands;
-  commands.make(names, n);
-  std::unordered_map<const void *, plain_command_s> plain;
-  for (std::size_t i : order_of(n, SHUFFLED, NODE_ORDER_SEED)) {
-    AMX__action_s *action = commands.actions[i];
-    plain.emplace(action, plain_command_s{action, count_click, nullptr});
-  }
-  const auto library = [&] {
-    for (std::size_t i : order)
-      AMX__launch_action_activate_callback(commands.actions[i]);
-  };
-  const auto baseline = [&] {
-    for (std::size_t i : order)
-      plain_click(plain, commands.actions[i]);
-  };
-  if (!every_click_counts(n, library) || !every_click_counts(n, baseline))
-    state.SkipWithError("a click did not reach its command");
-  bench::paired(state, static_cast<double>(n), library, baseline);
-  commands.destroy(order_of(n, NEWEST_FIRST));
+  const std::vector<std::string> names = names_for(LARGE);
+  small_then_large(state, [&](int size) {
+    const auto n = static_cast<std::size_t>(size);
+    const auto order = order_of(n, SHUFFLED);
+    commands_s commands;
+    commands.make(names, n);
+    std::unordered_map<const void *, plain_command_s> plain;
+    for (std::size_t i : order_of(n, SHUFFLED, NODE_ORDER_SEED)) {
+      AMX__action_s *action = commands.actions[i];
+      plain.emplace(action, plain_command_s{action, count_click, nullptr});
+    }
+    round_ns_s spent;
+    const int before = clicks;
+    spent.library = cpu_ns_of([&] {
+      for (std::size_t i : order)
+        AMX__launch_action_activate_callback(commands.actions[i]);
+    });
+    spent.baseline = cpu_ns_of([&] {
+      for (std::size_t i : order)
+        plain_click(plain, commands.actions[i]);
+    });
+    if (static_cast<std::size_t>(clicks - before) != 2 * n)
+      state.SkipWithError("a click did not reach its command");
+    commands.destroy(order_of(n, NEWEST_FIRST));
+    return spent;
+  });
   HL_reset();
 }
-BENCHMARK(BM_CommandActivate)->Arg(SMALL)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CommandActivate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Make N commands with callback and entry, beside N records made and put
-// in an unordered_map; "growth" is the cost per command at N over that at
-// 1,000 in the same iteration (flat is 1). Destroying them is not timed.
+// in an unordered_map. Destroying them is not timed.
 void BM_CommandCreate(benchmark::State &state) {
   HL_reset();
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::string> names = names_for(static_cast<int>(n));
-  double small_ns = 0;
-  double library_ns = 0;
-  double baseline_ns = 0;
-  const auto make = [&](std::size_t count) {
-    commands_s commands;
-    const double spent = cpu_ns_of([&] { commands.make(names, count); });
-    commands.destroy(order_of(count, NEWEST_FIRST));
-    return spent;
-  };
+  const std::vector<std::string> names = names_for(LARGE);
   struct record_s {
     std::string name;
     void *callback;
     void *entry;
   };
-  const auto plain = [&] {
+  small_then_large(state, [&](int size) {
+    const auto n = static_cast<std::size_t>(size);
+    round_ns_s spent;
+    commands_s commands;
+    spent.library = cpu_ns_of([&] { commands.make(names, n); });
+    commands.destroy(order_of(n, NEWEST_FIRST));
     std::unordered_map<const void *, record_s *> table;
-    const double spent = cpu_ns_of([&] {
+    spent.baseline = cpu_ns_of([&] {
       for (std::size_t i = 0; i < n; ++i) {
         auto *record = new record_s{names[i], nullptr, nullptr};
         table.emplace(record, record);
@@ -263,23 +281,10 @@ void BM_CommandCreate(benchmark::State &state) {
     for (auto &[key, record] : table)
       delete record;
     return spent;
-  };
-  make(n);
-  make(SMALL);
-  plain();
-  for (auto _ : state) {
-    small_ns += make(SMALL);
-    library_ns += make(n);
-    baseline_ns += plain();
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = library_ns / (iterations * static_cast<double>(n));
-  state.counters["baseline_ns_per_op"] = baseline_ns / (iterations * static_cast<double>(n));
-  state.counters["ratio"] = library_ns / baseline_ns;
-  state.counters["growth"] = (library_ns / static_cast<double>(n)) / (small_ns / SMALL);
+  });
   HL_reset();
 }
-BENCHMARK(BM_CommandCreate)->Arg(SMALL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandCreate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The names of the cases the command line chooses, in the order they run.
 std::vector<std::string> chosen_cases(char *program) {
