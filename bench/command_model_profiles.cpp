@@ -10,9 +10,9 @@
 //     "growth_per_decade" at most 2) and beside the plain bookkeeping of
 //     the same: a vector of the actions' names and keys with a hash index,
 //     and the bars' states saved by name and read back ("ratio");
-//   - a layout that reorders a whole bar, per item at 100,000 beside per
-//     item at 1,000, and beside placing the items of a vector by a hash of
-//     the layout's indexes.
+//   - a layout that reorders a whole bar, per item at 1,000 beside per
+//     item at 100 (the sizes of bars: see the case), and beside placing the
+//     items of a vector by a hash of the layout's indexes.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -208,12 +208,13 @@ spent_s profile_round(int count) {
 }
 
 // Per action at each size, library and baseline, into growth_counters.
-template <typename Round> void sized_rounds(benchmark::State &state, Round round) {
-  round(SMALL);
-  round(LARGE);
+template <typename Round>
+void sized_rounds(benchmark::State &state, Round round, int small_size = SMALL, int large_size = LARGE) {
+  round(small_size);
+  round(large_size);
   spent_s small, large;
   for (auto _ : state) {
-    const spent_s s = round(SMALL), l = round(LARGE);
+    const spent_s s = round(small_size), l = round(large_size);
     small.library += s.library;
     small.baseline += s.baseline;
     large.library += l.library;
@@ -221,8 +222,9 @@ template <typename Round> void sized_rounds(benchmark::State &state, Round round
   }
   const double it = static_cast<double>(state.iterations());
   const auto ns = [it](double seconds, int n) { return seconds * 1e9 / (it * n); };
-  bench::growth_counters(state, SMALL, LARGE, ns(small.library, SMALL), ns(large.library, LARGE),
-                         ns(small.baseline, SMALL), ns(large.baseline, LARGE));
+  bench::growth_counters(state, small_size, large_size, ns(small.library, small_size),
+                         ns(large.library, large_size), ns(small.baseline, small_size),
+                         ns(large.baseline, large_size));
 }
 
 void BM_ProfileBuildAndApplicationSwitch(benchmark::State &state) {
@@ -232,6 +234,13 @@ void BM_ProfileBuildAndApplicationSwitch(benchmark::State &state) {
 BENCHMARK(BM_ProfileBuildAndApplicationSwitch)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // ---- A layout that reorders a whole bar ----
+
+// A bar holds some hundreds of items at most, and the windowing layer keeps
+// a bar's items in an array, where moving one item shifts those between
+// its two places: a layout that reverses a whole bar moves every item, so
+// the windowing layer's part of it grows with the square of the bar. The
+// sizes are those of bars: 100 and 1,000 items.
+constexpr int SMALL_BAR = 100, LARGE_BAR = 1000;
 
 // CPU seconds of applying a layout that reverses a bar of `count` items,
 // and of placing the same items of a vector by a hash of the layout's
@@ -273,7 +282,7 @@ spent_s reorder(int count) {
 
 void BM_LayoutReordersABar(benchmark::State &state) {
   bench::hold_heap(std::size_t{64} << 20);
-  sized_rounds(state, reorder);
+  sized_rounds(state, reorder, SMALL_BAR, LARGE_BAR);
 }
 BENCHMARK(BM_LayoutReordersABar)->Iterations(5)->Unit(benchmark::kMillisecond);
 
