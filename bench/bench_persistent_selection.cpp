@@ -1,12 +1,15 @@
 // The persistent selection at scale, each case timed in thread processor
-// time at two sizes in the same run, with the growth of the cost per object
-// (near 1 when the work is linear) as a counter:
+// time at 1,000 and 100,000 objects in the same run beside a plain
+// baseline doing the same bookkeeping with standard containers: "ratio" at
+// the large size, "growth" of the cost per object (near 1 when the work is
+// linear) and "growth_per_decade" (at most 2):
 //   - select then deselect N objects on the persistent list with its undo
-//     copy and three clients, beside a std::unordered_map plus std::list
-//     doing the same bookkeeping (1,000 and 100,000 objects);
-//   - clearing the list with each object reported, and rebuilding it from
-//     its undo copy after an undo (1,000 and 50,000);
-//   - superhighlighting N objects in place of N others (500 and 5,000).
+//     copy and three clients, beside a std::unordered_map plus std::list;
+//   - clearing the list with each object reported (range 0), and
+//     rebuilding it from its undo copy after an undo (range 1), beside a
+//     vector with a hash index and a vector for the undo copy;
+//   - superhighlighting N objects in place of N others, beside a hash set
+//     of the tags shown.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -14,6 +17,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bench_pair.h"
@@ -26,6 +30,8 @@
 #include <kvui/sel_pscm.h>
 
 namespace {
+
+constexpr tag_t SMALL = 1000, LARGE = 100000;
 
 double thread_ns() {
   timespec t{};
@@ -107,19 +113,21 @@ SEL_selected_object_s record(tag_t tag) {
 }
 
 void BM_SelectDeselectOnThePersistentList(benchmark::State &state) {
-  constexpr tag_t SMALL = 1000, LARGE = 100000;
-  double small = 0, large = 0, baseline = 0;
+  double small = 0, large = 0, baseline_small = 0, baseline_large = 0;
   for (auto _ : state)
     in_session([&](KVUI_selection_s *global) {
       small += select_deselect(global, SMALL);
       large += select_deselect(global, LARGE);
-      baseline += baseline_select_deselect(LARGE);
+      // The allocator gathers the chunks the large run freed at the next
+      // request of another size: the library's cost, paid here untimed so
+      // that it does not land on the baseline.
+      baseline_select_deselect(SMALL);
+      baseline_small += baseline_select_deselect(SMALL);
+      baseline_large += baseline_select_deselect(LARGE);
     });
   const double it = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_1000"] = small / (it * SMALL);
-  state.counters["ns_per_object_100000"] = large / (it * LARGE);
-  state.counters["growth"] = (large / LARGE) / (small / SMALL);
-  state.counters["ratio_to_baseline"] = large / baseline;
+  bench::growth_counters(state, SMALL, LARGE, small / (it * SMALL), large / (it * LARGE),
+                         baseline_small / (it * SMALL), baseline_large / (it * LARGE));
 }
 BENCHMARK(BM_SelectDeselectOnThePersistentList)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -146,23 +154,65 @@ void fill(KVUI_selection_s *global, tag_t n) {
   return spent;
 }
 
+// The plain persistent list: records in a vector found through a hash
+// index, and a vector for the undo copy.
+struct plain_list_s {
+  std::vector<SEL_selected_object_s> records, undo_copy;
+  std::unordered_map<tag_t, std::size_t> at;
+  long reports = 0;
+
+  void fill(tag_t n) {
+    for (tag_t t = 1; t <= n; ++t) {
+      at.emplace(t, records.size());
+      records.push_back(record(t));
+      undo_copy.push_back(records.back());
+    }
+  }
+  // Each record reported to the three clients, then all let go.
+  [[gnu::noinline]] double clear_each_reported() {
+    const double start = thread_ns();
+    for (const SEL_selected_object_s &o : records)
+      for (int client = 0; client < 3; ++client) {
+        benchmark::DoNotOptimize(o.eid);
+        ++reports;
+      }
+    records.clear();
+    at.clear();
+    return thread_ns() - start;
+  }
+  [[gnu::noinline]] double rebuild_from_undo_copy() {
+    records.clear();
+    at.clear();
+    const double start = thread_ns();
+    records = undo_copy;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      at.emplace(records[i].eid, i);
+    return thread_ns() - start;
+  }
+};
+
+double plain_clear_or_rebuild(bool rebuild, tag_t n) {
+  plain_list_s plain;
+  plain.fill(n);
+  return rebuild ? plain.rebuild_from_undo_copy() : plain.clear_each_reported();
+}
+
 void BM_ClearAndUndoRebuild(benchmark::State &state) {
-  constexpr tag_t SMALL = 1000, LARGE = 50000;
-  double clear_small = 0, clear_large = 0, rebuild_small = 0, rebuild_large = 0;
+  const bool rebuild = state.range(0) != 0;
+  double small = 0, large = 0, baseline_small = 0, baseline_large = 0;
   for (auto _ : state)
     in_session([&](KVUI_selection_s *global) {
-      clear_small += clear_each_reported(global, SMALL);
-      clear_large += clear_each_reported(global, LARGE);
-      rebuild_small += rebuild_from_undo_copy(global, SMALL);
-      rebuild_large += rebuild_from_undo_copy(global, LARGE);
+      const auto library = rebuild ? rebuild_from_undo_copy : clear_each_reported;
+      small += library(global, SMALL);
+      large += library(global, LARGE);
+      baseline_small += plain_clear_or_rebuild(rebuild, SMALL);
+      baseline_large += plain_clear_or_rebuild(rebuild, LARGE);
     });
-  state.counters["clear_growth"] = (clear_large / LARGE) / (clear_small / SMALL);
-  state.counters["rebuild_growth"] = (rebuild_large / LARGE) / (rebuild_small / SMALL);
   const double it = static_cast<double>(state.iterations());
-  state.counters["clear_ns_per_object_50000"] = clear_large / (it * LARGE);
-  state.counters["rebuild_ns_per_object_50000"] = rebuild_large / (it * LARGE);
+  bench::growth_counters(state, SMALL, LARGE, small / (it * SMALL), large / (it * LARGE),
+                         baseline_small / (it * SMALL), baseline_large / (it * LARGE));
 }
-BENCHMARK(BM_ClearAndUndoRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ClearAndUndoRebuild)->Arg(0)->Arg(1)->ArgName("rebuild")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 [[gnu::noinline]] double swap_superhilites(int n) {
   std::vector<SEL_selected_object_s> first, second;
@@ -178,20 +228,41 @@ BENCHMARK(BM_ClearAndUndoRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);
   return spent;
 }
 
+// The plain form: the tags shown in a hash set; those not wanted go, the
+// wanted ones not yet shown come.
+[[gnu::noinline]] double plain_swap_superhilites(int n) {
+  std::unordered_set<tag_t> shown;
+  std::vector<tag_t> second;
+  for (int i = 0; i < n; ++i) {
+    shown.insert(static_cast<tag_t>(1 + i));
+    second.push_back(static_cast<tag_t>(1 + n + i));
+  }
+  const double start = thread_ns();
+  const std::unordered_set<tag_t> wanted(second.begin(), second.end());
+  std::erase_if(shown, [&](tag_t t) { return !wanted.contains(t); });
+  for (tag_t t : second)
+    shown.insert(t);
+  const double spent = thread_ns() - start;
+  benchmark::DoNotOptimize(shown.size());
+  return spent;
+}
+
 void BM_OnlySuperhilite(benchmark::State &state) {
-  constexpr int SMALL = 500, LARGE = 5000;
-  double small = 0, large = 0;
+  double small = 0, large = 0, baseline_small = 0, baseline_large = 0;
   for (auto _ : state)
     in_session([&](KVUI_selection_s *) {
       std::string error;
       MODEL_load_text("part 1\nview 1 0 0 1000 800 work\n", &error);
-      for (int t = 1; t <= 2 * LARGE; ++t)
+      for (tag_t t = 1; t <= 2 * LARGE; ++t)
         MODEL_add_object_line((std::to_string(t) + " type=3").c_str(), &error);
       small += swap_superhilites(SMALL);
       large += swap_superhilites(LARGE);
+      baseline_small += plain_swap_superhilites(SMALL);
+      baseline_large += plain_swap_superhilites(LARGE);
     });
-  state.counters["growth"] = (large / LARGE) / (small / SMALL);
-  state.counters["ns_per_object_5000"] = large / (static_cast<double>(state.iterations()) * LARGE);
+  const double it = static_cast<double>(state.iterations());
+  bench::growth_counters(state, SMALL, LARGE, small / (it * SMALL), large / (it * LARGE),
+                         baseline_small / (it * SMALL), baseline_large / (it * LARGE));
 }
 BENCHMARK(BM_OnlySuperhilite)->Unit(benchmark::kMillisecond)->Iterations(2);
 

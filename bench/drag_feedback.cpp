@@ -3,10 +3,12 @@
 // the overlay, as a person drags: the pointer moves a pixel or two at a
 // time along a winding path that seldom comes back to a position it held.
 // Beside it, the plain work of an event: its five lines computed into a
-// vector ("ratio"). What the overlay erased is settled as it is drawn
-// again, so an event late in the drag costs what an early one did: events
-// 99,000 to 100,000 against the first 1,000 ("growth", at most 2), and the
-// erasures left pending stay those of an event or two ("pending_erasures",
+// vector. What the overlay erased is settled as it is drawn again, so an
+// event late in the drag costs what an early one did: the growth is over
+// the drag's length, events 99,000 to 100,000 against the first 1,000
+// ("growth", "growth_per_decade" at most 2), and "ratio" is that of those
+// late events to the plain work of the same events; the erasures left
+// pending stay those of an event or two ("pending_erasures",
 // "pending_within_bound" 1).
 #include <benchmark/benchmark.h>
 
@@ -107,31 +109,40 @@ result_s drag() {
   return r;
 }
 
-// The plain work of the same events: the rectangle from the press point and
-// the guide line from the anchor, into a vector of lines.
-double plain_drag() {
+// The plain work of the same events, the rectangle from the press point
+// and the guide line from the anchor into a vector of lines, timed as the
+// drag is: the first and the last block of events.
+result_s plain_drag() {
   struct line_s {
     double from[2], to[2];
   };
   std::vector<line_s> lines;
-  return bench::cpu_ns_of([&lines] {
-    for (int e = 0; e < EVENTS; ++e) {
-      const auto [x, y] = position(e);
-      const double px = PRESS_X, py = VIEW_HEIGHT - PRESS_Y, cx = x, cy = VIEW_HEIGHT - y;
-      lines.clear();
-      lines.push_back({{cx, cy}, {px, cy}});
-      lines.push_back({{px, cy}, {px, py}});
-      lines.push_back({{px, py}, {cx, py}});
-      lines.push_back({{cx, py}, {cx, cy}});
-      lines.push_back({{px, py}, {cx, cy}});
-      benchmark::DoNotOptimize(lines.data());
-      benchmark::ClobberMemory();
-    }
-  });
+  result_s r;
+  for (int first = 0; first < EVENTS; first += BLOCK) {
+    const double ns = bench::cpu_ns_of([first, &lines] {
+      for (int e = first; e < first + BLOCK; ++e) {
+        const auto [x, y] = position(e);
+        const double px = PRESS_X, py = VIEW_HEIGHT - PRESS_Y, cx = x, cy = VIEW_HEIGHT - y;
+        lines.clear();
+        lines.push_back({{cx, cy}, {px, cy}});
+        lines.push_back({{px, cy}, {px, py}});
+        lines.push_back({{px, py}, {cx, py}});
+        lines.push_back({{cx, py}, {cx, cy}});
+        lines.push_back({{px, py}, {cx, cy}});
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::ClobberMemory();
+      }
+    });
+    if (first == 0)
+      r.first = ns;
+    r.last = ns;
+    r.all += ns;
+  }
+  return r;
 }
 
 void BM_DragFeedback(benchmark::State &state) {
-  double first = 0, last = 0, all = 0, plain = 0;
+  double first = 0, last = 0, all = 0, plain_first = 0, plain_last = 0, plain_all = 0;
   std::size_t pending = 0;
   for (auto _ : state) {
     const result_s r = drag();
@@ -139,15 +150,18 @@ void BM_DragFeedback(benchmark::State &state) {
     last += r.last;
     all += r.all;
     pending = std::max(pending, r.pending);
-    plain += plain_drag();
+    const result_s plain = plain_drag();
+    plain_first += plain.first;
+    plain_last += plain.last;
+    plain_all += plain.all;
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_event"] = all / iterations / EVENTS;
-  state.counters["baseline_ns_per_event"] = plain / iterations / EVENTS;
-  state.counters["ratio"] = all / plain;
-  state.counters["ns_per_event_first_1000"] = first / iterations / BLOCK;
-  state.counters["ns_per_event_last_1000"] = last / iterations / BLOCK;
-  state.counters["growth"] = last / first;
+  const double blocks = static_cast<double>(state.iterations()) * BLOCK;
+  bench::growth_counters(state, BLOCK, EVENTS, first / blocks, last / blocks, plain_first / blocks,
+                         plain_last / blocks);
+  // The whole drag's cost of an event, beside the plain work's.
+  const double events = static_cast<double>(state.iterations()) * EVENTS;
+  state.counters["ns_per_event"] = all / events;
+  state.counters["baseline_ns_per_event"] = plain_all / events;
   state.counters["pending_erasures"] = static_cast<double>(pending);
   state.counters["pending_within_bound"] = pending <= MOST_PENDING ? 1 : 0;
 }

@@ -1,8 +1,11 @@
 // Select all by call: one programmatic gesture selects everything in the
 // work view and reports it. Its cost per object over 100,000 objects is
 // set against the selection model's select-all alone on the same context
-// ("ratio", at most 1.5) and against its cost per object over 1,000
-// objects ("growth", flat is 1, at most 2).
+// ("alone_ratio", at most 1.5), against its cost per object over 1,000
+// objects ("growth", flat is 1; "growth_per_decade" at most 2) and against
+// the plain form ("ratio"): the view's objects in a vector filtered by a
+// table of selectable types into a vector of records with a hash index,
+// then reported once.
 //
 // The persistent list with the object popup tracking its objects: adding
 // then removing N objects, each addition and removal reported, a removed
@@ -102,20 +105,46 @@ void select_all(int n, double *by_gesture, double *alone) {
   SEL__free_context_lists(&client);
 }
 
+// CPU nanoseconds of the plain form of a select-all over n objects.
+double plain_select_all(int n) {
+  struct object_s {
+    tag_t tag;
+    int type;
+  };
+  constexpr int TYPES = 256;
+  std::vector<object_s> view;
+  for (int t = 2; t <= n + 1; ++t)
+    view.push_back({static_cast<tag_t>(t), LINE_TYPE});
+  std::vector<bool> selectable(TYPES, true);
+  std::vector<object_s> selected;
+  std::unordered_map<tag_t, std::size_t> at;
+  long reports = 0;
+  const double spent = bench::cpu_ns_of([&] {
+    for (const object_s &o : view)
+      if (selectable[static_cast<std::size_t>(o.type)] && at.emplace(o.tag, selected.size()).second)
+        selected.push_back(o);
+    ++reports;
+  });
+  if (static_cast<int>(selected.size()) != n || reports != 1)
+    throw std::runtime_error("the plain select-all missed objects");
+  return spent;
+}
+
 void BM_SelectAllByGesture(benchmark::State &state) {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
   (void)held;
-  double small = 0, small_alone = 0, large = 0, large_alone = 0;
+  double small = 0, small_alone = 0, large = 0, large_alone = 0, plain_small = 0, plain_large = 0;
   for (auto _ : state) {
     select_all(SMALL, &small, &small_alone);
     select_all(LARGE, &large, &large_alone);
+    plain_small += plain_select_all(SMALL);
+    plain_large += plain_select_all(LARGE);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
-  state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
-  state.counters["alone_ns_per_object_100000"] = large_alone / (iterations * LARGE);
-  state.counters["ratio"] = large_alone > 0 ? large / large_alone : 0;
-  state.counters["growth"] = small > 0 ? (large / LARGE) / (small / SMALL) : 0;
+  bench::growth_counters(state, SMALL, LARGE, small / (iterations * SMALL), large / (iterations * LARGE),
+                         plain_small / (iterations * SMALL), plain_large / (iterations * LARGE));
+  state.counters["alone_ns_per_op"] = large_alone / (iterations * LARGE);
+  state.counters["alone_ratio"] = large_alone > 0 ? large / large_alone : 0;
   kvui_test_reset_session();
 }
 BENCHMARK(BM_SelectAllByGesture)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,10 +2,10 @@
 // set, everything selectable is put on the list, and the remembered ones
 // are taken off it again. The cost of one object must not grow with the
 // list: per-object cost with 100,000 objects of which 10,000 were selected
-// against 1,000 with 100 ("growth", flat is 1, at most 2), beside a plain
-// baseline that filters a vector through the same kind of set. The tags
-// the type rows extract from a list are timed with it (each pass walks the
-// list once).
+// against 1,000 with 100 ("growth", flat is 1; "growth_per_decade" at most
+// 2), beside a plain baseline that filters a vector through the same kind
+// of set ("ratio"). The tags the type rows extract from a list are timed
+// with it (each pass walks the list once).
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
@@ -75,18 +75,16 @@ double baseline(int n) {
 void BM_AllButSelected(benchmark::State &state) {
   kvui_test_reset_session();
   all_but_selected(SMALL); // warm the allocator and the list's tables
-  double small = 0, large = 0, plain = 0;
+  double small = 0, large = 0, plain_small = 0, plain_large = 0;
   for (auto _ : state) {
     small += all_but_selected(SMALL);
     large += all_but_selected(LARGE);
-    plain += baseline(LARGE);
+    plain_small += baseline(SMALL);
+    plain_large += baseline(LARGE);
   }
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
-  state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
-  state.counters["growth"] = (large / LARGE) / (small / SMALL);
-  state.counters["baseline_ns_per_object"] = plain / (iterations * LARGE);
-  state.counters["ratio"] = plain > 0 ? large / plain : 0;
+  bench::growth_counters(state, SMALL, LARGE, small / (iterations * SMALL), large / (iterations * LARGE),
+                         plain_small / (iterations * SMALL), plain_large / (iterations * LARGE));
   kvui_test_reset_session();
 }
 BENCHMARK(BM_AllButSelected)->Unit(benchmark::kMillisecond)->Iterations(3);

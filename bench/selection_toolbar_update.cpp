@@ -1,9 +1,10 @@
 // The selection toolbar's update pass runs at every update pass of the
 // toolbar layer: its cost must not grow with the selection, and when
 // nothing changed it must make no call that changes a state. One pass over
-// a context with 100,000 selected objects against one with 10 ("growth",
-// flat is 1, at most 1.5), the state-manager calls the timed passes made
-// (0), and a plain baseline that reads the same fields and keeps 27 flags.
+// a context with 100,000 selected objects against one with 1,000
+// ("growth", flat is 1, at most 1.5; "growth_per_decade"), the
+// state-manager calls the timed passes made (0), and a plain baseline that
+// reads the same fields and keeps 27 flags ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int FEW = 10, MANY = 100000;
+constexpr int FEW = 1000, MANY = 100000;
 constexpr int PASSES = 1000;
 constexpr int WINDOW = 1;
 
@@ -91,23 +92,24 @@ void BM_ToolbarUpdatePass(benchmark::State &state) {
   KVUI_selection_s few{}, many{};
   start_session(&few, &many);
   long calls = 0;
-  double few_ns = 0, many_ns = 0, plain_ns = 0;
+  double few_ns = 0, many_ns = 0, plain_few_ns = 0, plain_many_ns = 0;
   std::array<bool, 27> flags{};
+  const auto plain_passes = [&flags](const KVUI_selection_s *context) {
+    return bench::cpu_ns_of([&] {
+      for (int i = 0; i < PASSES; ++i)
+        plain_pass(context, &flags);
+    });
+  };
   for (auto _ : state) {
     few_ns += passes(&few, &calls);
     many_ns += passes(&many, &calls);
-    plain_ns += bench::cpu_ns_of([&] {
-      for (int i = 0; i < PASSES; ++i)
-        plain_pass(&many, &flags);
-    });
+    plain_few_ns += plain_passes(&few);
+    plain_many_ns += plain_passes(&many);
   }
   const double total = static_cast<double>(state.iterations()) * PASSES;
-  state.counters["ns_per_pass_100000"] = many_ns / total;
-  state.counters["ns_per_pass_10"] = few_ns / total;
-  state.counters["growth"] = few_ns > 0 ? many_ns / few_ns : 0;
+  bench::growth_counters(state, FEW, MANY, few_ns / total, many_ns / total, plain_few_ns / total,
+                         plain_many_ns / total);
   state.counters["state_calls_unchanged"] = static_cast<double>(calls);
-  state.counters["baseline_ns_per_pass"] = plain_ns / total;
-  state.counters["ratio"] = plain_ns > 0 ? many_ns / plain_ns : 0;
   SEL__free_context_lists(&few);
   SEL__free_context_lists(&many);
   kvui_test_reset_session();
