@@ -1,11 +1,14 @@
-// The face-box tree: built top-down by median splits on the longest side
-// of the faces' centres, walked with the projected corners of each node.
+// The face-box tree: the faces in the order of their centres along a
+// space-filling curve, halved down to leaves of a few faces, each node's
+// box the union of its children's; walked with the projected corners of
+// each node.
 #include "face_box_tree.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -34,9 +37,71 @@ double centre(const float *box, int axis) {
   return (static_cast<double>(box[axis]) + static_cast<double>(box[axis + AXES])) / 2;
 }
 
-// The node's box over every corner of its faces' boxes (a box whose
-// minimum passes its maximum still has its corners held).
-void bound(const float *boxes, const int *faces, int count, tree_s::node_s *node) {
+// Faces are put in the order of their centres along a space-filling curve
+// (a Morton code of so many steps an axis), so that faces near each other
+// sit near each other in the order, and the tree halves that order.
+constexpr int CODE_BITS = 10;
+constexpr std::uint32_t CODE_STEPS = 1U << CODE_BITS;
+
+// The code's bits for one axis, spread to every third bit.
+std::uint32_t spread(std::uint32_t v) {
+  std::uint32_t out = 0;
+  for (int bit = 0; bit < CODE_BITS; ++bit)
+    out |= ((v >> bit) & 1U) << (AXES * bit);
+  return out;
+}
+
+std::vector<std::uint32_t> centre_codes(const float *boxes, const std::vector<int> &faces) {
+  double low[AXES], high[AXES];
+  std::fill(low, low + AXES, HUGE_VAL);
+  std::fill(high, high + AXES, -HUGE_VAL);
+  for (int f : faces)
+    for (int a = 0; a < AXES; ++a) {
+      low[a] = std::min(low[a], centre(box_of(boxes, f), a));
+      high[a] = std::max(high[a], centre(box_of(boxes, f), a));
+    }
+  std::vector<std::uint32_t> codes;
+  codes.reserve(faces.size());
+  for (int f : faces) {
+    std::uint32_t code = 0;
+    for (int a = 0; a < AXES; ++a) {
+      const double extent = high[a] - low[a];
+      const double share = extent > 0 ? (centre(box_of(boxes, f), a) - low[a]) / extent : 0;
+      const auto step = static_cast<std::uint32_t>(
+          std::clamp(share * CODE_STEPS, 0.0, static_cast<double>(CODE_STEPS - 1)));
+      code |= spread(step) << a;
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+// Sorts the faces by their codes, a face's place among equal codes kept:
+// one counting pass a digit of the code.
+void sort_by_code(std::vector<int> *faces, std::vector<std::uint32_t> *codes) {
+  constexpr int DIGIT_BITS = CODE_BITS;
+  constexpr std::uint32_t DIGITS = 1U << DIGIT_BITS;
+  std::vector<int> faces_out(faces->size());
+  std::vector<std::uint32_t> codes_out(codes->size());
+  for (int shift = 0; shift < AXES * CODE_BITS; shift += DIGIT_BITS) {
+    std::vector<std::size_t> starts(DIGITS + 1, 0);
+    for (std::uint32_t code : *codes)
+      ++starts[((code >> shift) & (DIGITS - 1)) + 1];
+    for (std::uint32_t d = 0; d < DIGITS; ++d)
+      starts[d + 1] += starts[d];
+    for (std::size_t i = 0; i < codes->size(); ++i) {
+      const std::size_t to = starts[((*codes)[i] >> shift) & (DIGITS - 1)]++;
+      faces_out[to] = (*faces)[i];
+      codes_out[to] = (*codes)[i];
+    }
+    faces->swap(faces_out);
+    codes->swap(codes_out);
+  }
+}
+
+// A leaf's box over every corner of its faces' boxes (a box whose minimum
+// passes its maximum still has its corners held).
+void bound_leaf(const float *boxes, const int *faces, int count, tree_s::node_s *node) {
   std::fill(node->low, node->low + AXES, std::numeric_limits<float>::max());
   std::fill(node->high, node->high + AXES, std::numeric_limits<float>::lowest());
   for (int i = 0; i < count; ++i) {
@@ -48,44 +113,30 @@ void bound(const float *boxes, const int *faces, int count, tree_s::node_s *node
   }
 }
 
-int longest_axis(const float *boxes, const int *faces, int count) {
-  double low[AXES], high[AXES];
-  std::fill(low, low + AXES, HUGE_VAL);
-  std::fill(high, high + AXES, -HUGE_VAL);
-  for (int i = 0; i < count; ++i)
-    for (int a = 0; a < AXES; ++a) {
-      const double c = centre(box_of(boxes, faces[i]), a);
-      low[a] = std::min(low[a], c);
-      high[a] = std::max(high[a], c);
-    }
-  int longest = 0;
-  for (int a = 1; a < AXES; ++a)
-    if (high[a] - low[a] > high[longest] - low[longest])
-      longest = a;
-  return longest;
-}
-
 // Builds the node of faces[first] to faces[first + count - 1] and those
-// under it; its index.
+// under it, halving the range; its index.
 int build(const float *boxes, tree_s *tree, int first, int count) {
   const int at = static_cast<int>(tree->nodes.size());
   tree->nodes.emplace_back();
-  int *faces = tree->faces.data() + first;
-  bound(boxes, faces, count, &tree->nodes[static_cast<std::size_t>(at)]);
   if (count <= LEAF_FACES) {
-    tree->nodes[static_cast<std::size_t>(at)].first = first;
-    tree->nodes[static_cast<std::size_t>(at)].count = count;
+    tree_s::node_s &leaf = tree->nodes[static_cast<std::size_t>(at)];
+    bound_leaf(boxes, tree->faces.data() + first, count, &leaf);
+    leaf.first = first;
+    leaf.count = count;
     return at;
   }
-  const int axis = longest_axis(boxes, faces, count);
   const int half = count / 2;
-  std::nth_element(faces, faces + half, faces + count, [&](int a, int b) {
-    return centre(box_of(boxes, a), axis) < centre(box_of(boxes, b), axis);
-  });
-  build(boxes, tree, first, half);
-  const int second = build(boxes, tree, first + half, count - half);
-  tree->nodes[static_cast<std::size_t>(at)].first = second;
-  tree->nodes[static_cast<std::size_t>(at)].count = 0;
+  const int left = build(boxes, tree, first, half);
+  const int right = build(boxes, tree, first + half, count - half);
+  tree_s::node_s &node = tree->nodes[static_cast<std::size_t>(at)];
+  const tree_s::node_s &a = tree->nodes[static_cast<std::size_t>(left)];
+  const tree_s::node_s &b = tree->nodes[static_cast<std::size_t>(right)];
+  for (int axis = 0; axis < AXES; ++axis) {
+    node.low[axis] = std::min(a.low[axis], b.low[axis]);
+    node.high[axis] = std::max(a.high[axis], b.high[axis]);
+  }
+  node.first = right;
+  node.count = 0;
   return at;
 }
 
@@ -132,7 +183,9 @@ void FACET_DISP__build_face_tree(const float *boxes, int face_count, FACET_DISP_
   for (int f = 0; f < face_count; ++f)
     (box_finite(box_of(boxes, f)) ? tree->faces : tree->unbounded).push_back(f);
   if (!tree->faces.empty()) {
-    tree->nodes.reserve(tree->faces.size());
+    std::vector<std::uint32_t> codes = centre_codes(boxes, tree->faces);
+    sort_by_code(&tree->faces, &codes);
+    tree->nodes.reserve(tree->faces.size() / 2 + 1);
     build(boxes, tree, 0, static_cast<int>(tree->faces.size()));
   }
   tree->nodes.shrink_to_fit();
@@ -144,7 +197,7 @@ void FACET_DISP__faces_near_pick(const FACET_DISP_face_tree_s &tree, const doubl
                                  double radius, std::vector<int> *faces) {
   faces->assign(tree.unbounded.begin(), tree.unbounded.end());
   if (!tree.nodes.empty()) {
-    // Median splits keep the depth within the bits of a face count.
+    // Halving the faces keeps the depth within the bits of a face count.
     std::array<int, 64> pending{};
     std::size_t waiting = 0;
     pending[waiting++] = 0;

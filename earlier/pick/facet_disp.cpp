@@ -33,10 +33,11 @@ constexpr int SMALL_FACET = 3;
 constexpr std::size_t FIRST_FACET_HITS = 50;
 constexpr std::size_t FIRST_EDGE_HITS = 100;
 // Below this many faces testing every face box costs no more than
-// walking a tree; the trees of this many bodies are kept, the longest
-// unused giving way.
+// walking a tree. The trees of this many bodies are kept, the longest
+// unused giving way: a tree takes less memory than its body's face boxes,
+// and building one costs about what testing every face box once does.
 constexpr int SMALLEST_TREE_FACES = 64;
-constexpr std::size_t KEPT_FACE_TREES = 16;
+constexpr std::size_t KEPT_FACE_TREES = 64;
 
 // A body's face tree with what its facet data looked like when built: any
 // of it differing, or the face boxes made again, means other facets.
