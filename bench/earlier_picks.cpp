@@ -1,13 +1,14 @@
 // Picks of the earlier release at the scale a user reaches.
 //
 // ---- Facet bodies ----
-// A pick on a body of 1,000,000 facets in 10,000 faces costs per pick
-// within twice a tenfold what one on a body of 10,000 facets in 100 faces
-// does (whole faces are culled by their projected boxes before any facet is
-// looked at), and at least ten times less than a loop testing every facet
-// of the body ("ratio"); a pick on a body of 100,000 one-facet faces costs
-// within twice a tenfold what one on 1,000 such faces does. The bodies are
-// picked again and again: the projected-vertex cache keeps its memory.
+// A pick on a body of 1,000,000 facets in 10,000 faces costs about what
+// one on a body of 10,000 facets in 100 faces does, and a pick on a body
+// of 100,000 one-facet faces about what one on 1,000 such faces does: a
+// tree of the face boxes, kept while the body's facets stay the same,
+// hands the pick only the faces near it, whose projected boxes then cull
+// them before any facet is looked at. Beside each, a loop testing every
+// facet of the body ("ratio"). The bodies are picked again and again: the
+// projected-vertex cache keeps its memory.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,8 +1,11 @@
 // Picking a facet body face by face. Whole faces are culled by their
 // projected boxes, facets by their screen boxes, before any exact test;
-// each vertex is projected once a pick into a cache that keeps its memory
-// from pick to pick.
+// the face boxes of a body with many faces are first narrowed by a tree
+// kept while the body's facets stay the same. Each vertex is projected
+// once a pick into a cache that keeps its memory from pick to pick.
 #include "facet_disp.h"
+
+#include "face_box_tree.h"
 
 #include "modeldoc/display/facet_drawing.h"
 #include "modeldoc/geometry/geometry.h"
@@ -29,6 +32,27 @@ constexpr double SMALL_LENGTH_SQ = 0.0001;
 constexpr int SMALL_FACET = 3;
 constexpr std::size_t FIRST_FACET_HITS = 50;
 constexpr std::size_t FIRST_EDGE_HITS = 100;
+// Below this many faces testing every face box costs no more than
+// walking a tree. The trees of this many bodies are kept, the longest
+// unused giving way: a tree takes less memory than its body's face boxes,
+// and building one costs about what testing every face box once does.
+constexpr int SMALLEST_TREE_FACES = 64;
+constexpr std::size_t KEPT_FACE_TREES = 64;
+
+// A body's face tree with what its facet data looked like when built: any
+// of it differing, or the face boxes made again, means other facets.
+struct face_tree_entry_s {
+  FACET_body_tag_t body = 0;
+  const float *boxes = nullptr;
+  const int *face_starts = nullptr;
+  const int *indices = nullptr;
+  const void *vertices = nullptr;
+  int face_count = 0;
+  int facet_count = 0;
+  int vertex_count = 0;
+  std::uint64_t last_used = 0;
+  FACET_DISP_face_tree_s tree;
+};
 
 struct facet_disp_state_s {
   std::vector<double> projected;      // x, y, z in pick space per vertex
@@ -41,6 +65,9 @@ struct facet_disp_state_s {
   SEL_z_check_s z_check{};
   bool z_check_given = false;
   double transform[16] = {};          // model to pick space
+  std::vector<face_tree_entry_s> face_trees;
+  std::uint64_t face_tree_uses = 0;
+  std::vector<int> near_faces;        // the faces the tree hands a pick
 };
 
 facet_disp_state_s g_state;
@@ -192,6 +219,78 @@ void append_hit(std::vector<FACET_DISP_hit_s> *hits, std::size_t first_room,
   hits->push_back(hit);
 }
 
+
+bool same_facets(const face_tree_entry_s &e, const FACET_topology_data_s &t) {
+  const void *vertices = t.float_vertices != nullptr ? static_cast<const void *>(t.float_vertices)
+                                                     : static_cast<const void *>(t.double_vertices);
+  return e.boxes == t.face_boxes && e.face_starts == t.face_starts && e.indices == t.indices &&
+         e.vertices == vertices && e.face_count == t.face_count && e.facet_count == t.facet_count &&
+         e.vertex_count == t.vertex_count;
+}
+
+// The body's face tree, built again when the body's facets are not those
+// it was built for (its face boxes made again this pick among them).
+const FACET_DISP_face_tree_s &face_tree(const FACET_topology_data_s &t, bool boxes_made) {
+  std::vector<face_tree_entry_s> &trees = g_state.face_trees;
+  auto at = std::find_if(trees.begin(), trees.end(),
+                         [&](const face_tree_entry_s &e) { return e.body == t.body; });
+  bool build = boxes_made;
+  if (at == trees.end()) {
+    build = true;
+    if (trees.size() < KEPT_FACE_TREES) {
+      trees.reserve(KEPT_FACE_TREES);
+      at = trees.emplace(trees.end());
+    } else {
+      at = std::min_element(trees.begin(), trees.end(),
+                            [](const face_tree_entry_s &a, const face_tree_entry_s &b) {
+                              return a.last_used < b.last_used;
+                            });
+    }
+  }
+  if (build || !same_facets(*at, t)) {
+    FACET_DISP__build_face_tree(t.face_boxes, t.face_count, &at->tree);
+    at->body = t.body;
+    at->boxes = t.face_boxes;
+    at->face_starts = t.face_starts;
+    at->indices = t.indices;
+    at->vertices = t.float_vertices != nullptr ? static_cast<const void *>(t.float_vertices)
+                                               : static_cast<const void *>(t.double_vertices);
+    at->face_count = t.face_count;
+    at->facet_count = t.facet_count;
+    at->vertex_count = t.vertex_count;
+  }
+  at->last_used = ++g_state.face_tree_uses;
+  return at->tree;
+}
+
+// The face becomes a candidate when its box meets the pick and one of its
+// facets' screen boxes does, with those facets.
+void consider_face(const FACET_topology_data_s &t, int face, FACET_DISP_pick_data_s *data) {
+  if (!face_box_meets_pick(&t.face_boxes[static_cast<std::size_t>(face) * 6]))
+    return;
+  FACET_DISP_candidate_s candidate{face, {}};
+  for (int facet = t.face_starts[face]; facet < t.face_starts[face + 1]; ++facet) {
+    // A facet that names a vertex the body does not have is passed over.
+    if (!facet_sound(&t, facet))
+      continue;
+    const int first = t.facet_starts[facet], count = t.facet_starts[facet + 1] - first;
+    g_state.largest = std::max(g_state.largest, count);
+    double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
+    for (int i = 0; i < count; ++i) {
+      project_vertex(&t, t.indices[first + i]);
+      const double *p = projected(t.indices[first + i]);
+      min_x = std::min(min_x, p[0]);
+      min_y = std::min(min_y, p[1]);
+      max_x = std::max(max_x, p[0]);
+      max_y = std::max(max_y, p[1]);
+    }
+    if (box_meets_pick(min_x, min_y, max_x, max_y))
+      candidate.facets.push_back(facet);
+  }
+  if (!candidate.facets.empty())
+    data->candidates.push_back(std::move(candidate));
+}
+
 } // namespace
 
 void FACET_DISP__set_pick(double radius, const SEL_z_check_s *z_check) {
@@ -284,7 +383,8 @@ int FACET_DISP__prepare_pick_data(tag_t view, tag_t body, const double pick[2],
   FACET_topology_data_s &t = data->topology;
   if (!FACET_setup_topology_data(body, &t) || t.face_count <= 0)
     return 0;
-  if (t.face_boxes == nullptr && !FACET_construct_face_bboxes(&t))
+  const bool boxes_made = t.face_boxes == nullptr;
+  if (boxes_made && !FACET_construct_face_bboxes(&t))
     return 0;
   data->body = t.body;
   // Part space to pick space, and the model vertices through it.
@@ -313,30 +413,14 @@ int FACET_DISP__prepare_pick_data(tag_t view, tag_t body, const double pick[2],
     std::fill(g_state.projected_in.begin(), g_state.projected_in.end(), 0);
     g_state.pick_number = 1;
   }
-  for (int face = 0; face < t.face_count; ++face) {
-    if (!face_box_meets_pick(&t.face_boxes[static_cast<std::size_t>(face) * 6]))
-      continue;
-    FACET_DISP_candidate_s candidate{face, {}};
-    for (int facet = t.face_starts[face]; facet < t.face_starts[face + 1]; ++facet) {
-      // A facet that names a vertex the body does not have is passed over.
-      if (!facet_sound(&t, facet))
-        continue;
-      const int first = t.facet_starts[facet], count = t.facet_starts[facet + 1] - first;
-      g_state.largest = std::max(g_state.largest, count);
-      double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
-      for (int i = 0; i < count; ++i) {
-        project_vertex(&t, t.indices[first + i]);
-        const double *p = projected(t.indices[first + i]);
-        min_x = std::min(min_x, p[0]);
-        min_y = std::min(min_y, p[1]);
-        max_x = std::max(max_x, p[0]);
-        max_y = std::max(max_y, p[1]);
-      }
-      if (box_meets_pick(min_x, min_y, max_x, max_y))
-        candidate.facets.push_back(facet);
-    }
-    if (!candidate.facets.empty())
-      data->candidates.push_back(std::move(candidate));
+  if (t.face_count < SMALLEST_TREE_FACES) {
+    for (int face = 0; face < t.face_count; ++face)
+      consider_face(t, face, data);
+  } else {
+    FACET_DISP__faces_near_pick(face_tree(t, boxes_made), g_state.transform, g_state.radius,
+                                &g_state.near_faces);
+    for (int face : g_state.near_faces)
+      consider_face(t, face, data);
   }
   return static_cast<int>(data->candidates.size());
 }

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "basesvc/memory/sm.h"
 #include "earlier/pick/facet_disp.h"
@@ -193,6 +195,144 @@ TEST_F(FacetPickEarlierTest, AFacetNamingNoVertexIsPassedOverAndGeneratedFacetin
   load("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n");
   FACET_topology_data_s t{};
   EXPECT_FALSE(FACET_setup_topology_data(8, &t));
+}
+
+// A flat body of `across` x `down` square faces of side 1, one facet
+// each, the first face's corner at (x0, 0): face f covers column f mod
+// across, row f / across.
+FACET_faceting_s tiled(int across, int down, double x0) {
+  FACET_faceting_s f;
+  for (int r = 0; r <= down; ++r)
+    for (int c = 0; c <= across; ++c)
+      f.coordinates.insert(f.coordinates.end(), {x0 + c, static_cast<double>(r), 0});
+  const auto vertex = [&](int c, int r) { return r * (across + 1) + c; };
+  for (int r = 0; r < down; ++r)
+    for (int c = 0; c < across; ++c) {
+      f.facets_per_face.push_back(1);
+      f.vertices_per_facet.push_back(4);
+      f.indices.insert(f.indices.end(),
+                       {vertex(c, r), vertex(c + 1, r), vertex(c + 1, r + 1), vertex(c, r + 1)});
+    }
+  return f;
+}
+
+std::vector<int> candidate_faces(std::uint32_t body, double x, double y, double radius) {
+  FACET_DISP__set_pick(radius, nullptr);
+  FACET_DISP_pick_data_s data;
+  const double pick[2] = {x, y};
+  FACET_DISP__prepare_pick_data(1, body, pick, &data);
+  std::vector<int> faces;
+  for (const FACET_DISP_candidate_s &c : data.candidates) {
+    faces.push_back(c.face);
+    EXPECT_EQ(c.facets, std::vector<int>{c.face}) << "face " << c.face; // one facet a face
+  }
+  return faces;
+}
+
+TEST_F(FacetPickEarlierTest, APickAmongManyFacesFindsTheFacesUnderItBeforeAndAfterTheFacetsChange) {
+  load("part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\n");
+  constexpr int ACROSS = 20, DOWN = 10;
+  struct case_s {
+    double x, y;
+    std::vector<int> faces; // ascending
+  };
+  const auto check = [](const char *when, const std::vector<case_s> &cases) {
+    for (const case_s &c : cases)
+      EXPECT_EQ(candidate_faces(8, c.x, c.y, 0.2), c.faces) << when << " at " << c.x << "," << c.y;
+  };
+  ASSERT_TRUE(FACET_store_faceting(8, tiled(ACROSS, DOWN, 0)));
+  const std::vector<case_s> first = {
+      {3.5, 4.5, {83}},
+      {3.1, 4.5, {82, 83}},
+      {3.1, 4.1, {62, 63, 82, 83}}, // corners 0.14 away
+      {3.25, 4.25, {83}},           // corners 0.35 away
+      {-0.1, 0.5, {0}},
+      {19.9, 9.9, {199}},
+      {13.5, 4.5, {93}},
+      {25, 5, {}},
+  };
+  check("first", first);
+  check("again", first); // the kept tree answers as the first did
+  // The same number of faces, moved 10 along x: a tree kept from the
+  // first faceting would hand over the faces that were there.
+  ASSERT_TRUE(FACET_store_faceting(8, tiled(ACROSS, DOWN, 10)));
+  check("moved", {{3.5, 4.5, {}}, {13.5, 4.5, {83}}, {13.1, 4.1, {62, 63, 82, 83}},
+                  {29.9, 9.9, {199}}, {25.5, 5.5, {115}}});
+  // Another model with the same body: its faces from the model file.
+  std::string text = "part 1\nview 1 0 0 100 100 trans=0,0,0\nobject 8 type=139 subtype=2\nfacets 8 vertices=";
+  const FACET_faceting_s narrow = tiled(ACROSS / 2, DOWN * 2, 0);
+  for (std::size_t i = 0; i < narrow.coordinates.size(); ++i)
+    text += (i > 0 ? "," : "") + std::to_string(static_cast<int>(narrow.coordinates[i]));
+  text += "\n";
+  for (std::size_t f = 0; f < narrow.facets_per_face.size(); ++f) {
+    text += "facetface 8 facet=";
+    for (std::size_t k = 0; k < 4; ++k)
+      text += (k > 0 ? "," : "") + std::to_string(narrow.indices[4 * f + k]);
+    text += "\n";
+  }
+  load(text);
+  check("reloaded", {{3.5, 4.5, {43}}, {13.5, 4.5, {}}, {9.9, 19.9, {199}}});
+}
+
+// Faces scattered in space, under plain, turned and perspective views:
+// each face of a body of many finds the pick exactly as the same face
+// alone in a body of its own does.
+TEST_F(FacetPickEarlierTest, ABodyOfManyFacesHasTheCandidatesOfItsFacesTakenOneByOne) {
+  constexpr int FACES = 150;
+  constexpr std::uint32_t MANY = 8, FIRST_ALONE = 100;
+  std::mt19937 random(92);
+  std::uniform_real_distribution<double> place(0, 20), size(0.05, 3);
+  FACET_faceting_s many;
+  std::vector<FACET_faceting_s> alone(FACES);
+  for (int f = 0; f < FACES; ++f) {
+    const double x = place(random), y = place(random), z = place(random) - 10;
+    const double corners[4][3] = {{x, y, z},
+                                  {x + size(random), y, z + size(random) - 1.5},
+                                  {x + size(random), y + size(random), z},
+                                  {x, y + size(random), z + size(random) - 1.5}};
+    for (FACET_faceting_s *b : {&many, &alone[static_cast<std::size_t>(f)]}) {
+      const int first = static_cast<int>(b->coordinates.size() / 3);
+      for (const auto &c : corners)
+        b->coordinates.insert(b->coordinates.end(), c, c + 3);
+      b->facets_per_face.push_back(1);
+      b->vertices_per_facet.push_back(4);
+      b->indices.insert(b->indices.end(), {first, first + 1, first + 2, first + 3});
+    }
+  }
+  for (const char *view : {"trans=0,0,0", "trans=-3,2,1 orient=0.6,0.8,0,-0.8,0.6,0,0,0,1",
+                           "trans=0,0,0 orient=1,0,0,0,0.6,0.8,0,-0.8,0.6 persp=0.3 look=10,10,0"}) {
+    std::string text = std::string("part 1\nview 1 0 0 100 100 ") + view + "\nobject 8 type=139 subtype=2\n";
+    for (int f = 0; f < FACES; ++f)
+      text += "object " + std::to_string(FIRST_ALONE + f) + " type=139 subtype=2\n";
+    load(text);
+    ASSERT_TRUE(FACET_store_faceting(MANY, many));
+    for (int f = 0; f < FACES; ++f)
+      ASSERT_TRUE(FACET_store_faceting(FIRST_ALONE + f, alone[static_cast<std::size_t>(f)]));
+    int met = 0;
+    for (double x = -4; x <= 24; x += 1.3)
+      for (double y = -4; y <= 24; y += 1.7) {
+        std::vector<int> expected;
+        for (int f = 0; f < FACES; ++f) {
+          FACET_DISP__set_pick(0.5, nullptr);
+          FACET_DISP_pick_data_s data;
+          const double pick[2] = {x, y};
+          if (FACET_DISP__prepare_pick_data(1, FIRST_ALONE + f, pick, &data) > 0)
+            expected.push_back(f);
+        }
+        met += static_cast<int>(expected.size());
+        FACET_DISP__set_pick(0.5, nullptr);
+        FACET_DISP_pick_data_s data;
+        const double pick[2] = {x, y};
+        FACET_DISP__prepare_pick_data(1, MANY, pick, &data);
+        std::vector<int> found;
+        for (const FACET_DISP_candidate_s &c : data.candidates) {
+          found.push_back(c.face);
+          EXPECT_EQ(c.facets, std::vector<int>{c.face});
+        }
+        ASSERT_EQ(found, expected) << view << " at " << x << "," << y;
+      }
+    EXPECT_GT(met, 50) << view; // the picks do meet faces
+  }
 }
 
 TEST_F(FacetPickEarlierTest, DepthAtThePickFollowsTheFacetPlaneOrTheFirstVertex) {
