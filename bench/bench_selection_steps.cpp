@@ -1,19 +1,19 @@
 // Selection steps and thumbnail lists at scale. Each case runs its work at
-// 1,000 and at 10,000 objects in the same iteration and reports the cost per
-// object at both sizes and their growth (per object at 10,000 over per
-// object at 1,000: near 1 when the work is linear, about 10 when quadratic),
-// with a plain baseline (hash set and vector doing the same bookkeeping) and
-// the ratio to it.
+// 1,000 and at 100,000 objects in the same iteration, beside the plain way
+// of doing the same bookkeeping (vectors and a hash set), and reports the
+// cost per object, the ratio to the plain way and the growth from the small
+// size to the large (flat is 1):
 //   - a rectangle selection of N objects taken into the active step;
 //   - preselection of N tags into a step;
 //   - a thumbnail list of N items in 50 groups: inserts, then a filter rebuild.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-#include <malloc.h>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "bench_pair.h"
 
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
@@ -29,19 +29,15 @@
 namespace {
 
 constexpr int SMALL = 1000;
-constexpr int LARGE = 10000;
+constexpr int LARGE = 100000;
+// Room for the largest case's records, so that no case pays the system's
+// first touch of fresh pages.
+constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
 
-// The thread's own processor time: the machine's other work does not count.
-struct clock_type {
-  using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-  }
-};
-
-double ns_since(double start) { return clock_type::now() - start; }
+void hold_heap() {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
+}
 
 // ---- A steps dialog to work in ----
 
@@ -96,72 +92,69 @@ void fill(SEL_list_s *list, int n) {
   }
 }
 
-// The plain bookkeeping: which tags are new, then keep them in order.
-void baseline_batch(int n) {
-  std::unordered_set<tag_t> seen;
-  std::vector<tag_t> kept;
+// The plain form of a picked object: its tag and how it was picked.
+struct plain_pick_s {
+  tag_t tag;
+  int type;
+  int how;
+};
+
+std::vector<plain_pick_s> plain_fill(int n) {
+  std::vector<plain_pick_s> picked;
   for (int t = 1; t <= n; ++t)
-    if (seen.insert(static_cast<tag_t>(t)).second)
-      kept.push_back(static_cast<tag_t>(t));
-  benchmark::DoNotOptimize(kept.data());
+    picked.push_back({static_cast<tag_t>(t), 3, 0});
+  return picked;
 }
 
-// Times `batch(n)` at both sizes and `baseline_batch`, and reports. The
-// allocator keeps the memory it was given between batches: otherwise every
-// large batch pays for fresh pages from the system, a cost of the machine
-// (large on virtual machines), not of the algorithm.
-void report_growth(benchmark::State &state, const std::function<void(int)> &batch) {
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  double small_ns = 0, large_ns = 0, base_ns = 0;
-  for (auto _ : state) {
-    auto t0 = clock_type::now();
-    batch(SMALL);
-    small_ns += ns_since(t0);
-    t0 = clock_type::now();
-    batch(LARGE);
-    large_ns += ns_since(t0);
-    t0 = clock_type::now();
-    baseline_batch(LARGE);
-    base_ns += ns_since(t0);
-  }
-  const double runs = static_cast<double>(state.iterations());
-  const double per_small = small_ns / (runs * SMALL);
-  const double per_large = large_ns / (runs * LARGE);
-  state.counters["ns_per_object_1k"] = per_small;
-  state.counters["ns_per_object_10k"] = per_large;
-  state.counters["growth"] = per_small > 0 ? per_large / per_small : 0;
-  state.counters["baseline_ns_per_object"] = base_ns / (runs * LARGE);
-  state.counters["ratio"] = base_ns > 0 ? large_ns / base_ns : 0;
+// The plain step: the objects taken into it in order, each once.
+[[gnu::noinline]] void plain_take_into_step(const std::vector<plain_pick_s> &picked) {
+  std::unordered_set<tag_t> seen;
+  std::vector<plain_pick_s> step;
+  for (const plain_pick_s &pick : picked)
+    if (seen.insert(pick.tag).second)
+      step.push_back(pick);
+  benchmark::DoNotOptimize(step.data());
 }
 
 void BM_RectangleSelectIntoStep(benchmark::State &state) {
+  hold_heap();
   in_steps_dialog([&](DLG_cb_data_s *h, KVUI_selection_s *context) {
-    report_growth(state, [&](int n) {
-      // What a rectangle over n objects leaves in the dialog's selected list.
-      SEL_list_s picked;
-      fill(&picked, n);
-      SEL_copy_selection_list(&picked, &context->selected_list);
-      context->g = SELECT_RECT;
-      KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, context};
-      MT__steps_selected_CB(nullptr, h, &pick);
-      DESC_clean_selection_steps_options(h->index);
-      SEL__free_list_items(&context->selected_list);
-      SEL__free_list_items(&picked);
-    });
+    bench::paired_growth(
+        state, SMALL, LARGE,
+        [&](int n) {
+          // What a rectangle over n objects leaves in the dialog's selected list.
+          SEL_list_s picked;
+          fill(&picked, n);
+          SEL_copy_selection_list(&picked, &context->selected_list);
+          context->g = SELECT_RECT;
+          KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, context};
+          MT__steps_selected_CB(nullptr, h, &pick);
+          DESC_clean_selection_steps_options(h->index);
+          SEL__free_list_items(&context->selected_list);
+          SEL__free_list_items(&picked);
+        },
+        [](int n) {
+          const std::vector<plain_pick_s> picked = plain_fill(n);
+          const std::vector<plain_pick_s> selected = picked;
+          plain_take_into_step(selected);
+        });
   });
 }
 BENCHMARK(BM_RectangleSelectIntoStep)->Unit(benchmark::kMillisecond);
 
 void BM_PreselectTags(benchmark::State &state) {
+  hold_heap();
   in_steps_dialog([&](DLG_cb_data_s *h, KVUI_selection_s *) {
-    report_growth(state, [&](int n) {
-      SEL_list_s tags;
-      fill(&tags, n);
-      MT_steps_set_step_data(h, 1, &tags);
-      DESC_clean_selection_steps_options(h->index);
-      SEL__free_list_items(&tags);
-    });
+    bench::paired_growth(
+        state, SMALL, LARGE,
+        [&](int n) {
+          SEL_list_s tags;
+          fill(&tags, n);
+          MT_steps_set_step_data(h, 1, &tags);
+          DESC_clean_selection_steps_options(h->index);
+          SEL__free_list_items(&tags);
+        },
+        [](int n) { plain_take_into_step(plain_fill(n)); });
   });
 }
 BENCHMARK(BM_PreselectTags)->Unit(benchmark::kMillisecond);
@@ -184,25 +177,52 @@ bool keep_even(UICOM_thumbnail_filter_action_t action, TNL_thumbnail_list_s *,
   return item->title[std::char_traits<char>::length(item->title) - 1] % 2 == 0;
 }
 
+// The plain thumbnail list: groups of items, each item its own title and
+// image name; the filter makes one group of the items it keeps.
+struct plain_item_s {
+  std::string title;
+  std::string image;
+};
+using plain_groups_t = std::vector<std::vector<plain_item_s>>;
+
+[[gnu::noinline]] void plain_insert_and_filter(int n) {
+  plain_groups_t groups(GROUPS);
+  plain_item_s item{"item 0", "thumbnail"};
+  for (int i = 0; i < n; ++i) {
+    item.title[5] = static_cast<char>('0' + i % 10);
+    groups[static_cast<std::size_t>(i % GROUPS)].push_back(item);
+  }
+  plain_groups_t even(1);
+  for (const auto &group : groups)
+    for (const plain_item_s &kept : group)
+      if (kept.title.back() % 2 == 0)
+        even[0].push_back(kept);
+  benchmark::DoNotOptimize(even.data());
+}
+
 void BM_ThumbnailInsertAndFilter(benchmark::State &state) {
+  hold_heap();
   kvui_test_reset_session();
   UICOM_thumbnail_list_attributes_t attr;
   MT_init_thumbnail_list_attributes(&attr, "BENCH", "Bench");
   UICOM_thumbnail_item_s *item = MT_allocate_item("item 0", "thumbnail");
-  report_growth(state, [&](int n) {
-    TNL_thumbnail_list_s *list = TNL_init_thumbnail_list(&attr);
-    for (int g = 0; g < GROUPS; ++g) {
-      UICOM_thumbnail_group_s *group = MT_allocate_group("group");
-      TNL_insert_group(list, group, -1);
-      MT_free_group(group);
-    }
-    for (int i = 0; i < n; ++i) {
-      item->title[5] = static_cast<char>('0' + i % 10);
-      TNL_insert_item(list, item, i % GROUPS, -1);
-    }
-    TNL_free_data_set(TNL_create_filtered_data_set(list, list->data_set, keep_even));
-    TNL_delete_thumbnail_list(list);
-  });
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        TNL_thumbnail_list_s *list = TNL_init_thumbnail_list(&attr);
+        for (int g = 0; g < GROUPS; ++g) {
+          UICOM_thumbnail_group_s *group = MT_allocate_group("group");
+          TNL_insert_group(list, group, -1);
+          MT_free_group(group);
+        }
+        for (int i = 0; i < n; ++i) {
+          item->title[5] = static_cast<char>('0' + i % 10);
+          TNL_insert_item(list, item, i % GROUPS, -1);
+        }
+        TNL_free_data_set(TNL_create_filtered_data_set(list, list->data_set, keep_even));
+        TNL_delete_thumbnail_list(list);
+      },
+      plain_insert_and_filter);
   MT_free_item(item);
   SM_free(attr.id);
   SM_free(attr.title);

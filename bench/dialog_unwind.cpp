@@ -1,16 +1,19 @@
 // Unwinding nested dialogs after an error: a dialog opened from each
 // dialog's callback, up to the depth bound, then an error raised in the
-// innermost loop that passes out through every dialog's recovery. The cost
-// per dialog must not grow with the depth: the counter "per_dialog_ratio"
-// compares the time per dialog at the bound with the time per dialog at a
-// quarter of it (about 1 when unwinding is linear, about 4 when quadratic).
+// innermost loop that passes out through every dialog's recovery; and the
+// error clean-up of a stack of dialogs above a dialog-launching one. Each
+// case times the plain way beside the library at two depths and reports
+// the cost per dialog ("ratio", "growth"; flat is 1, quadratic unwinding
+// shows as growth with the depth).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "bench_pair.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/mt.h>
@@ -19,7 +22,6 @@
 namespace {
 
 constexpr int kRaisedCode = 4711;
-using clock_type = std::chrono::steady_clock;
 
 struct values_s {
   int count = 3;
@@ -27,13 +29,14 @@ struct values_s {
   int flag = 0;
 };
 
-clock_type::time_point g_raised;
+// When the error was raised, in the thread's CPU nanoseconds.
+double g_raised_ns = 0;
 
 void open_dialog(int depth, int deepest) {
   HL_queue_call(
       [depth, deepest] {
         if (depth == deepest) {
-          g_raised = clock_type::now();
+          g_raised_ns = bench::cpu_ns();
           ERROR_raise(kRaisedCode);
         }
         open_dialog(depth + 1, deepest);
@@ -55,8 +58,8 @@ void open_dialog(int depth, int deepest) {
   mtDialogExtended("Nested", "Nested", 3, items, nullptr);
 }
 
-// Seconds spent unwinding `depth` nested dialogs.
-double unwind_seconds(int depth) {
+// CPU nanoseconds spent unwinding `depth` nested dialogs.
+double unwind_ns(int depth) {
   HL_reset();
   MT_init_module();
   DLG_manager_init(0, 0, 1280, 1024);
@@ -64,25 +67,62 @@ double unwind_seconds(int depth) {
     open_dialog(1, depth);
   } catch (const ERROR_exception_s &) {
   }
-  return std::chrono::duration<double>(clock_type::now() - g_raised).count();
+  return bench::cpu_ns() - g_raised_ns;
 }
 
+// The plain way: each nested loop holds its dialog's record, and an error
+// thrown in the innermost passes out through every loop, each taking its
+// dialog off the stack and passing the error on.
+struct plain_dialog_s {
+  std::string title;
+  values_s values;
+};
+
+[[gnu::noinline]] void plain_nested(int depth, int deepest, std::vector<plain_dialog_s> &stack) {
+  stack.push_back(plain_dialog_s{"Nested", values_s{}});
+  try {
+    if (depth == deepest) {
+      g_raised_ns = bench::cpu_ns();
+      throw std::runtime_error("raised");
+    }
+    plain_nested(depth + 1, deepest, stack);
+  } catch (...) {
+    stack.pop_back();
+    throw;
+  }
+}
+
+double plain_unwind_ns(int depth) {
+  std::vector<plain_dialog_s> stack;
+  try {
+    plain_nested(1, depth, stack);
+  } catch (const std::runtime_error &) {
+  }
+  return bench::cpu_ns() - g_raised_ns;
+}
+
+// The nesting cannot pass the loop depth bound (a few hundred), so the
+// sizes are a quarter of the bound and the bound: the outermost dialog
+// runs inside no other loop.
 void BM_UnwindNestedDialogs(benchmark::State &state) {
   HL_install();
-  // The outermost dialog runs inside no other loop.
   const int deepest = DLG_MAX_LOOP_DEPTH - 1;
   const int quarter = deepest / 4;
-  double at_bound = 0.0;
-  double at_quarter = 0.0;
-  for (auto _ : state) {
-    at_bound += unwind_seconds(deepest);
-    at_quarter += unwind_seconds(quarter);
+  const int depths[2] = {quarter, deepest};
+  double ns[2] = {}, plain_ns[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    unwind_ns(depths[k]);
+    plain_unwind_ns(depths[k]);
   }
-  const double per_bound = at_bound / deepest;
-  const double per_quarter = at_quarter / quarter;
+  for (auto _ : state)
+    for (int k = 0; k < 2; ++k) {
+      ns[k] += unwind_ns(depths[k]);
+      plain_ns[k] += plain_unwind_ns(depths[k]);
+    }
+  const double runs = static_cast<double>(state.iterations());
+  bench::growth_counters(state, quarter, deepest, ns[0] / (runs * quarter), ns[1] / (runs * deepest),
+                         plain_ns[0] / (runs * quarter), plain_ns[1] / (runs * deepest));
   state.counters["dialogs"] = deepest;
-  state.counters["per_dialog_us"] = 1e6 * per_bound / static_cast<double>(state.iterations());
-  state.counters["per_dialog_ratio"] = per_quarter > 0.0 ? per_bound / per_quarter : 0.0;
 }
 BENCHMARK(BM_UnwindNestedDialogs)->Unit(benchmark::kMillisecond);
 
@@ -97,46 +137,66 @@ int allocate(KVUI_DIALOG_CLASS dialog_class) {
   return dialog;
 }
 
-// Seconds spent on the error clean-up of `depth` dialogs standing above a
-// dialog-launching dialog, beneath which a dialog keeps a panic callback
-// that must not run: per level, the panic dispatch, then the dialog goes.
-double panic_unwind_seconds(int depth) {
-  HL_reset();
-  MT_init_module();
-  DLG_manager_init(0, 0, 1280, 1024);
-  DLG_set_current_to_top();
-  const int keeper = allocate(KVUI_DIALOG_CLASS_TOOLKIT);
-  DLG_set_panic_cb(keeper, quiet_panic, nullptr);
-  allocate(KVUI_DIALOG_CLASS_LAUNCHING);
-  std::vector<int> nested;
-  for (int i = 0; i < depth; ++i)
-    nested.push_back(allocate(KVUI_DIALOG_CLASS_TOOLKIT));
-  const auto start = clock_type::now();
-  for (auto it = nested.rbegin(); it != nested.rend(); ++it) {
-    DLG_dispatch_panic_cbs(0, 2);
-    DLG_deactivate_dialog(*it, true);
+// The plain stack: the dialogs in order, those holding a panic callback
+// apart, and where the newest dialog-launching dialog stands.
+struct plain_stack_s {
+  struct dialog_s {
+    bool launching = false;
+    int (*panic)(DLG_cb_data_s *, void *, void *) = nullptr;
+  };
+  std::vector<dialog_s> dialogs;
+  std::vector<std::size_t> with_panic;
+  std::size_t launching_at = 0;
+};
+
+// Per level: the panic callbacks of the dialogs above the launching one,
+// newest first, then the top dialog goes.
+[[gnu::noinline]] void plain_panic_unwind(plain_stack_s &stack, int depth) {
+  for (int i = 0; i < depth; ++i) {
+    for (auto at = stack.with_panic.rbegin(); at != stack.with_panic.rend() && *at > stack.launching_at; ++at)
+      stack.dialogs[*at].panic(nullptr, nullptr, nullptr);
+    stack.dialogs.pop_back();
   }
-  return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// Per level at 1,000 nested beside per level at 100: about 1 when the
-// clean-up is linear in the depth, about 10 when quadratic.
+// The error clean-up of `depth` dialogs standing above a dialog-launching
+// dialog, beneath which a dialog keeps a panic callback that must not run:
+// per level, the panic dispatch, then the dialog goes.
 void BM_PanicWalkBeneathLaunchingDialog(benchmark::State &state) {
   HL_install();
-  constexpr int small = 100;
-  constexpr int large = 1000;
-  double at_small = 0.0;
-  double at_large = 0.0;
-  for (auto _ : state) {
-    at_large += panic_unwind_seconds(large);
-    at_small += panic_unwind_seconds(small);
-  }
-  const double per_small = at_small / small;
-  const double per_large = at_large / large;
-  state.counters["per_level_us_100"] = 1e6 * per_small / static_cast<double>(state.iterations());
-  state.counters["per_level_us_1000"] = 1e6 * per_large / static_cast<double>(state.iterations());
-  state.counters["per_level_ratio"] = per_small > 0.0 ? per_large / per_small : 0.0;
+  std::vector<int> nested;
+  plain_stack_s plain;
+  bench::sized_pair(state, 1000, 100000, [](int depth) { return depth; }, [&](int depth) {
+    HL_reset();
+    MT_init_module();
+    DLG_manager_init(0, 0, 1280, 1024);
+    DLG_set_current_to_top();
+    const int keeper = allocate(KVUI_DIALOG_CLASS_TOOLKIT);
+    DLG_set_panic_cb(keeper, quiet_panic, nullptr);
+    allocate(KVUI_DIALOG_CLASS_LAUNCHING);
+    plain = plain_stack_s{};
+    plain.dialogs.push_back({false, quiet_panic});
+    plain.with_panic.push_back(0);
+    plain.dialogs.push_back({true, nullptr});
+    plain.launching_at = 1;
+    // Each side runs once untimed and once timed: both runs' dialogs stand.
+    nested.clear();
+    for (int i = 0; i < 2 * depth; ++i) {
+      nested.push_back(allocate(KVUI_DIALOG_CLASS_TOOLKIT));
+      plain.dialogs.push_back({});
+    }
+    auto library = [&nested, depth] {
+      for (int i = 0; i < depth; ++i) {
+        DLG_dispatch_panic_cbs(0, 2);
+        DLG_deactivate_dialog(nested.back(), true);
+        nested.pop_back();
+      }
+    };
+    auto baseline = [&plain, depth] { plain_panic_unwind(plain, depth); };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
 }
-BENCHMARK(BM_PanicWalkBeneathLaunchingDialog)->Unit(benchmark::kMillisecond);
+// Each iteration opens 200,000 dialogs: three iterations.
+BENCHMARK(BM_PanicWalkBeneathLaunchingDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,19 +2,22 @@
 // add, find and remove of 100,000 objects against a hash set doing the
 // same, and of 1,000 ("growth", per object), FIFO churn at 1,000 live
 // objects, and candidates tested per second on a model of 100,000 objects.
-// Each benchmark times its baseline in the same run and reports the ratio
-// as a counter.
+// Each benchmark times its plain baseline in the same run, at 1,000 and at
+// 100,000, and reports the ratio and the growth as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "bench_pair.h"
+#include "model_text.h"
 
 #include "headless/headless.h"
 #include "modeldoc/model/model.h"
@@ -23,12 +26,6 @@
 #include <kvui/sel.h>
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
 
 SEL_selected_object_s record(tag_t tag) {
   SEL_selected_object_s o{};
@@ -149,52 +146,70 @@ void BM_PersistentListAddRemove(benchmark::State &state) {
 }
 BENCHMARK(BM_PersistentListAddRemove)->Unit(benchmark::kMillisecond);
 
+// FIFO churn at 1,000 live objects: each step adds a new object at the
+// tail and removes the oldest at the head, 1,000 and 100,000 steps along
+// one list ("growth": a step late in a long churn beside one early in a
+// short one), beside a deque and a hash set doing the same. Filling the
+// live objects is not timed.
+constexpr int LIVE = 1000;
+
+struct fifo_s {
+  SEL_list_s list{};
+  tag_t list_next = 1, list_head = 1;
+  std::deque<SEL_selected_object_s> queue;
+  std::unordered_set<tag_t> index;
+  tag_t plain_next = 1;
+  int most_allocated = 0;
+};
+
+void fill_fifo(fifo_s &fifo) {
+  SEL__free_list_items(&fifo.list);
+  fifo = fifo_s{};
+  for (; fifo.list_next <= LIVE; ++fifo.list_next) {
+    SEL_selected_object_s o = record(fifo.list_next);
+    SEL_add_to_list(&fifo.list, &o);
+  }
+  for (; fifo.plain_next <= LIVE; ++fifo.plain_next) {
+    fifo.queue.push_back(record(fifo.plain_next));
+    fifo.index.insert(fifo.plain_next);
+  }
+}
+
+[[gnu::noinline]] void list_churn(fifo_s &fifo, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    SEL_selected_object_s o = record(fifo.list_next++);
+    SEL_add_to_list(&fifo.list, &o);
+    SEL_find_and_remove_from_list(&fifo.list, fifo.list_head++);
+    fifo.most_allocated = std::max(fifo.most_allocated, fifo.list.numalloc);
+  }
+}
+
+[[gnu::noinline]] void plain_churn(fifo_s &fifo, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    fifo.queue.push_back(record(fifo.plain_next));
+    fifo.index.insert(fifo.plain_next++);
+    fifo.index.erase(fifo.queue.front().eid);
+    fifo.queue.pop_front();
+  }
+}
+
 void BM_FifoChurn(benchmark::State &state) {
   HL_install();
-  constexpr int live = 1000;
-  const int steps = static_cast<int>(state.range(0));
-  double list_time = 0, base_time = 0;
+  fifo_s fifo;
   int most_allocated = 0;
-  for (auto _ : state) {
-    auto start = clock_type::now();
-    SEL_list_s list{};
-    tag_t next = 1, head = 1;
-    for (; next <= live; ++next) {
-      SEL_selected_object_s o = record(next);
-      SEL_add_to_list(&list, &o);
-    }
-    for (int i = 0; i < steps; ++i) {
-      SEL_selected_object_s o = record(next++);
-      SEL_add_to_list(&list, &o);
-      SEL_find_and_remove_from_list(&list, head++);
-      most_allocated = std::max(most_allocated, list.numalloc);
-    }
-    SEL__free_list_items(&list);
-    list_time += seconds_since(start);
-
-    start = clock_type::now();
-    std::deque<SEL_selected_object_s> queue;
-    std::unordered_set<tag_t> index;
-    next = 1;
-    for (; next <= live; ++next) {
-      queue.push_back(record(next));
-      index.insert(next);
-    }
-    for (int i = 0; i < steps; ++i) {
-      queue.push_back(record(next));
-      index.insert(next++);
-      index.erase(queue.front().eid);
-      queue.pop_front();
-    }
-    base_time += seconds_since(start);
-  }
+  bench::sized_pair(state, SMALL, LARGE, [](int steps) { return steps; }, [&](int steps) {
+    most_allocated = std::max(most_allocated, fifo.most_allocated);
+    fill_fifo(fifo);
+    return std::pair{std::function<void()>([&fifo, steps] { list_churn(fifo, steps); }),
+                     std::function<void()>([&fifo, steps] { plain_churn(fifo, steps); })};
+  });
+  most_allocated = std::max(most_allocated, fifo.most_allocated);
+  SEL__free_list_items(&fifo.list);
   state.counters["records_allocated_at_most"] = most_allocated;
-  state.counters["ratio"] = list_time / base_time;
 }
-BENCHMARK(BM_FifoChurn)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FifoChurn)->Unit(benchmark::kMillisecond);
 
-void build_model(int objects) {
-  MODEL_clear();
+std::string model_text(int objects) {
   std::string text = "part 1\nview 1 0 0 100000 100000 work\n";
   for (int i = 1; i <= objects; ++i) {
     const int x = (i % 1000) * 100, y = (i / 1000) * 100;
@@ -202,44 +217,85 @@ void build_model(int objects) {
             std::to_string(i % 7 + 1) + " box=1:" + std::to_string(x) + "," + std::to_string(y) +
             "," + std::to_string(x + 50) + "," + std::to_string(y + 50) + "\n";
   }
-  MODEL_load_text(text.c_str(), nullptr);
+  return text;
 }
 
+// What the plain test of a candidate needs of an object, read from the same
+// model text the library loads.
+struct plain_object_s {
+  int type = 0;
+  int layer = 0;
+  double box[4] = {};
+};
+
+std::vector<plain_object_s> plain_model(const std::string &text) {
+  std::vector<plain_object_s> objects(1);
+  bench::for_each_object_line(text, [&](const std::vector<std::string_view> &words) {
+    plain_object_s object;
+    for (std::string_view word : words) {
+      if (word.starts_with("type="))
+        object.type = bench::number_after(word);
+      else if (word.starts_with("layer="))
+        object.layer = bench::number_after(word);
+      else if (word.starts_with("box=")) {
+        std::string_view corners = word.substr(word.find(':') + 1);
+        for (double &corner : object.box) {
+          std::from_chars(corners.data(), corners.data() + corners.size(), corner);
+          corners.remove_prefix(std::min(corners.size(), corners.find(',') + 1));
+        }
+      }
+    }
+    objects.push_back(object);
+  });
+  return objects;
+}
+
+// The plain selectability test: the type is one the filter takes, the
+// layer one that may be selected, and the object is drawn in the view.
+[[gnu::noinline]] long plain_candidates(const std::vector<plain_object_s> &objects, const std::vector<bool> &types,
+                                        const std::vector<bool> &layers, const double (&view)[4]) {
+  long passed = 0;
+  for (std::size_t tag = 1; tag < objects.size(); ++tag) {
+    const plain_object_s &o = objects[tag];
+    passed += types[static_cast<std::size_t>(o.type)] && layers[static_cast<std::size_t>(o.layer)] &&
+              o.box[0] <= view[2] && o.box[2] >= view[0] && o.box[1] <= view[3] && o.box[3] >= view[1];
+  }
+  return passed;
+}
+
+// Every object of a model of 1,000 and of 100,000 tested as a candidate of
+// a curve pick ("candidates_per_second" at the large size).
 void BM_ChainCandidatesPerSecond(benchmark::State &state) {
   HL_install();
-  const int objects = static_cast<int>(state.range(0));
-  build_model(objects);
+  constexpr int MOST_TYPE = 256, MOST_LAYER = 257;
+  constexpr double VIEW[4] = {0, 0, 100000, 100000};
   KVUI_selection_s context{};
-  GIT_init_context(&context, nullptr);
-  const int curves[] = {3};
-  SEL_enable_rm_types(&context.filter, 1, curves);
-  context.view = 1;
-  double chain_time = 0, lookup_time = 0;
+  std::vector<plain_object_s> objects;
+  std::vector<bool> types(MOST_TYPE), layers(MOST_LAYER, true);
+  types[3] = true;
   long passed = 0;
-  for (auto _ : state) {
-    auto start = clock_type::now();
-    for (int i = 1; i <= objects; ++i)
-      passed += SEL__test_candidate(static_cast<tag_t>(i), &context, 0, nullptr, nullptr);
-    chain_time += seconds_since(start);
-
-    // Baseline: only the model's answers the chain needs for each object.
-    start = clock_type::now();
-    for (int i = 1; i <= objects; ++i) {
-      int type = 0, subtype = 0;
-      MODEL_display_attributes_s attributes{};
-      double box[4];
-      RM_ask_entity_type_and_subtype(static_cast<tag_t>(i), &type, &subtype);
-      benchmark::DoNotOptimize(ES_ask_display_attributes(static_cast<tag_t>(i), &attributes));
-      benchmark::DoNotOptimize(DSS_IIF_lookup_box(1, static_cast<tag_t>(i), box));
-    }
-    lookup_time += seconds_since(start);
-  }
+  bench::sized_pair(state, SMALL, LARGE, [](int n) { return n; }, [&](int count) {
+    MODEL_clear();
+    const std::string text = model_text(count);
+    MODEL_load_text(text.c_str(), nullptr);
+    objects = plain_model(text);
+    context = KVUI_selection_s{};
+    GIT_init_context(&context, nullptr);
+    const int curves[] = {3};
+    SEL_enable_rm_types(&context.filter, 1, curves);
+    context.view = 1;
+    auto library = [&, count] {
+      for (int i = 1; i <= count; ++i)
+        passed += SEL__test_candidate(static_cast<tag_t>(i), &context, 0, nullptr, nullptr);
+    };
+    auto baseline = [&] { passed += plain_candidates(objects, types, layers, VIEW); };
+    return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
+  });
   benchmark::DoNotOptimize(passed);
-  state.counters["candidates_per_second"] =
-      static_cast<double>(objects) * static_cast<double>(state.iterations()) / chain_time;
-  state.counters["ratio_to_model_lookups"] = chain_time / lookup_time;
+  const double per_candidate_ns = state.counters["ns_per_op"];
+  state.counters["candidates_per_second"] = per_candidate_ns > 0 ? 1e9 / per_candidate_ns : 0;
   MODEL_clear();
 }
-BENCHMARK(BM_ChainCandidatesPerSecond)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainCandidatesPerSecond)->Unit(benchmark::kMillisecond);
 
 } // namespace

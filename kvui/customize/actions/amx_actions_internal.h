@@ -298,6 +298,10 @@ struct state_s {
   name_index_s<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
+  // Each profile by its application's name (a view of the profile's own
+  // name): every application change looks its profiles up, and a session
+  // may register hundreds of applications.
+  name_table_t<AMX__profile_s *> profiles_by_name;
   // Arrays of entries that freed actions left behind, empty, for the next
   // actions made: commands made and destroyed by the thousand then do not
   // allocate and free an array for each one's entries. They are never more

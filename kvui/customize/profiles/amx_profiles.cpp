@@ -77,6 +77,7 @@ void free_profiles() {
   for (AMX__profile_s *profile : manager().profiles)
     free_profile(profile);
   manager().profiles.clear();
+  state().profiles_by_name = {};
   g_held.profiles.clear();
 }
 
@@ -178,10 +179,8 @@ void clear_custom_action_edits(AMX__action_s *action, std::uint32_t marks, std::
 AMX__profile_s *AMX__find_profile(const char *application) {
   if (application == nullptr)
     return nullptr;
-  for (AMX__profile_s *profile : manager().profiles)
-    if (profile->name == application)
-      return profile;
-  return nullptr;
+  AMX__profile_s *const *found = state().profiles_by_name.find(application);
+  return found != nullptr ? *found : nullptr;
 }
 
 AMX__profile_s *AMX__ask_profile(const char *application) {
@@ -192,6 +191,7 @@ AMX__profile_s *AMX__ask_profile(const char *application) {
   auto *profile = new AMX__profile_s();
   profile->name = application;
   manager().profiles.push_back(profile);
+  state().profiles_by_name.try_emplace(profile->name, profile);
   g_held.profiles.push_back(profile);
   return profile;
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kInitialTableRoom = 30;
 constexpr std::size_t kTableGrowth = 10;
 constexpr std::size_t kLibraryGrowth = 5;
+constexpr int kNoPlace = -1;
 constexpr const char *kUserApplicationMenuFile = "kv_qjun.men";
 
 constexpr int kStandardIds[APP_STANDARD_ID_COUNT] = {
@@ -24,6 +25,10 @@ constexpr int kStandardIds[APP_STANDARD_ID_COUNT] = {
 struct registry_s {
   bool initialised = false;
   std::vector<entry_s> table;
+  // Each registered id's place in the table (the first entry of an id
+  // counts, as a walk of the table would find it); every application
+  // change looks its entries up by id several times.
+  std::vector<int> place_of_id;
   int next_automatic_id = APP_FIRST_AUTOMATIC_ID;
   std::uint8_t gateway_change = 0;
 };
@@ -90,7 +95,15 @@ int register_entry(const APP_application_data_s *data, bool task_environment) {
   }
   make_room_for_one();
   g_registry.table.push_back(std::move(entry));
-  return g_registry.table.back().data.id;
+  const int id = g_registry.table.back().data.id;
+  if (valid_id(id)) {
+    std::vector<int> &places = g_registry.place_of_id;
+    if (places.empty())
+      places.assign(APP_LAST_APPLICATION_ID + 1, kNoPlace);
+    if (places[static_cast<std::size_t>(id)] == kNoPlace)
+      places[static_cast<std::size_t>(id)] = static_cast<int>(g_registry.table.size() - 1);
+  }
+  return id;
 }
 
 bool ask_current_record(APP_application_data_s *out) {
@@ -112,12 +125,10 @@ void root_part_changed(bool root_part_exists) {
 } // namespace
 
 entry_s *find_entry(int id) {
-  if (!valid_id(id))
+  if (!valid_id(id) || g_registry.place_of_id.empty())
     return nullptr;
-  for (entry_s &entry : g_registry.table)
-    if (entry.data.id == id)
-      return &entry;
-  return nullptr;
+  const int place = g_registry.place_of_id[static_cast<std::size_t>(id)];
+  return place == kNoPlace ? nullptr : &g_registry.table[static_cast<std::size_t>(place)];
 }
 
 entry_s *find_current_entry() { return find_entry(APP_ask_current_app_id()); }

@@ -70,7 +70,21 @@ TEST_F(AppRegistry, GrowingTheTableKeepsEveryRecord) {
     ASSERT_TRUE(APP_ask_application_by_name(("APP" + std::to_string(i)).c_str(), &found));
     EXPECT_EQ(found.id, ids[i]);
     EXPECT_EQ(found.id, APP_FIRST_AUTOMATIC_ID + i);
+    ASSERT_TRUE(APP_ask_application_by_id(ids[i], &found));
+    EXPECT_STREQ(found.name, ("APP" + std::to_string(i)).c_str());
   }
+}
+
+TEST_F(AppRegistry, AnIdRegisteredTwiceAnswersItsFirstRecord) {
+  const APP_application_data_s first = record("FIRST", 120, true);
+  const APP_application_data_s second = record("SECOND", 120, true);
+  EXPECT_EQ(APP_register_application(&first), 120);
+  EXPECT_EQ(APP_register_application(&second), 120);
+  APP_application_data_s found;
+  ASSERT_TRUE(APP_ask_application_by_id(120, &found));
+  EXPECT_STREQ(found.name, "FIRST");
+  ASSERT_TRUE(APP_ask_application_by_name("SECOND", &found));
+  EXPECT_EQ(found.id, 120);
 }
 
 TEST_F(AppRegistry, RunningOutOfAutomaticIdsRegistersNothing) {
