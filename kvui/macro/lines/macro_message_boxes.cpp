@@ -231,7 +231,7 @@ bool MACRO_pb_prompt_dialog(int *response, int count, const char *const *, int m
   const std::string_view keyword = ml::take_word(rest);
   const std::optional<int> played = ml::take_int(rest);
   const std::optional<int> recorded_count = played ? ml::take_int(rest) : std::nullopt;
-  if (!keyword.starts_with(text::PROMPT_DIALOG) || !recorded_count)
+  if (!keyword.starts_with(text::PROMPT_DIALOG) || !played || !recorded_count)
     return ml::out_of_step(text::MISSING_MESSAGE, text::PROMPT_DIALOG_FORM, line);
   if (*recorded_count != count) {
     MACRO_sync_error(kvui::format(text::ENTRY_COUNT, *recorded_count, count).c_str(), nullptr,
