@@ -50,11 +50,13 @@ struct tracked_s {
   counts_t::value_type *entry = nullptr;
 };
 
+using objects_t = std::unordered_map<tag_t, tracked_s>;
+
 struct tracking_s {
   bool active = false; // the combined set exists
   std::uint64_t serial = 0; // tells this tracking's entries from another's
   set_t combined;
-  std::unordered_map<tag_t, tracked_s> objects;
+  objects_t objects;
   // Entries stay when their count falls to 0 (the combined set skips them),
   // so that a ready set's shortcut to its entry stays good until tracking
   // ends.
@@ -258,8 +260,8 @@ void recompute_combined() {
 
 // The one object left is valid for single-selection operations again (and
 // the one first tracked is not, once a second comes).
-void reset_single(bool multiple) {
-  auto &[tag, tracked] = *g_tracking.objects.begin();
+void reset_single(objects_t::value_type &single, bool multiple) {
+  auto &[tag, tracked] = single;
   count_out(tracked);
   count_in(tracked, tracked_set(tag, multiple));
   g_tracking.combined = tracked.entry->first;
@@ -267,10 +269,14 @@ void reset_single(bool multiple) {
 
 void end_tracking() { g_tracking = tracking_s{}; }
 
-int track(tag_t object) {
+// Tracks an object just entered in the table; the caller takes it out again
+// when this fails.
+int track(objects_t::value_type &entered) {
+  const tag_t object = entered.first;
+  const std::size_t before = g_tracking.objects.size() - 1; // objects tracked before it
   bool first = false;
   if (!g_tracking.active) {
-    if (!g_tracking.objects.empty()) {
+    if (before != 0) {
       kvui::report(std::source_location::current(), "Some Object are already selected???");
       return GS_ERR_BIT_MASK_CORRUPTED;
     }
@@ -280,11 +286,15 @@ int track(tag_t object) {
     refresh_available();
     first = true;
   }
-  if (g_tracking.objects.size() == 1)
-    reset_single(true);
+  if (before == 1) {
+    auto other = g_tracking.objects.begin();
+    if (&*other == &entered)
+      ++other;
+    reset_single(*other, true);
+  }
   object_set_s set = tracked_set(object, !first);
   and_into(g_tracking.combined, set.get());
-  count_in(g_tracking.objects[object], std::move(set));
+  count_in(entered.second, std::move(set));
   return 0;
 }
 
@@ -330,10 +340,22 @@ using namespace gs;
 int GS_process_selection(int count, const SEL_selected_object_s *objects) {
   for (int i = 0; objects != nullptr && i < count; ++i) {
     const tag_t object = objects[i].eid;
-    if (!considered(object) || g_tracking.objects.contains(object))
+    if (!considered(object))
       continue;
-    if (const int code = track(object); code != 0)
+    const auto [entered, added] = g_tracking.objects.try_emplace(object);
+    if (!added)
+      continue;
+    int code = 0;
+    try {
+      code = track(*entered);
+    } catch (...) {
+      g_tracking.objects.erase(object);
+      throw;
+    }
+    if (code != 0) {
+      g_tracking.objects.erase(object);
       return code;
+    }
   }
   return 0;
 }
@@ -347,7 +369,7 @@ int GS_process_deselection(int count, const SEL_selected_object_s *objects) {
     left_set = count_out(found->second) || left_set;
     g_tracking.objects.erase(found);
     if (g_tracking.objects.size() == 1) {
-      reset_single(false);
+      reset_single(*g_tracking.objects.begin(), false);
       left_set = false;
     }
   }
