@@ -66,8 +66,6 @@ std::uint64_t g_serials = 0;
 tracking_s g_tracking;
 std::vector<tracking_s> g_aside; // live states put aside by builds over their own lists
 
-// The records that apply to a class's objects, gathered through the
-// superclass chain: those without a filter give a ready set per flags.
 // A class's set for one combination of flags, with its entry in the count
 // table of the tracking whose serial it holds.
 struct ready_set_s {
@@ -75,6 +73,8 @@ struct ready_set_s {
   mutable std::uint64_t serial = 0;
   mutable counts_t::value_type *entry = nullptr;
 };
+// The records that apply to a class's objects, gathered through the
+// superclass chain: those without a filter give a ready set per flags.
 struct class_entry_s {
   std::array<ready_set_s, 4> base;         // by flags (multiple, in work part)
   std::vector<const record_s *> filtered;  // records with a filter, in chain order
@@ -217,11 +217,12 @@ object_set_s tracked_set(tag_t object, bool multiple) {
   const std::vector<tag_t> duals = dual_objects(prototype);
   if (duals.empty())
     return set;
+  // Its own copy first: the duals' classes are looked up after it.
+  set_t combined = std::move(set).take();
   const bool dual_multiple = duals.size() == 1 ? multiple : true;
-  set_t common(set.get().size(), ~0u);
+  set_t common(combined.size(), ~0u);
   for (tag_t dual : duals)
     and_into(common, own_set(dual, dual_multiple).get());
-  set_t combined = std::move(set).take();
   for (std::size_t i = 0; i < combined.size(); ++i)
     combined[i] |= common[i];
   return {.ready = nullptr, .own = std::move(combined)};
