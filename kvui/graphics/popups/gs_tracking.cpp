@@ -11,6 +11,8 @@
 // reaches its entry through that ready set, without copying or hashing it.
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <memory_resource>
 #include <source_location>
 #include <utility>
 
@@ -50,21 +52,26 @@ struct tracked_s {
   counts_t::value_type *entry = nullptr;
 };
 
-using objects_t = std::unordered_map<tag_t, tracked_s>;
+using objects_t = std::pmr::unordered_map<tag_t, tracked_s>;
 
+// One tracking stays where it is made (a build over a list of its own puts
+// the live one aside by its pointer): its objects' entries come from a pool
+// of its own, so that a select-all enters thousands without an allocation
+// each and ending the tracking returns them at once.
 struct tracking_s {
+  std::pmr::unsynchronized_pool_resource pool;
   bool active = false; // the combined set exists
   std::uint64_t serial = 0; // tells this tracking's entries from another's
   set_t combined;
-  objects_t objects;
+  objects_t objects{&pool};
   // Entries stay when their count falls to 0 (the combined set skips them),
   // so that a ready set's shortcut to its entry stays good until tracking
   // ends.
   counts_t counts;
 };
 std::uint64_t g_serials = 0;
-tracking_s g_tracking;
-std::vector<tracking_s> g_aside; // live states put aside by builds over their own lists
+std::unique_ptr<tracking_s> g_tracking = std::make_unique<tracking_s>();
+std::vector<std::unique_ptr<tracking_s>> g_aside; // live states put aside by builds over their own lists
 
 // A class's set for one combination of flags, with its entry in the count
 // table of the tracking whose serial it holds.
@@ -87,7 +94,7 @@ struct class_cache_s {
 class_cache_s g_cache;
 
 const kvui::session_registration reg{"object pop-up tracking", [] {
-                                       g_tracking = tracking_s{};
+                                       g_tracking = std::make_unique<tracking_s>();
                                        g_aside.clear();
                                        g_cache = class_cache_s{};
                                      }};
@@ -232,11 +239,11 @@ object_set_s tracked_set(tag_t object, bool multiple) {
 
 counts_t::value_type *entry_for(object_set_s &&set) {
   if (set.ready == nullptr)
-    return &*g_tracking.counts.try_emplace(std::move(set.own), 0).first;
+    return &*g_tracking->counts.try_emplace(std::move(set.own), 0).first;
   const ready_set_s &ready = *set.ready;
-  if (ready.serial != g_tracking.serial) {
-    ready.entry = &*g_tracking.counts.try_emplace(ready.set, 0).first;
-    ready.serial = g_tracking.serial;
+  if (ready.serial != g_tracking->serial) {
+    ready.entry = &*g_tracking->counts.try_emplace(ready.set, 0).first;
+    ready.serial = g_tracking->serial;
   }
   return ready.entry;
 }
@@ -253,10 +260,10 @@ bool count_out(tracked_s &tracked) {
 }
 
 void recompute_combined() {
-  g_tracking.combined.assign(words(), ~0u);
-  for (const auto &[set, count] : g_tracking.counts)
+  g_tracking->combined.assign(words(), ~0u);
+  for (const auto &[set, count] : g_tracking->counts)
     if (count > 0)
-      and_into(g_tracking.combined, set);
+      and_into(g_tracking->combined, set);
 }
 
 // The one object left is valid for single-selection operations again (and
@@ -265,43 +272,43 @@ void reset_single(objects_t::value_type &single, bool multiple) {
   auto &[tag, tracked] = single;
   count_out(tracked);
   count_in(tracked, tracked_set(tag, multiple));
-  g_tracking.combined = tracked.entry->first;
+  g_tracking->combined = tracked.entry->first;
 }
 
-void end_tracking() { g_tracking = tracking_s{}; }
+void end_tracking() { g_tracking = std::make_unique<tracking_s>(); }
 
 // Tracks an object just entered in the table; the caller takes it out again
 // when this fails.
 int track(objects_t::value_type &entered) {
   const tag_t object = entered.first;
-  const std::size_t before = g_tracking.objects.size() - 1; // objects tracked before it
+  const std::size_t before = g_tracking->objects.size() - 1; // objects tracked before it
   bool first = false;
-  if (!g_tracking.active) {
+  if (!g_tracking->active) {
     if (before != 0) {
       kvui::report(std::source_location::current(), "Some Object are already selected???");
       return GS_ERR_BIT_MASK_CORRUPTED;
     }
-    g_tracking.active = true;
-    g_tracking.serial = ++g_serials;
-    g_tracking.combined.assign(words(), ~0u);
+    g_tracking->active = true;
+    g_tracking->serial = ++g_serials;
+    g_tracking->combined.assign(words(), ~0u);
     refresh_available();
     first = true;
   }
   if (before == 1) {
-    auto other = g_tracking.objects.begin();
+    auto other = g_tracking->objects.begin();
     if (&*other == &entered)
       ++other;
     reset_single(*other, true);
   }
   object_set_s set = tracked_set(object, !first);
-  and_into(g_tracking.combined, set.get());
+  and_into(g_tracking->combined, set.get());
   count_in(entered.second, std::move(set));
   return 0;
 }
 
 } // namespace
 
-bool tracking() { return g_tracking.active; }
+bool tracking() { return g_tracking->active; }
 
 bool considered(tag_t object) {
   if (object == NULL_TAG || !MODEL_object_exists(object))
@@ -313,18 +320,18 @@ set_t object_set(tag_t object, bool multiple) { return tracked_set(object, multi
 
 std::vector<tag_t> tracked_objects(std::size_t most) {
   std::vector<tag_t> tags;
-  if (g_tracking.objects.size() > most)
+  if (g_tracking->objects.size() > most)
     return tags;
-  for (const auto &[tag, tracked] : g_tracking.objects)
+  for (const auto &[tag, tracked] : g_tracking->objects)
     tags.push_back(tag);
   return tags;
 }
 
-const set_t &combined_set() { return g_tracking.combined; }
+const set_t &combined_set() { return g_tracking->combined; }
 
 void put_tracking_aside() {
   g_aside.push_back(std::move(g_tracking));
-  g_tracking = tracking_s{};
+  g_tracking = std::make_unique<tracking_s>();
 }
 
 void restore_tracking() {
@@ -343,18 +350,18 @@ int GS_process_selection(int count, const SEL_selected_object_s *objects) {
     const tag_t object = objects[i].eid;
     if (!considered(object))
       continue;
-    const auto [entered, added] = g_tracking.objects.try_emplace(object);
+    const auto [entered, added] = g_tracking->objects.try_emplace(object);
     if (!added)
       continue;
     int code = 0;
     try {
       code = track(*entered);
     } catch (...) {
-      g_tracking.objects.erase(object);
+      g_tracking->objects.erase(object);
       throw;
     }
     if (code != 0) {
-      g_tracking.objects.erase(object);
+      g_tracking->objects.erase(object);
       return code;
     }
   }
@@ -364,18 +371,18 @@ int GS_process_selection(int count, const SEL_selected_object_s *objects) {
 int GS_process_deselection(int count, const SEL_selected_object_s *objects) {
   bool left_set = false;
   for (int i = 0; objects != nullptr && i < count; ++i) {
-    const auto found = g_tracking.objects.find(objects[i].eid);
-    if (found == g_tracking.objects.end())
+    const auto found = g_tracking->objects.find(objects[i].eid);
+    if (found == g_tracking->objects.end())
       continue;
     left_set = count_out(found->second) || left_set;
-    g_tracking.objects.erase(found);
-    if (g_tracking.objects.size() == 1) {
-      reset_single(*g_tracking.objects.begin(), false);
+    g_tracking->objects.erase(found);
+    if (g_tracking->objects.size() == 1) {
+      reset_single(*g_tracking->objects.begin(), false);
       left_set = false;
     }
   }
-  if (g_tracking.objects.empty()) {
-    if (g_tracking.active)
+  if (g_tracking->objects.empty()) {
+    if (g_tracking->active)
       end_tracking();
   } else if (left_set) {
     recompute_combined();
