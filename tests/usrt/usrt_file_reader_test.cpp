@@ -256,6 +256,28 @@ TEST_F(UserToolFilesTest, LongLinesAreReadWholeAndCountsNeverWrap) {
   EXPECT_EQ(tool()->components[0].element_count, 32736);
 }
 
+// Texts of every length, short ones by the thousand with a long one among
+// them, each read back as written.
+TEST_F(UserToolFilesTest, EveryTextOfAToolKeepsItsOwnContents) {
+  constexpr int ELEMENTS = 600;
+  constexpr int LONG_ONE = 300;
+  const auto label = [](int i) {
+    return i == LONG_ONE ? std::string(3000, 'L') : "Entry " + std::to_string(i) + std::string(i % 50, 'x');
+  };
+  std::string text = "TITLE Texts\nVERSION 2\nLIST\nLABEL Rows\nSIZE 4\n";
+  for (int i = 0; i < ELEMENTS; ++i)
+    text += "NAME " + label(i) + "\nTYPE MACRO\nACTION macros/" + std::to_string(i) + ".macro\n";
+  ASSERT_EQ(load(text, 0), 0);
+  EXPECT_STREQ(tool()->title, "Texts");
+  const USRT__component_s &list = tool()->components[0];
+  EXPECT_STREQ(list.label, "Rows");
+  ASSERT_EQ(list.element_count, ELEMENTS);
+  for (int i = 0; i < ELEMENTS; ++i) {
+    ASSERT_EQ(list.element_labels[i], label(i)) << "element " << i;
+    ASSERT_EQ(list.element_actions[i], "macros/" + std::to_string(i) + ".macro") << "element " << i;
+  }
+}
+
 // Environment names in BITMAP and ACTION are expanded; one that cannot be
 // is shown with its line and file and the text kept as written.
 TEST_F(UserToolFilesTest, EnvironmentNamesInPathsAreExpandedOrShownAsFailed) {

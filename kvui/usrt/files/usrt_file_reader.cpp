@@ -1,6 +1,7 @@
 // The reader of user-tool files: keyword lines driven through a table of
 // transitions into a tool record and its components.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -84,10 +85,37 @@ constexpr row_s ROWS[] = {
 };
 static_assert(std::size(ROWS) == 28);
 
+// The rows of each state, in table order: a line is compared with the few
+// keywords its state accepts rather than with the whole table.
+constexpr int STATES = OLD_LIST + 1;
+constexpr int MOST_ROWS_OF_STATE = 4;
+struct state_rows_s {
+  std::array<const row_s *, MOST_ROWS_OF_STATE> rows{};
+  int count = 0;
+};
+constexpr std::array<state_rows_s, STATES> rows_by_state() {
+  std::array<state_rows_s, STATES> by_state{};
+  for (const row_s &row : ROWS) {
+    state_rows_s &of = by_state[static_cast<std::size_t>(row.from)];
+    of.rows[static_cast<std::size_t>(of.count++)] = &row;
+  }
+  return by_state;
+}
+constexpr std::array<state_rows_s, STATES> ROWS_OF_STATE = rows_by_state();
+static_assert([] {
+  for (const row_s &row : ROWS)
+    if (row.from < 0 || row.from >= STATES)
+      return false;
+  int listed = 0;
+  for (const state_rows_s &of : rows_by_state())
+    listed += of.count;
+  return listed == static_cast<int>(std::size(ROWS));
+}());
+
 // The action kinds of TYPE by version; a kind a version does not allow
 // holds USRT__ACTION_NONE.
 struct action_row_s {
-  const char *keyword;
+  std::string_view keyword; // a literal: its data end in a null
   int kind;
 };
 constexpr int VERSIONS = 3;
@@ -121,6 +149,9 @@ constexpr int MAX_ELEMENTS = INT16_MAX / ELEMENT_GROWTH * ELEMENT_GROWTH;
 // Bounds of a message: each piece, and the whole.
 constexpr std::size_t PIECE_LIMIT = 60;
 constexpr std::size_t MESSAGE_LIMIT = 389;
+
+// The size of the blocks the tool's texts are carved from.
+constexpr std::size_t TEXT_BLOCK = 4096;
 
 namespace text {
 constexpr const char *LOADING = "Loading User Tools file";
@@ -236,6 +267,28 @@ private:
   int bitmap_lines_ = 0;
   int last_width_ = 0;
   bool icons_only_ = true;
+  // The tool's texts are carved from blocks of its area: the area frees
+  // them with the tool, and a text costs no allocation of its own.
+  char *pool_ = nullptr;
+  std::size_t pool_left_ = 0;
+
+  char *copy_text(std::string_view value) {
+    const std::size_t size = value.size() + 1;
+    if (size > pool_left_) {
+      if (size > TEXT_BLOCK / 2)
+        return USRT__copy_text(tool_, value); // a long text has a block of its own
+      pool_ = static_cast<char *>(SM_alloc_in_area(tool_->area, TEXT_BLOCK));
+      if (pool_ == nullptr)
+        ERROR_raise(USRT_ERR_INTERNAL);
+      pool_left_ = TEXT_BLOCK;
+    }
+    char *copy = pool_;
+    std::memcpy(copy, value.data(), value.size());
+    copy[value.size()] = '\0';
+    pool_ += size;
+    pool_left_ -= size;
+    return copy;
+  }
 
   // The next line that is neither too short, blank nor a comment: 0, the
   // end of the file, or a negated file-library code.
@@ -275,8 +328,10 @@ private:
 
   // Fires the row of the line's keyword: false when the reading ends.
   bool take_line() {
-    for (const row_s &row : ROWS) {
-      if (row.from != state_ || reader_.keyword != row.keyword)
+    const state_rows_s &of = ROWS_OF_STATE[static_cast<std::size_t>(state_)];
+    for (int i = 0; i < of.count; ++i) {
+      const row_s &row = *of.rows[static_cast<std::size_t>(i)];
+      if (reader_.keyword != row.keyword)
         continue;
       if (!run(row))
         return false;
@@ -298,9 +353,9 @@ private:
 
   std::vector<const char *> rows_of_state() const {
     std::vector<const char *> keywords;
-    for (const row_s &row : ROWS)
-      if (row.from == state_)
-        keywords.push_back(row.keyword.data());
+    const state_rows_s &of = ROWS_OF_STATE[static_cast<std::size_t>(state_)];
+    for (int i = 0; i < of.count; ++i)
+      keywords.push_back(of.rows[static_cast<std::size_t>(i)]->keyword.data());
     return keywords;
   }
 
@@ -324,7 +379,7 @@ private:
   bool run(const row_s &row) {
     switch (row.handler) {
     case handler_t::title:
-      tool_->title = reader_.value.empty() ? nullptr : USRT__copy_text(tool_, reader_.value);
+      tool_->title = reader_.value.empty() ? nullptr : copy_text(reader_.value);
       return true;
     case handler_t::version:
       take_version();
@@ -348,7 +403,7 @@ private:
       tool_->list_component = tool_->component_count;
       return true;
     case handler_t::label:
-      current()->label = reader_.value.empty() ? nullptr : USRT__copy_text(tool_, reader_.value);
+      current()->label = reader_.value.empty() ? nullptr : copy_text(reader_.value);
       return true;
     case handler_t::width:
       return take_width(row.keyword.data());
@@ -485,7 +540,7 @@ private:
       component->capacity = static_cast<std::int16_t>(grown);
     }
     // An element left incomplete before this one is overwritten.
-    component->element_labels[index] = USRT__copy_text(tool_, reader_.value);
+    component->element_labels[index] = copy_text(reader_.value);
     component->element_bitmaps[index] = nullptr;
     component->element_actions[index] = nullptr;
     component->element_kinds[index] = USRT__ACTION_NONE;
@@ -520,7 +575,7 @@ private:
     std::vector<const char *> allowed;
     for (int i = 0; i < ACTION_ROWS; ++i)
       if (rows[i].kind != USRT__ACTION_NONE)
-        allowed.push_back(rows[i].keyword);
+        allowed.push_back(rows[i].keyword.data());
     const std::string shown = cut(word, PIECE_LIMIT);
     fail_with_alternatives(message(text::UNEXPECTED_KEYWORD_FOR, shown.c_str(), "TYPE"), allowed);
     return goes_on();
@@ -541,14 +596,14 @@ private:
     // Most paths hold neither a '\' nor a variable: they are kept as written.
     if (value.find('\\') == std::string_view::npos && value.find('$') == std::string_view::npos &&
         value.size() < static_cast<std::size_t>(USRT__MAX_FILE_NAME))
-      return USRT__copy_text(tool_, value);
+      return copy_text(value);
     std::string path(value);
     if (!USRT__normalise_path(&path)) {
       USRT__error_dialog("", {nat110(text::EXPAND_FAILED),
                               message(text::EXPAND_AT, nat110(text::AT_LINE), reader_.line_number,
                                       nat110(text::IN_FILE), reader_.file_name)});
     }
-    return USRT__copy_text(tool_, path);
+    return copy_text(path);
   }
 
   void finish() {

@@ -97,13 +97,16 @@ known_classes_s &known_classes() {
   return g_known;
 }
 
+// The class its type gives is asked for only when the object names no class
+// of its own that exists.
 OM_id_t class_of_object(MODEL_tag_t object) {
-  const OM_id_t by_type = OM_special_lookup_class(type_class_name(object));
   const char *own = MODEL_ask_class_word(object);
+  if (own != nullptr)
+    if (const OM_id_t found = OM_special_lookup_class(own); found != OM_NULL_ID)
+      return found;
+  const OM_id_t by_type = OM_special_lookup_class(type_class_name(object));
   if (own == nullptr)
     return by_type;
-  if (const OM_id_t found = OM_special_lookup_class(own); found != OM_NULL_ID)
-    return found;
   const OM_id_t made = OM_create_class(schema(), own, OM_ask_class_name(by_type), 0);
   return made != OM_NULL_ID ? made : by_type;
 }

@@ -9,6 +9,9 @@
 #include <deque>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
@@ -426,6 +429,37 @@ single_box_s search_in_single(const double search[4]) {
           single_at_or_below(search[3])};
 }
 
+// The x test of one entry: its box is unset (max below min), or it does not
+// miss the search box on either side (an unordered extent misses neither).
+inline std::uint64_t near_in_x(const sel::filed_span_t &x, const single_box_s &search) {
+  const unsigned unset = x[1] < x[0];
+  const unsigned misses = static_cast<unsigned>(x[1] < search.left) | (x[0] > search.right);
+  return unset | (misses ^ 1u);
+}
+
+// The x test of a block of n entries, bit j for entry j. Four entries are
+// tested at once where the processor can, with the same comparisons.
+std::uint64_t near_in_x_block(const sel::filed_span_t *x, int n, const single_box_s &search) {
+  std::uint64_t near = 0;
+  int j = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(sel::filed_span_t) == 2 * sizeof(float));
+  const __m128 left = _mm_set1_ps(search.left), right = _mm_set1_ps(search.right);
+  for (; j + 4 <= n; j += 4) {
+    const __m128 first = _mm_loadu_ps(x[j].data()), second = _mm_loadu_ps(x[j + 2].data());
+    const __m128 low = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 high = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 unset = _mm_cmplt_ps(high, low);
+    const __m128 misses = _mm_or_ps(_mm_cmplt_ps(high, left), _mm_cmpgt_ps(low, right));
+    const auto hits = static_cast<unsigned>(_mm_movemask_ps(unset) | (~_mm_movemask_ps(misses) & 0xf));
+    near |= static_cast<std::uint64_t>(hits) << j;
+  }
+#endif
+  for (; j < n; ++j)
+    near |= near_in_x(x[j], search) << j;
+  return near;
+}
+
 // The plain test on a cell's filed boxes: the entries whose boxes meet the
 // search box, and those whose box is unset (its max below its min), which
 // the record decides. Nearly every box misses in x, as often to the left as
@@ -438,13 +472,7 @@ void take_meeting_entries(const SEL_idmap_cell_s *cell, const sel::filed_boxes_s
   const int count = cell->n_entries;
   for (int base = 0; base < count; base += BLOCK) {
     const int n = std::min(BLOCK, count - base);
-    const sel::filed_span_t *x = boxes.x + base;
-    std::uint64_t near = 0;
-    for (int j = 0; j < n; ++j) {
-      const unsigned unset = x[j][1] < x[j][0];
-      const unsigned misses = static_cast<unsigned>(x[j][1] < search.left) | (x[j][0] > search.right);
-      near |= static_cast<std::uint64_t>(unset | (misses ^ 1u)) << j;
-    }
+    std::uint64_t near = near_in_x_block(boxes.x + base, n, search);
     for (; near != 0; near &= near - 1) {
       const int i = base + std::countr_zero(near);
       const sel::filed_span_t &bx = boxes.x[i], &by = boxes.y[i];

@@ -232,6 +232,23 @@ TEST_F(GsPopupTest, WorkPartFeaturesAndFiltersDecidePerObject) {
   EXPECT_EQ(raised([] { GS_is_op_valid_for_obj(HIDE + 1, ARC); }), 1234);
 }
 
+// Whether an object's part matters, and what a deselected object leaves
+// behind, follow the registrations made since the last question.
+TEST_F(GsPopupTest, TheWorkPartCountsOnceAnOperationNeedsItAndALeftSetNoLonger) {
+  ASSERT_EQ(reg(SHOW, {"Line"}), 0);
+  EXPECT_TRUE(GS_is_op_valid_for_obj(SHOW, OTHER_PART_LINE));
+  ASSERT_EQ(reg(MEASURE, {"Line"}, {.outside_work_part = false}), 0);
+  EXPECT_FALSE(GS_is_op_valid_for_obj(MEASURE, OTHER_PART_LINE));
+  EXPECT_TRUE(GS_is_op_valid_for_obj(MEASURE, LINE));
+  ASSERT_EQ(reg(EDIT, {"Curve"}), 0);
+  select({LINE, ARC, OTHER_PART_LINE});
+  EXPECT_EQ(offered(), (gs_entries_t{label(EDIT)}));
+  deselect({ARC});
+  EXPECT_EQ(offered(), (gs_entries_t{label(SHOW), label(EDIT)}));
+  select({ARC});
+  EXPECT_EQ(offered(), (gs_entries_t{label(EDIT)}));
+}
+
 TEST_F(GsPopupTest, DefaultActionsRankByGroup) {
   ASSERT_EQ(reg(SHOW, {"Line"}, {.type = 1, .default_action = true}), 0);
   ASSERT_EQ(reg(MEASURE, {"Curve"}, {.type = 3, .default_action = true}), 0);

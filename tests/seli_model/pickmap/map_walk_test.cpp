@@ -383,6 +383,33 @@ TEST_F(MapWalkTest, APickAfterAMoveARotationAndADeletionFindsWhatTheScreenShows)
   EXPECT_TRUE(g_listed.empty());
 }
 
+// One cell of boxes around a point pick's search box (45..55 both ways):
+// those that meet it, touching included, are offered in the cell's order,
+// however many the cell holds and wherever they lie in it.
+TEST_F(MapWalkTest, APointPickOffersEveryBoxOfACellThatMeetsItsSearchBox) {
+  const struct {
+    tag_t object;
+    double box[4];
+    bool offered;
+  } boxes[] = {
+      {10, {40, 48, 45, 52}, true},      {11, {40, 48, 44.9, 52}, false}, {12, {55, 48, 60, 52}, true},
+      {13, {55.1, 48, 60, 52}, false},   {14, {48, 48, 52, 52}, true},    {15, {30, 48, 70, 52}, true},
+      {16, {48, 56, 52, 60}, false},     {17, {48, 40, 52, 45}, true},    {18, {10, 10, 20, 20}, false},
+      {19, {54.9, 54.9, 80, 80}, true},  {20, {80, 48, 90, 52}, false},
+  };
+  std::string model = "part 1\nview 1 0 0 100 100 work\n";
+  std::vector<tag_t> expected;
+  for (const auto &b : boxes) {
+    model += "object " + std::to_string(b.object) + " type=3 box=1:" + std::to_string(b.box[0]) + "," +
+             std::to_string(b.box[1]) + "," + std::to_string(b.box[2]) + "," + std::to_string(b.box[3]) + "\n";
+    if (b.offered)
+      expected.push_back(b.object);
+  }
+  begin(model.c_str());
+  ASSERT_TRUE(point_pick(50, 50));
+  EXPECT_EQ(listed_objects(), expected);
+}
+
 TEST(MapWalkBounds, TheBoxTestAnswersOutsidePartlyOrWhollyInside) {
   const double search[4] = {0, 0, 10, 10};
   const struct {
