@@ -332,6 +332,10 @@ const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
 const registration_s *MB__find_std_button_by_id(int id);
+// What MB_is_defined_button_in_app answers for the button's name, found
+// through the button's id (its name is looked up only when the id's
+// record is not the name's).
+bool is_defined_in_app(const MB_button_attributes_s &attributes, bool accept_unknown, int application);
 // The shared object of the standard button of that name; null for none.
 const button_obj_s *MB__find_std_button_by_name(const char *name);
 
