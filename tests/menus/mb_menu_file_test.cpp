@@ -174,8 +174,9 @@ END_OF_MENU
 
 // The state manager takes up what an edit read adds or changes with the
 // states as they stand: a new button, and one given actions that require a
-// state, are greyed at once while that state is on. A manager made after
-// the last one was let go takes up every button again.
+// state, are greyed at once while that state is on; a new button that
+// requires none greys with every other while there is no user interface.
+// A manager made after the last one was let go takes up every button again.
 TEST_F(MenuFileTest, ButtonsAnEditReadAddsOrChangesFollowTheirStatesAtOnce) {
   static const int job_states[] = {KVSTATE_SINGLE_VIEW_LAYOUT, 0};
   MB_register_qj_states(job_states);
@@ -187,7 +188,8 @@ TEST_F(MenuFileTest, ButtonsAnEditReadAddsOrChangesFollowTheirStatesAtOnce) {
     return value;
   };
   smUIenterState(menubar, KVSTATE_SINGLE_VIEW_LAYOUT);
-  ASSERT_EQ(edit_main("MENU T_FILE\n  BUTTON T_JOB\n  ACTIONS job.dfa\nEND_OF_MENU\n"
+  ASSERT_EQ(edit_main("MENU T_FILE\n  BUTTON T_JOB\n  ACTIONS job.dfa\n  BUTTON T_PLAIN\n  LABEL Plain\n"
+                      "END_OF_MENU\n"
                       "MODIFY\n  BUTTON T_NEW\n  ACTIONS job.dfa\nEND_OF_MODIFY\n"),
             0);
   EXPECT_FALSE(sensitive("T_JOB")) << "added by the read";
@@ -196,6 +198,10 @@ TEST_F(MenuFileTest, ButtonsAnEditReadAddsOrChangesFollowTheirStatesAtOnce) {
   smUIexitState(menubar, KVSTATE_SINGLE_VIEW_LAYOUT);
   EXPECT_TRUE(sensitive("T_JOB"));
   EXPECT_TRUE(sensitive("T_NEW"));
+  smUIenterState(menubar, KVSTATE_NO_USER_INTERFACE);
+  EXPECT_FALSE(sensitive("T_PLAIN"));
+  smUIexitState(menubar, KVSTATE_NO_USER_INTERFACE);
+  EXPECT_TRUE(sensitive("T_PLAIN"));
 
   smUIunmanage();
   smUImanage(menubar);
