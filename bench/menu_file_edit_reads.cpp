@@ -4,8 +4,9 @@
 // the file changes, so "growth" (the cost of a read with 10,000 loaded
 // over that with 100) stays near 1 for a refused read, which restores
 // what it changed. A read that stands also has the state manager take up
-// every button still unlisted (a walk over the whole button table, by
-// design), so its growth is that walk's.
+// the buttons it has not listed yet: the layer notes each button that gains
+// attributes or is let go by the manager, so the take-up visits the read's
+// new and changed buttons only, and its growth stays near 1 too.
 //
 // The plain baseline is what each read paid before: a copy of every
 // button object and of the menubar's instances, taken at both sizes;

@@ -31,19 +31,28 @@ using entries_t = std::vector<MB_button_attributes_s *>;
 
 // An indexed text with the attributes that carry it in the order they were
 // added; removed entries become null and are reused. The newest entry is
-// kept beside the text as well: a key press asks it first, and it is the
-// answer unless it passes the key over, so the press reads the text's own
-// record and not the list's separate storage. A record has a cache line of
-// its own, so that reading it is one miss.
+// kept beside the text as well, with the button object that holds it: a key
+// press asks it first, and it is the answer unless it passes the key over,
+// so the press reads the text's own record and the object, not the list's
+// separate storage nor the table of objects. What a press reads of the
+// record (the text, the newest entry and its object) shares its first
+// cache line with nothing else, so that reading it is one miss.
 struct alignas(64) indexed_text_s {
   std::string text;
   MB_button_attributes_s *newest = nullptr;
+  // The object around `newest` (objects never move), once it has its place.
+  const button_obj_s *newest_object = nullptr;
   entries_t entries;
 
   void entries_changed() {
     newest = nullptr;
     for (auto entry = entries.rbegin(); entry != entries.rend() && newest == nullptr; ++entry)
       newest = *entry;
+    const button_obj_s *object = object_of(newest);
+    newest_object = object != nullptr && &object->attributes == newest ? object : nullptr;
+  }
+  const button_obj_s *object_of_newest() const {
+    return newest_object != nullptr ? newest_object : object_of(newest);
   }
 };
 
@@ -103,9 +112,9 @@ bool slot_matches(const MB_accelerator_s &slot, unsigned modifiers, const char *
          std::strcmp(slot.key, key) == 0;
 }
 
-// The button of one index entry, 0 when it is passed over.
-int button_of_entry(const MB_button_attributes_s &attributes, unsigned modifiers, const char *key) {
-  const button_obj_s *object = object_of(&attributes);
+// The button of one index entry held by `object`, 0 when it is passed over.
+int button_of_entry(const button_obj_s *object, const MB_button_attributes_s &attributes, unsigned modifiers,
+                    const char *key) {
   if (object == nullptr || !object->has_attributes)
     return 0;
   for (const MB_accelerator_s &slot : attributes.accelerators) {
@@ -282,13 +291,13 @@ int MB_ask_button_by_accelerator(unsigned modifiers, const char *key) {
   const indexed_text_s *found = indexed_entries(accelerator_text(key, modifiers));
   if (found == nullptr || found->newest == nullptr)
     return 0;
-  if (const int id = button_of_entry(*found->newest, modifiers, key); id != 0)
+  if (const int id = button_of_entry(found->object_of_newest(), *found->newest, modifiers, key); id != 0)
     return id;
   // The newest passed the key over: the older entries in turn.
   const entries_t &entries = found->entries;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
     if (*entry != nullptr && *entry != found->newest)
-      if (const int id = button_of_entry(**entry, modifiers, key); id != 0)
+      if (const int id = button_of_entry(object_of(*entry), **entry, modifiers, key); id != 0)
         return id;
   return 0;
 }

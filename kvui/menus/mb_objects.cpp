@@ -45,6 +45,10 @@ struct state_s {
   std::size_t names_indexed = 0;
   SM_state_manager_s *state_manager = nullptr;
   MB_menubar_data_s *state_menubar = nullptr;
+  // Positions of the objects that may wait for the state manager, each
+  // listed once (its mark set).
+  std::vector<int> awaiting;
+  std::vector<bool> awaiting_marks;
 };
 state_s s;
 
@@ -65,6 +69,18 @@ std::vector<int> copy_states(const int *states) {
     copy.push_back(*token);
   copy.push_back(0);
   return copy;
+}
+
+void note_awaiting(int position) {
+  if (position < 0)
+    return;
+  const auto at = static_cast<std::size_t>(position);
+  if (at >= s.awaiting_marks.size())
+    s.awaiting_marks.resize(std::max(at + 1, s.objects.size()));
+  if (s.awaiting_marks[at])
+    return;
+  s.awaiting_marks[at] = true;
+  s.awaiting.push_back(position);
 }
 
 void index_pending_names() {
@@ -164,6 +180,33 @@ button_obj_s *object_of(const MB_button_attributes_s *attributes) {
   return &s.objects[attributes->shared_index];
 }
 
+void note_awaiting_take_up(button_obj_s &object) { note_awaiting(object.attributes.shared_index); }
+
+void note_awaiting_take_up(const MB_menubar_data_s *menubar, int id) {
+  if (button_obj_s *object = MB__get_button_obj_in(menubar, id))
+    note_awaiting_take_up(*object);
+}
+
+void take_up_noted(const MB_menubar_data_s *menubar, void (*take)(const MB_button_attributes_s &, void *),
+                   void *data) {
+  materialize();
+  std::vector<int> noted;
+  noted.swap(s.awaiting);
+  // In object order, as a walk over every object would take them.
+  std::sort(noted.begin(), noted.end());
+  for (const int position : noted) {
+    const auto at = static_cast<std::size_t>(position);
+    s.awaiting_marks[at] = false;
+    button_obj_s &object = s.objects[at];
+    if (!object.has_attributes)
+      continue; // gaining them again notes it again
+    if (object_in_family(menubar, object))
+      take(object.attributes, data);
+    else
+      note_awaiting(position);
+  }
+}
+
 button_obj_s *MB__find_button_obj_by_name(const std::string &name) {
   materialize();
   index_pending_names();
@@ -217,8 +260,10 @@ namespace {
 
 // The object takes the instance (and with it the instance's attributes).
 void MB__add_button_instance(button_obj_s &object, MB_button_instance_s *instance) {
-  if (!object.has_attributes)
+  if (!object.has_attributes) {
     object.has_attributes = true;
+    note_awaiting_take_up(object);
+  }
   object.instances.push_back(instance);
   if (object.availability == 0)
     object.availability = 1;
@@ -322,6 +367,7 @@ void make_standard(pending_s &entry) {
   r.multiple_binding = record.multiple_instance_binding != 0;
   if (!object.has_attributes) {
     object.has_attributes = true;
+    note_awaiting_take_up(object);
     object.data.name = std::move(entry.name);
     object.data.required = r.required;
     object.attributes.type = record.type;

@@ -349,6 +349,20 @@ bool MB_is_defined_button_in_app(bool accept_unknown, const char *name, int *id,
   return MB__match_std_button_app(accept_unknown, name, id, application, error);
 }
 
+bool kvui::menus::is_defined_in_app(const MB_button_attributes_s &attributes, bool accept_unknown,
+                                    int application) {
+  const char *name = attributes.action_name;
+  const int id = attributes.button_id;
+  if (name != nullptr) {
+    if (const auto found = user_by_id(id); found != s.user_buttons.end() && found->name == name)
+      return true;
+    // A standard button's id and name are one: no user button takes the name.
+    if (MB__find_std_button_by_id(id) != nullptr)
+      return MB_is_button_in_app(id, application);
+  }
+  return MB_is_defined_button_in_app(accept_unknown, name, nullptr, application, nullptr);
+}
+
 int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *, int) {
   int id = 0;
   return name != nullptr && MB_is_defined_button(name, &id) ? id : 0;

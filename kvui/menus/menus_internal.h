@@ -245,6 +245,17 @@ button_obj_s &MB__new_button_obj(int id);          // made on first use
 button_obj_s &MB__new_button_obj_in(const MB_menubar_data_s *menubar, int id);
 // The menubar the state manager follows (null when none is hooked).
 MB_menubar_data_s *MB__ask_state_manager_menubar();
+// The state manager takes up every button that has attributes and a state
+// word still UNINITIALIZED. So that it need not walk every object for the
+// few a read adds, the layer notes each object that may be waiting: one
+// that gained attributes, or whose word was set back.
+void note_awaiting_take_up(button_obj_s &object);
+void note_awaiting_take_up(const MB_menubar_data_s *menubar, int id);
+// Calls `take` for the attributes of each noted object of the menubar's
+// family that still has attributes, in object order, and forgets them; the
+// notes of other families stay. What `take` notes stays for the next call.
+void take_up_noted(const MB_menubar_data_s *menubar, void (*take)(const MB_button_attributes_s &, void *),
+                   void *data);
 // Only objects that have attributes are found by name.
 button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);
@@ -321,6 +332,10 @@ const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
 const registration_s *MB__find_std_button_by_id(int id);
+// What MB_is_defined_button_in_app answers for the button's name, found
+// through the button's id (its name is looked up only when the id's
+// record is not the name's).
+bool is_defined_in_app(const MB_button_attributes_s &attributes, bool accept_unknown, int application);
 // The shared object of the standard button of that name; null for none.
 const button_obj_s *MB__find_std_button_by_name(const char *name);
 

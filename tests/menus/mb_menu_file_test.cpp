@@ -9,6 +9,7 @@
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "menu_fixture.h"
 #include <kvui/mt_boxes.h>
+#include <kvui/sm_ui.h>
 
 namespace {
 
@@ -169,6 +170,44 @@ END_OF_MENU
                            "Help[About Moved Open Brand new Save]")
       << "a button of the wrong type keeps its type but is still placed";
   EXPECT_EQ(pre_actions(id_of("T_SAVE")), "<wrong button type>");
+}
+
+// The state manager takes up what an edit read adds or changes with the
+// states as they stand: a new button, and one given actions that require a
+// state, are greyed at once while that state is on; a new button that
+// requires none greys with every other while there is no user interface.
+// A manager made after the last one was let go takes up every button again.
+TEST_F(MenuFileTest, ButtonsAnEditReadAddsOrChangesFollowTheirStatesAtOnce) {
+  static const int job_states[] = {KVSTATE_SINGLE_VIEW_LAYOUT, 0};
+  MB_register_qj_states(job_states);
+  write("job.dfa", "rules\n");
+  MB_menubar_data_s *menubar = main();
+  const auto sensitive = [menubar](const char *name) {
+    bool value = false;
+    EXPECT_EQ(MB_ask_sensitivity(menubar, id_of(name), &value), MB_RESULT_OK) << name;
+    return value;
+  };
+  smUIenterState(menubar, KVSTATE_SINGLE_VIEW_LAYOUT);
+  ASSERT_EQ(edit_main("MENU T_FILE\n  BUTTON T_JOB\n  ACTIONS job.dfa\n  BUTTON T_PLAIN\n  LABEL Plain\n"
+                      "END_OF_MENU\n"
+                      "MODIFY\n  BUTTON T_NEW\n  ACTIONS job.dfa\nEND_OF_MODIFY\n"),
+            0);
+  EXPECT_FALSE(sensitive("T_JOB")) << "added by the read";
+  EXPECT_FALSE(sensitive("T_NEW")) << "given actions that require the state";
+
+  smUIexitState(menubar, KVSTATE_SINGLE_VIEW_LAYOUT);
+  EXPECT_TRUE(sensitive("T_JOB"));
+  EXPECT_TRUE(sensitive("T_NEW"));
+  smUIenterState(menubar, KVSTATE_NO_USER_INTERFACE);
+  EXPECT_FALSE(sensitive("T_PLAIN"));
+  smUIexitState(menubar, KVSTATE_NO_USER_INTERFACE);
+  EXPECT_TRUE(sensitive("T_PLAIN"));
+
+  smUIunmanage();
+  smUImanage(menubar);
+  smUIenterState(menubar, KVSTATE_SINGLE_VIEW_LAYOUT);
+  EXPECT_FALSE(sensitive("T_JOB")) << "taken up by the new manager";
+  EXPECT_FALSE(sensitive("T_NEW"));
 }
 
 TEST_F(MenuFileTest, AfterAMissingButtonPutsAPlaceholderAndTheNewButtonsInTheOrphansMenu) {

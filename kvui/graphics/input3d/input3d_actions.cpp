@@ -20,6 +20,7 @@
 #include "kvui/graphics/input3d/input3d_actions.h"
 #include "kvui/graphics/input3d/input3d_protocol.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
+#include "kvui/menus/menus_internal.h"
 #include <kvui/evt.h>
 #include <kvui/input3d.h>
 #include <kvui/mb.h>
@@ -164,8 +165,7 @@ take_t decide(const MB_button_instance_s *instance, const MB_button_attributes_s
   if (type != MB_TYPE_CASCADE && type != MB_TYPE_BUTTON && type != MB_TYPE_TOGGLE &&
       type != MB_TYPE_APPLICATION)
     return take_t::alone_skipped;
-  int id = 0, status = 0;
-  if (!MB_is_defined_button_in_app(cascade, attributes.action_name, &id, application, &status))
+  if (!kvui::menus::is_defined_in_app(attributes, cascade, application))
     return cascade ? take_t::menu_skipped : take_t::alone_skipped;
   if (cascade && skipped_with_menu(name))
     return take_t::menu_skipped;

@@ -234,6 +234,7 @@ std::vector<const MB_button_attributes_s *> restore_buttons(undo_s &undo) {
     object.state_data = word;
     object.link();
     index_object_name(object);
+    note_awaiting_take_up(object);
   }
   for (auto saved = undo.accelerators.rbegin(); saved != undo.accelerators.rend(); ++saved)
     set_accelerator_index_entries(saved->text, std::move(saved->entries));

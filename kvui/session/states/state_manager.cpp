@@ -241,11 +241,15 @@ void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &
   update_visibility(manager, attributes);
 }
 
-bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *) {
+void register_if_new(const MB_button_attributes_s &attributes, void *data) {
   auto &manager = *static_cast<SM_state_manager_s *>(data);
-  int *word = MB_ask_button_state_data(manager.menubar, attributes->button_id);
+  int *word = MB_ask_button_state_data(manager.menubar, attributes.button_id);
   if (word != nullptr && *word == UNINITIALIZED)
-    register_button(manager, *attributes, word);
+    register_button(manager, attributes, word);
+}
+
+bool register_each_if_new(const MB_button_attributes_s *attributes, void *data, int *) {
+  register_if_new(*attributes, data);
   return false;
 }
 
@@ -254,7 +258,9 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
 void kvui::sm::manage(MB_menubar_data_s *menubar, int num_states) {
   if (menubar == nullptr)
     return;
+  bool made = false;
   if (hooked() == nullptr) {
+    made = true;
     g_session.manager = std::make_unique<SM_state_manager_s>(menubar, num_states);
     MB_set_state_manager(menubar, g_session.manager.get());
     if (kvui::checking())
@@ -266,8 +272,13 @@ void kvui::sm::manage(MB_menubar_data_s *menubar, int num_states) {
     // does not reach; its buttons' state words are its family's own.
     auto *family = const_cast<MB_menubar_data_s *>(family_of(menubar));
     manager = g_session.others.emplace_back(std::make_unique<SM_state_manager_s>(family, num_states)).get();
+    made = true;
   }
-  MB_do_cycle_buttons(menubar, register_if_new, manager);
+  // A new manager takes up every button it reaches; one that stands, only
+  // those that gained attributes or were let go since it last did.
+  if (made)
+    MB_do_cycle_buttons(menubar, register_each_if_new, manager);
+  kvui::menus::take_up_noted(menubar, register_if_new, manager);
 }
 
 void smUImanage(MB_menubar_data_s *menubar) { kvui::sm::manage(menubar, KVSTATE_NUM_STATES); }
@@ -380,8 +391,11 @@ void STATE_unregister_button(MB_menubar_data_s *menubar, int button_id, const in
   } else {
     word = MB_ask_button_state_data(manager->menubar, button_id);
   }
-  if (word != nullptr)
+  if (word != nullptr) {
     *word = UNINITIALIZED;
+    // The next take-up registers it afresh.
+    kvui::menus::note_awaiting_take_up(manager->menubar, button_id);
+  }
 }
 
 void smUInotifyAvailable(MB_menubar_data_s *menubar, int button_id, bool available) {
