@@ -1,7 +1,8 @@
-// A shown tree exported as an HTML page at the size a user reaches:
-// 100,000 shown rows of 5 columns with 50 distinct icons, timed against
-// writing the same page's lines with a buffered std::ofstream ("ratio",
-// per row; the page must stay within 3 of it).
+// A shown tree exported as an HTML page, at 1,000 shown rows and at the
+// size a user reaches, 100,000, of 5 columns with 50 distinct icons, timed
+// against writing the same page's lines with a buffered std::ofstream
+// ("ratio", per row at 100,000; the page must stay within 3 of it; "growth"
+// per row from the small tree to the large).
 // And the whole path a user takes with a large model: its file loaded, a
 // navigator of its groups and their members filled as the host fills one,
 // and the tree exported to the browser, at 1,000 and at 100,000 objects,
@@ -42,14 +43,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ROOTS = 100;
-constexpr int CHILDREN = 999; // each root and its children: 100,000 rows
+constexpr int CHILDREN = 999; // each root and its children: 1,000 rows
+constexpr int SMALL_TREE = 1000, LARGE_TREE = 100000;
 constexpr int COLUMNS = 5;
 constexpr int ICONS = 50;
 // The page of 100,000 rows the bench writes is some megabytes.
 constexpr std::size_t PAGE_SIZE_MAX = std::size_t{1} << 30;
 
-export_fake::fake_tree make_tree() {
+// A tree of `rows` shown rows: roots of a thousand rows each.
+export_fake::fake_tree make_tree(int rows) {
   export_fake::fake_tree tree(export_fake::text_columns(COLUMNS));
   auto cells = [](int i) {
     return std::vector<std::optional<std::string>>{"Feature <" + std::to_string(i) + ">", "Extrude/" + std::to_string(i % 7),
@@ -57,7 +59,7 @@ export_fake::fake_tree make_tree() {
                                                    "a & b"};
   };
   int row = 0;
-  for (int r = 0; r < ROOTS; ++r) {
+  for (int r = 0; r < rows / (CHILDREN + 1); ++r) {
     const int root = tree.add(-1, cells(row++));
     for (int c = 0; c < CHILDREN; ++c) {
       const int child = tree.add(root, cells(row));
@@ -87,11 +89,12 @@ void BM_html_export_against_ofstream(benchmark::State &state) {
   const fs::path scratch = fs::temp_directory_path() / ("kvui-bench-export-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
   const bench::scoped_tmpdir pages_here(scratch);
-  const export_fake::fake_tree tree = make_tree();
+  std::map<int, export_fake::fake_tree> trees;
+  std::map<int, std::vector<std::string>> lines;
   std::string last_page;
-  auto library = [&] {
+  auto library = [&](int rows) {
     char *path = nullptr;
-    kvui::tree_export::compose_html(tree, "Parts", &path);
+    kvui::tree_export::compose_html(trees.at(rows), "Parts", &path);
     if (path == nullptr) {
       state.SkipWithError("no page");
       return;
@@ -101,15 +104,18 @@ void BM_html_export_against_ofstream(benchmark::State &state) {
     last_page = path;
     SM_free(path);
   };
-  library();
-  const std::vector<std::string> lines = lines_of(last_page);
+  for (int rows : {SMALL_TREE, LARGE_TREE}) {
+    trees.emplace(rows, make_tree(rows));
+    library(rows);
+    lines[rows] = lines_of(last_page);
+  }
   const fs::path plain = scratch / "plain.html";
-  auto baseline = [&] {
+  auto baseline = [&](int rows) {
     std::ofstream out(plain);
-    for (const std::string &line : lines)
+    for (const std::string &line : lines.at(rows))
       out << line << '\n';
   };
-  bench::paired(state, static_cast<double>(ROOTS) * (CHILDREN + 1), library, baseline);
+  bench::paired_growth(state, SMALL_TREE, LARGE_TREE, library, baseline);
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   ERROR_take_captured_log();
