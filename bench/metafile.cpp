@@ -256,7 +256,12 @@ void BM_metafile_peak_memory(benchmark::State &state) {
   start_session();
   const std::vector<unsigned char> one = small_elements(MILLION);
   const std::vector<unsigned char> huge = small_elements(HUGE_FILE);
+  // The plain loop keeps its vector from one run to the next, as it does
+  // for the small files: its time is its decoding, not the pages of a
+  // fresh vector of 15,000,000 entries. Those pages are resident before
+  // the peak is taken again, so they are not the read's.
   std::vector<plain_element_s> kept;
+  plain_elements(huge, kept);
   double peak = 0, one_ns = 0, huge_ns = 0, one_plain_ns = 0, huge_plain_ns = 0;
   for (auto _ : state) {
     one_ns += bench::cpu_ns_of([&] {
@@ -267,7 +272,6 @@ void BM_metafile_peak_memory(benchmark::State &state) {
       if (plain_elements(one, kept) != MILLION)
         state.SkipWithError("the plain loop missed elements");
     });
-    std::vector<plain_element_s>().swap(kept);
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from what is resident now
     const double before = status_kb("VmRSS");
@@ -280,7 +284,6 @@ void BM_metafile_peak_memory(benchmark::State &state) {
       if (plain_elements(huge, kept) != HUGE_FILE)
         state.SkipWithError("the plain loop missed elements");
     });
-    std::vector<plain_element_s>().swap(kept);
   }
   const double iterations = static_cast<double>(state.iterations());
   const double one_runs = iterations * MILLION, huge_runs = iterations * HUGE_FILE;
