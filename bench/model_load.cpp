@@ -84,15 +84,19 @@ void BM_LoadModelFile(benchmark::State &state) {
   // fresh pages the other one left.
   bench::hold_heap(std::size_t{256} << 20);
   std::string error;
+  int objects = 0;
   bench::paired_growth(
       state, SMALL, LARGE,
       [&](int n) {
         if (MODEL_load_text((n == SMALL ? small : large).c_str(), &error) != 0)
           state.SkipWithError(error.c_str());
+        objects = MODEL_ask_object_count();
+        // Each size pays for taking its own model away, not the other's.
+        MODEL_clear();
       },
       [&](int n) { benchmark::DoNotOptimize(plain_load(n == SMALL ? small : large)); });
   // The last load is the large model's: proves the objects were all made.
-  state.counters["objects"] = MODEL_ask_object_count();
+  state.counters["objects"] = objects;
 }
 BENCHMARK(BM_LoadModelFile)->Unit(benchmark::kMillisecond);
 

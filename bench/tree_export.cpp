@@ -91,29 +91,41 @@ void BM_html_export_against_ofstream(benchmark::State &state) {
   const bench::scoped_tmpdir pages_here(scratch);
   std::map<int, export_fake::fake_tree> trees;
   std::map<int, std::vector<std::string>> lines;
-  std::string last_page;
-  auto library = [&](int rows) {
+  // The page of a tree; nothing when the export made none.
+  auto compose = [&](int rows) -> std::string {
     char *path = nullptr;
     kvui::tree_export::compose_html(trees.at(rows), "Parts", &path);
     if (path == nullptr) {
       state.SkipWithError("no page");
-      return;
+      return {};
     }
-    if (!last_page.empty())
-      fs::remove(last_page);
-    last_page = path;
+    std::string page = path;
     SM_free(path);
+    return page;
   };
   for (int rows : {SMALL_TREE, LARGE_TREE}) {
     trees.emplace(rows, make_tree(rows));
-    library(rows);
-    lines[rows] = lines_of(last_page);
+    const std::string page = compose(rows);
+    if (page.empty())
+      return;
+    lines[rows] = lines_of(page);
+    fs::remove(page);
   }
+  // Each size takes its own page away, so that neither pays for the
+  // other's.
+  auto library = [&](int rows) {
+    const std::string page = compose(rows);
+    if (!page.empty())
+      fs::remove(page);
+  };
   const fs::path plain = scratch / "plain.html";
   auto baseline = [&](int rows) {
-    std::ofstream out(plain);
-    for (const std::string &line : lines.at(rows))
-      out << line << '\n';
+    {
+      std::ofstream out(plain);
+      for (const std::string &line : lines.at(rows))
+        out << line << '\n';
+    }
+    fs::remove(plain);
   };
   bench::paired_growth(state, SMALL_TREE, LARGE_TREE, library, baseline);
   std::error_code ignored;
