@@ -27,6 +27,7 @@
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
+#include "heap_settle.h"
 #include "headless/headless.h"
 #include "session_reset.h"
 #include <kvui/kvcgm.h>
@@ -119,6 +120,10 @@ void start_session() {
 }
 
 void BM_metafile_polyline_points(benchmark::State &state) {
+  // A million points' record and the plain loop's blocks: pages the
+  // allocator would hand back and fault in again each time.
+  static const bool held = (bench::hold_heap(std::size_t{128} << 20), true);
+  (void)held;
   start_session();
   const std::vector<unsigned char> small = metafile(SMALL), large = metafile(LARGE);
   const auto data_of = [&](int points) -> const std::vector<unsigned char> & {
@@ -131,10 +136,12 @@ void BM_metafile_polyline_points(benchmark::State &state) {
       [&](int n) {
         if (read(data_of(n)) != n)
           state.SkipWithError("the points were not read whole");
+        bench::settle_heap();
       },
       [&](int n) {
         if (plain_read(data_of(n), points) != n)
           state.SkipWithError("the plain loop missed points");
+        bench::settle_heap();
       });
 }
 
@@ -225,10 +232,12 @@ void BM_metafile_small_elements(benchmark::State &state) {
       [&](int count) {
         if (element_count(data_of(count)) != count)
           state.SkipWithError("the elements were not read whole");
+        bench::settle_heap();
       },
       [&](int count) {
         if (plain_elements(data_of(count), kept) != count)
           state.SkipWithError("the plain loop missed elements");
+        bench::settle_heap();
       });
   state.counters["file_bytes_per_element"] = static_cast<double>(large.size()) / ELEMENTS_LARGE;
   state.counters["result_bytes_per_file_byte"] = result_bytes_per_file_byte(large);
