@@ -5,7 +5,8 @@
 // 100,000 over that at 1,000:
 //   - a point pick, beside a loop over a vector of every object's box that
 //     keeps those within the pick radius, nearest first ("growth" at most
-//     3; the loop's own growth is the view's);
+//     3; the loop grows with the view, and at 100,000 the map takes at most
+//     a hundredth of its time: "ratio" at most 0.01);
 //   - filing, moving and removing one object, beside the same changes in a
 //     hash map of boxes by tag ("growth" at most 2), also with 10,000 long
 //     boxes crossing the first split point;
