@@ -265,23 +265,27 @@ void BM_metafile_peak_memory(benchmark::State &state) {
   start_session();
   const std::vector<unsigned char> one = small_elements(MILLION);
   const std::vector<unsigned char> huge = small_elements(HUGE_FILE);
-  // The plain loop keeps its vector from one run to the next, as it does
-  // for the small files: its time is its decoding, not the pages of a
-  // fresh vector of 15,000,000 entries. Those pages are resident before
-  // the peak is taken again, so they are not the read's.
+  // Every run starts from a heap handed back to the system, as the peak of
+  // the large read needs: the reads and the plain loop's fresh vector each
+  // pay for the pages they take.
   std::vector<plain_element_s> kept;
-  plain_elements(huge, kept);
+  const auto cold = [&] {
+    std::vector<plain_element_s>().swap(kept);
+    malloc_trim(0);
+  };
   double peak = 0, one_ns = 0, huge_ns = 0, one_plain_ns = 0, huge_plain_ns = 0;
   for (auto _ : state) {
+    cold();
     one_ns += bench::cpu_ns_of([&] {
       if (element_count(one) != MILLION)
         state.SkipWithError("the elements were not read whole");
     });
+    cold();
     one_plain_ns += bench::cpu_ns_of([&] {
       if (plain_elements(one, kept) != MILLION)
         state.SkipWithError("the plain loop missed elements");
     });
-    malloc_trim(0);
+    cold();
     std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from what is resident now
     const double before = status_kb("VmRSS");
     huge_ns += bench::cpu_ns_of([&] {
@@ -289,6 +293,7 @@ void BM_metafile_peak_memory(benchmark::State &state) {
         state.SkipWithError("the elements were not read whole");
     });
     peak = std::max(peak, status_kb("VmHWM") - before);
+    cold();
     huge_plain_ns += bench::cpu_ns_of([&] {
       if (plain_elements(huge, kept) != HUGE_FILE)
         state.SkipWithError("the plain loop missed elements");
