@@ -1,7 +1,10 @@
-// Metafiles of a scanned outline: 1,000,000 polyline points parsed into
-// the reader's record. Per point the large file costs what a 1,000-point
-// file does ("growth"), and the reader stays near a plain loop that decodes
-// the same words and allocates each point with malloc ("ratio").
+// Metafiles of a scanned outline: 1,000 and 1,000,000 polyline points
+// parsed into the reader's record, beside a plain loop that decodes the
+// same words and allocates each point with malloc ("ratio"). Per point the
+// large file costs what the 1,000-point file does ("growth",
+// "growth_per_decade"). The large file is a million points rather than
+// 100,000 because a scanned outline is of that size: 125 polylines of the
+// longest form, where 100,000 points are thirteen.
 //
 // Metafiles of many small elements (line widths and types, colours,
 // rectangles, short polylines; about five bytes each in the file): per
@@ -10,7 +13,8 @@
 // record read takes a small multiple of the file's bytes
 // ("result_bytes_per_file_byte"); a file of 15,000,000 such elements
 // raises the process's peak by a small multiple of its size
-// ("peak_bytes_per_file_byte").
+// ("peak_bytes_per_file_byte"), and costs per element what one of
+// 1,000,000 does, beside the same plain loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
+#include "heap_settle.h"
 #include "headless/headless.h"
 #include "session_reset.h"
 #include <kvui/kvcgm.h>
@@ -114,29 +119,29 @@ void start_session() {
   HL_set_output([](const std::string &) {});
 }
 
-void BM_metafile_growth(benchmark::State &state) {
+void BM_metafile_polyline_points(benchmark::State &state) {
+  // A million points' record and the plain loop's blocks: pages the
+  // allocator would hand back and fault in again each time.
+  static const bool held = (bench::hold_heap(std::size_t{128} << 20), true);
+  (void)held;
   start_session();
   const std::vector<unsigned char> small = metafile(SMALL), large = metafile(LARGE);
-  bench::growth(state, SMALL, LARGE, [&](int points) {
-    if (read(points == SMALL ? small : large) != points)
-      state.SkipWithError("the points were not read whole");
-  });
-}
-
-void BM_metafile_against_plain_loop(benchmark::State &state) {
-  start_session();
-  const std::vector<unsigned char> data = metafile(LARGE);
+  const auto data_of = [&](int points) -> const std::vector<unsigned char> & {
+    return points == SMALL ? small : large;
+  };
   std::vector<void *> points;
   points.reserve(LARGE);
-  bench::paired(
-      state, LARGE,
-      [&] {
-        if (read(data) != LARGE)
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        if (read(data_of(n)) != n)
           state.SkipWithError("the points were not read whole");
+        bench::settle_heap();
       },
-      [&] {
-        if (plain_read(data, points) != LARGE)
+      [&](int n) {
+        if (plain_read(data_of(n), points) != n)
           state.SkipWithError("the plain loop missed points");
+        bench::settle_heap();
       });
 }
 
@@ -227,10 +232,12 @@ void BM_metafile_small_elements(benchmark::State &state) {
       [&](int count) {
         if (element_count(data_of(count)) != count)
           state.SkipWithError("the elements were not read whole");
+        bench::settle_heap();
       },
       [&](int count) {
         if (plain_elements(data_of(count), kept) != count)
           state.SkipWithError("the plain loop missed elements");
+        bench::settle_heap();
       });
   state.counters["file_bytes_per_element"] = static_cast<double>(large.size()) / ELEMENTS_LARGE;
   state.counters["result_bytes_per_file_byte"] = result_bytes_per_file_byte(large);
@@ -249,16 +256,36 @@ double status_kb(const char *field) {
 
 // A file of 15,000,000 small elements read once: the most resident memory
 // the read adds, per byte of the file ("peak_bytes_per_file_byte"), and
-// the time per element beside that of 1,000,000 ("growth", flat is 1).
+// the time per element beside that of 1,000,000 ("growth", flat is 1),
+// each beside the plain loop over the same file. These sizes rather than
+// 1,000 and 100,000: the peak is the fault this case watches for, and it
+// shows only once the record is some hundreds of megabytes.
 void BM_metafile_peak_memory(benchmark::State &state) {
   constexpr int MILLION = 1000000, HUGE_FILE = 15000000;
   start_session();
   const std::vector<unsigned char> one = small_elements(MILLION);
   const std::vector<unsigned char> huge = small_elements(HUGE_FILE);
-  double peak = 0, one_ns = 0, huge_ns = 0;
-  for (auto _ : state) {
-    one_ns += bench::cpu_ns_of([&] { benchmark::DoNotOptimize(element_count(one)); });
+  // Every run starts from a heap handed back to the system, as the peak of
+  // the large read needs: the reads and the plain loop's fresh vector each
+  // pay for the pages they take.
+  std::vector<plain_element_s> kept;
+  const auto cold = [&] {
+    std::vector<plain_element_s>().swap(kept);
     malloc_trim(0);
+  };
+  double peak = 0, one_ns = 0, huge_ns = 0, one_plain_ns = 0, huge_plain_ns = 0;
+  for (auto _ : state) {
+    cold();
+    one_ns += bench::cpu_ns_of([&] {
+      if (element_count(one) != MILLION)
+        state.SkipWithError("the elements were not read whole");
+    });
+    cold();
+    one_plain_ns += bench::cpu_ns_of([&] {
+      if (plain_elements(one, kept) != MILLION)
+        state.SkipWithError("the plain loop missed elements");
+    });
+    cold();
     std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from what is resident now
     const double before = status_kb("VmRSS");
     huge_ns += bench::cpu_ns_of([&] {
@@ -266,19 +293,23 @@ void BM_metafile_peak_memory(benchmark::State &state) {
         state.SkipWithError("the elements were not read whole");
     });
     peak = std::max(peak, status_kb("VmHWM") - before);
+    cold();
+    huge_plain_ns += bench::cpu_ns_of([&] {
+      if (plain_elements(huge, kept) != HUGE_FILE)
+        state.SkipWithError("the plain loop missed elements");
+    });
   }
   const double iterations = static_cast<double>(state.iterations());
+  const double one_runs = iterations * MILLION, huge_runs = iterations * HUGE_FILE;
+  bench::growth_counters(state, MILLION, HUGE_FILE, one_ns / one_runs, huge_ns / huge_runs,
+                         one_plain_ns / one_runs, huge_plain_ns / huge_runs);
   state.counters["file_mb"] = static_cast<double>(huge.size()) / 1e6;
   state.counters["peak_mb"] = peak / 1024;
   state.counters["peak_bytes_per_file_byte"] = peak * 1024 / static_cast<double>(huge.size());
-  state.counters["ns_per_element_15000000"] = huge_ns / (iterations * HUGE_FILE);
-  state.counters["ns_per_element_1000000"] = one_ns / (iterations * MILLION);
-  state.counters["growth"] = (huge_ns / HUGE_FILE) / (one_ns / MILLION);
 }
 
 } // namespace
 
 BENCHMARK(BM_metafile_small_elements)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_metafile_peak_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_metafile_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_metafile_against_plain_loop)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_metafile_polyline_points)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,19 +1,19 @@
-// Loading a model file of 1,000 to 100,000 objects (an assembly: chains of
-// part occurrences, objects in groups, boxes in a view), against a plain
-// reading of the same lines into a hash map with the same reference
-// checks. The counters give the cost per object of each, in thread CPU
-// time, and their ratio: the load stays flat per object as the model
-// grows.
+// Loading a model file of 1,000 and of 100,000 objects (an assembly:
+// chains of part occurrences, objects in groups, boxes in a view), against
+// a plain reading of the same lines into a hash map with the same
+// reference checks. The counters give the cost per object of each, in
+// thread CPU time, and their ratio at 100,000 ("ratio"): the load stays
+// flat per object as the model grows ("growth", "growth_per_decade").
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "bench_pair.h"
 #include "model_text.h"
 #include "modeldoc/model/model.h"
 #include "session_reset.h"
@@ -75,40 +75,29 @@ std::size_t plain_load(const std::string &text) {
   return found;
 }
 
-double thread_cpu_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
+constexpr int SMALL = 1000, LARGE = 100000;
 
 void BM_LoadModelFile(benchmark::State &state) {
-  const int objects = static_cast<int>(state.range(0));
-  const std::string text = model_text(objects);
+  const std::string small = model_text(SMALL), large = model_text(LARGE);
   kvui_test_reset_session();
+  // The large model's pages stay with the process: neither size pays for
+  // fresh pages the other one left.
+  bench::hold_heap(std::size_t{256} << 20);
   std::string error;
-  // Warm-up: the allocator holds the pages a model of this size needs.
-  if (MODEL_load_text(text.c_str(), &error) != 0) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  benchmark::DoNotOptimize(plain_load(text));
-  double library_ns = 0;
-  double baseline_ns = 0;
-  for (auto _ : state) {
-    const double t0 = thread_cpu_ns();
-    benchmark::DoNotOptimize(MODEL_load_text(text.c_str(), &error));
-    const double t1 = thread_cpu_ns();
-    benchmark::DoNotOptimize(plain_load(text));
-    const double t2 = thread_cpu_ns();
-    library_ns += t1 - t0;
-    baseline_ns += t2 - t1;
-  }
-  const double total = static_cast<double>(state.iterations()) * objects;
-  state.counters["cpu_ns_per_object"] = library_ns / total;
-  state.counters["baseline_cpu_ns_per_object"] = baseline_ns / total;
-  state.counters["ratio"] = baseline_ns > 0 ? library_ns / baseline_ns : 0;
-  state.counters["objects"] = MODEL_ask_object_count();
+  int objects = 0;
+  bench::paired_growth(
+      state, SMALL, LARGE,
+      [&](int n) {
+        if (MODEL_load_text((n == SMALL ? small : large).c_str(), &error) != 0)
+          state.SkipWithError(error.c_str());
+        objects = MODEL_ask_object_count();
+        // Each size pays for taking its own model away, not the other's.
+        MODEL_clear();
+      },
+      [&](int n) { benchmark::DoNotOptimize(plain_load(n == SMALL ? small : large)); });
+  // The last load is the large model's: proves the objects were all made.
+  state.counters["objects"] = objects;
 }
-BENCHMARK(BM_LoadModelFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadModelFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

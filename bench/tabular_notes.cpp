@@ -1,21 +1,28 @@
 // Resting the cursor on a parts list: each move hit-tests the table under
 // the cursor and redraws the preselection feedback. Rows and columns keep
 // their sizes as running offsets, so a move over a list of 5,000 rows by
-// 12 columns costs what one over 50 rows does: "large_vs_small" (at most 2)
-// is the cost of one move over the large list over that of one over the
-// small list, timed in the same iteration.
+// 12 columns costs what one over 50 rows does: "growth" (at most 2) is the
+// cost of one move over the large list over that of one over the small
+// list, timed in the same iteration. Beside it, the plain hit test: the
+// rows' and columns' running offsets in vectors, searched for the cell
+// under the point, and the cell's outline worked out when the cell changes
+// ("ratio", per move over the large list). The lists are of 50 and 5,000
+// rows rather than 1,000 and 100,000: 5,000 rows of a tenth fill most of
+// the view's height, and the rows of a longer list in that height would be
+// too thin for a pointer to rest on.
 //
 // In the preselection colour 0 the outline brings the list's header and
 // parts-list marks, which walk every row; they are drawn when the cursor
 // comes to the list and kept while it moves from cell to cell.
 // "marks_vs_plain" is a move over the large list in colour 0 over one in
-// another colour (no marks, the plain baseline), timed in the same
+// another colour (no marks), timed in the same
 // iteration: about 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench_pair.h"
 #include "session_reset.h"
@@ -77,6 +84,44 @@ void move_over(tag_t section, double x0, int rows, int step) {
   SEL_tabnot_gesture_cb(nullptr, nullptr, &pick);
 }
 
+// The plain hit test of a list of `rows`: the rows' and columns' running
+// offsets, searched for the cell under the point; the outline of the cell
+// worked out when the cell changes.
+struct plain_list_s {
+  std::vector<double> row_ends, column_ends;
+  double x0 = 0;
+  int cell = -1;
+  double outline[4] = {};
+  plain_list_s(double x, int rows) : x0(x) {
+    for (int r = 1; r <= rows; ++r)
+      row_ends.push_back(r * ROW_HEIGHT);
+    for (int c = 1; c <= COLUMNS; ++c)
+      column_ends.push_back(c * COLUMN_WIDTH);
+  }
+  int move(int step) {
+    const int rows = static_cast<int>(row_ends.size());
+    const int row = (step * 7919) % rows, col = (step * 31) % COLUMNS;
+    const double x = x0 + (col + 0.5) * COLUMN_WIDTH, y = 790 - (row + 0.5) * ROW_HEIGHT;
+    const auto r = std::upper_bound(row_ends.begin(), row_ends.end(), 790 - y) - row_ends.begin();
+    const auto c = std::upper_bound(column_ends.begin(), column_ends.end(), x - x0) - column_ends.begin();
+    const int at = static_cast<int>(r * COLUMNS + c);
+    if (at != cell) {
+      cell = at;
+      outline[0] = x0 + (c == 0 ? 0 : column_ends[c - 1]);
+      outline[1] = 790 - row_ends[r];
+      outline[2] = x0 + column_ends[c];
+      outline[3] = 790 - (r == 0 ? 0 : row_ends[r - 1]);
+    }
+    return cell;
+  }
+  void run() {
+    cell = -1;
+    for (int step = 0; step < MOVES; ++step)
+      benchmark::DoNotOptimize(move(step));
+    benchmark::DoNotOptimize(outline);
+  }
+};
+
 void BM_TabularNoteCursorMoves(benchmark::State &state) {
   kvui_test_reset_session();
   HL_install();
@@ -106,21 +151,22 @@ void BM_TabularNoteCursorMoves(benchmark::State &state) {
   const auto polylines = DSS_TEMP__ask_polylines();
   if (std::none_of(polylines.begin(), polylines.end(), [](const DSS_TEMP_polyline_s &p) { return p.label == 22; }))
     throw std::runtime_error("the outline in colour 0 brought no header marks");
-  double small_ns = 0, large_ns = 0, plain_ns = 0;
+  plain_list_s small_plain(0, SMALL_ROWS), large_plain(300, LARGE_ROWS);
+  double small_ns = 0, large_ns = 0, no_marks_ns = 0, small_plain_ns = 0, large_plain_ns = 0;
   for (auto _ : state) {
     DSS_HILT__set_pre_sel_color(MARKS_COLOUR);
     small_ns += bench::cpu_ns_of([&] { run(SMALL_SECTION, 0, SMALL_ROWS); });
     large_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
     DSS_HILT__set_pre_sel_color(PLAIN_COLOUR);
-    plain_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
+    no_marks_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
+    small_plain_ns += bench::cpu_ns_of([&] { small_plain.run(); });
+    large_plain_ns += bench::cpu_ns_of([&] { large_plain.run(); });
   }
   DSS_HILT__set_pre_sel_color(MARKS_COLOUR);
   const double moves = static_cast<double>(state.iterations()) * MOVES;
-  state.counters["ns_per_move_50_rows"] = small_ns / moves;
-  state.counters["ns_per_move_5000_rows"] = large_ns / moves;
-  state.counters["ns_per_move_5000_rows_plain"] = plain_ns / moves;
-  state.counters["large_vs_small"] = large_ns / small_ns;
-  state.counters["marks_vs_plain"] = large_ns / plain_ns;
+  bench::growth_counters(state, SMALL_ROWS, LARGE_ROWS, small_ns / moves, large_ns / moves, small_plain_ns / moves,
+                         large_plain_ns / moves);
+  state.counters["marks_vs_plain"] = large_ns / no_marks_ns;
   SEL_tabnot_cleanup();
   SEL_free_list(&g_context.selected_list, false);
   kvui_test_reset_session();

@@ -1,7 +1,8 @@
-// A shown tree exported as an HTML page at the size a user reaches:
-// 100,000 shown rows of 5 columns with 50 distinct icons, timed against
-// writing the same page's lines with a buffered std::ofstream ("ratio",
-// per row; the page must stay within 3 of it).
+// A shown tree exported as an HTML page, at 1,000 shown rows and at the
+// size a user reaches, 100,000, of 5 columns with 50 distinct icons, timed
+// against writing the same page's lines with a buffered std::ofstream
+// ("ratio", per row at 100,000; the page must stay within 3 of it; "growth"
+// per row from the small tree to the large).
 // And the whole path a user takes with a large model: its file loaded, a
 // navigator of its groups and their members filled as the host fills one,
 // and the tree exported to the browser, at 1,000 and at 100,000 objects,
@@ -42,14 +43,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ROOTS = 100;
-constexpr int CHILDREN = 999; // each root and its children: 100,000 rows
+constexpr int CHILDREN = 999; // each root and its children: 1,000 rows
+constexpr int SMALL_TREE = 1000, LARGE_TREE = 100000;
 constexpr int COLUMNS = 5;
 constexpr int ICONS = 50;
 // The page of 100,000 rows the bench writes is some megabytes.
 constexpr std::size_t PAGE_SIZE_MAX = std::size_t{1} << 30;
 
-export_fake::fake_tree make_tree() {
+// A tree of `rows` shown rows: roots of a thousand rows each.
+export_fake::fake_tree make_tree(int rows) {
   export_fake::fake_tree tree(export_fake::text_columns(COLUMNS));
   auto cells = [](int i) {
     return std::vector<std::optional<std::string>>{"Feature <" + std::to_string(i) + ">", "Extrude/" + std::to_string(i % 7),
@@ -57,7 +59,7 @@ export_fake::fake_tree make_tree() {
                                                    "a & b"};
   };
   int row = 0;
-  for (int r = 0; r < ROOTS; ++r) {
+  for (int r = 0; r < rows / (CHILDREN + 1); ++r) {
     const int root = tree.add(-1, cells(row++));
     for (int c = 0; c < CHILDREN; ++c) {
       const int child = tree.add(root, cells(row));
@@ -87,29 +89,45 @@ void BM_html_export_against_ofstream(benchmark::State &state) {
   const fs::path scratch = fs::temp_directory_path() / ("kvui-bench-export-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
   const bench::scoped_tmpdir pages_here(scratch);
-  const export_fake::fake_tree tree = make_tree();
-  std::string last_page;
-  auto library = [&] {
+  std::map<int, export_fake::fake_tree> trees;
+  std::map<int, std::vector<std::string>> lines;
+  // The page of a tree; nothing when the export made none.
+  auto compose = [&](int rows) -> std::string {
     char *path = nullptr;
-    kvui::tree_export::compose_html(tree, "Parts", &path);
+    kvui::tree_export::compose_html(trees.at(rows), "Parts", &path);
     if (path == nullptr) {
       state.SkipWithError("no page");
-      return;
+      return {};
     }
-    if (!last_page.empty())
-      fs::remove(last_page);
-    last_page = path;
+    std::string page = path;
     SM_free(path);
+    return page;
   };
-  library();
-  const std::vector<std::string> lines = lines_of(last_page);
+  for (int rows : {SMALL_TREE, LARGE_TREE}) {
+    trees.emplace(rows, make_tree(rows));
+    const std::string page = compose(rows);
+    if (page.empty())
+      return;
+    lines[rows] = lines_of(page);
+    fs::remove(page);
+  }
+  // Each size takes its own page away, so that neither pays for the
+  // other's.
+  auto library = [&](int rows) {
+    const std::string page = compose(rows);
+    if (!page.empty())
+      fs::remove(page);
+  };
   const fs::path plain = scratch / "plain.html";
-  auto baseline = [&] {
-    std::ofstream out(plain);
-    for (const std::string &line : lines)
-      out << line << '\n';
+  auto baseline = [&](int rows) {
+    {
+      std::ofstream out(plain);
+      for (const std::string &line : lines.at(rows))
+        out << line << '\n';
+    }
+    fs::remove(plain);
   };
-  bench::paired(state, static_cast<double>(ROOTS) * (CHILDREN + 1), library, baseline);
+  bench::paired_growth(state, SMALL_TREE, LARGE_TREE, library, baseline);
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   ERROR_take_captured_log();

@@ -1,12 +1,18 @@
 // Tree lists at the scale of a large model's navigator: nodes added with
 // drawing held back, every item expanded and the tree drawn once, at 1,000
-// and at 100,000 nodes; the cost per node should stay flat ("growth").
+// and at 100,000 nodes, beside a plain vector of nodes filled, expanded
+// and turned into the same lines ("ratio"); the cost per node should stay
+// flat ("growth").
 // And a macro at that scale: a select of the last of 100,000 siblings
 // recorded and its line played back costs what it costs among 1,000
-// ("ratio", the large tree's cost per act over the small one's).
+// ("growth", the large tree's cost per act over the small one's), beside a
+// plain record and replay that writes the item's index and reads it back
+// into a vector of the items ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <string>
+#include <vector>
 
 #include "basesvc/memory/om.h"
 #include "kvui/base/test_hooks.h"
@@ -20,6 +26,7 @@
 namespace {
 
 constexpr int ROOTS = 10; // the nodes hang below ten root items
+constexpr int SMALL = 1000, LARGE = 100000;
 
 // Fills a tree of n nodes as an application does, expands all, lets the
 // event loop draw it, and takes it away again.
@@ -47,6 +54,33 @@ void fill_expand_draw(int n) {
   TL_delete_tree(tree);
 }
 
+// The plain fill: nodes in a vector, each root's children listed, every
+// root expanded, and the shown lines made from them.
+struct plain_node_s {
+  std::string name, type;
+  bool expanded = false;
+};
+void plain_fill_expand_draw(int n) {
+  std::vector<plain_node_s> nodes;
+  std::vector<std::vector<int>> children(ROOTS);
+  for (int r = 0; r < ROOTS; ++r)
+    nodes.push_back({"Group " + std::to_string(r), "", false});
+  for (int i = ROOTS; i < n; ++i) {
+    children[i % ROOTS].push_back(static_cast<int>(nodes.size()));
+    nodes.push_back({"Feature " + std::to_string(i), "Extrude", false});
+  }
+  for (int r = 0; r < ROOTS; ++r)
+    nodes[r].expanded = true;
+  std::vector<std::string> lines;
+  for (int r = 0; r < ROOTS; ++r) {
+    lines.push_back(nodes[r].name);
+    if (nodes[r].expanded)
+      for (int child : children[r])
+        lines.push_back("  " + nodes[child].name + "\t" + nodes[child].type);
+  }
+  benchmark::DoNotOptimize(lines.size());
+}
+
 void BM_FillExpandDraw(benchmark::State &state) {
   kvui_test_reset_session();
   HL_install();
@@ -54,7 +88,7 @@ void BM_FillExpandDraw(benchmark::State &state) {
   TL_initialize();
   KVTL_init_schema();
   bench::hold_heap(std::size_t{256} << 20);
-  bench::growth(state, 1000, 100000, fill_expand_draw);
+  bench::paired_growth(state, SMALL, LARGE, fill_expand_draw, plain_fill_expand_draw);
 }
 BENCHMARK(BM_FillExpandDraw)->Unit(benchmark::kMillisecond);
 
@@ -94,6 +128,34 @@ void select_and_replay(const recorded_tree_s &t) {
   }
 }
 
+// The plain macro: items in a vector; the select of the last writes its
+// 1-based index in the same line, and the replay reads the index back and
+// finds the item by it.
+struct plain_item_s {
+  std::string name;
+  bool selected = false;
+};
+std::vector<plain_item_s> plain_items(int n) {
+  std::vector<plain_item_s> items;
+  for (int i = 0; i < n; ++i)
+    items.push_back({"Feature " + std::to_string(i)});
+  return items;
+}
+int plain_select_and_replay(std::vector<plain_item_s> &items) {
+  int found = 0;
+  for (int i = 0; i < MACRO_ACTS; ++i) {
+    const std::size_t last = items.size() - 1;
+    items[last].selected = true;
+    const std::string line = "NAVIGATOR * TL_SELECT * (" + std::to_string(last + 1) + ") * 0 * 0 ";
+    const std::size_t open = line.find('(');
+    int index = 0;
+    std::from_chars(line.data() + open + 1, line.data() + line.size(), index);
+    items[static_cast<std::size_t>(index) - 1].selected = true;
+    found = index;
+  }
+  return found;
+}
+
 void BM_RecordAndReplayLastSibling(benchmark::State &state) {
   kvui_test_reset_session();
   HL_install();
@@ -106,19 +168,21 @@ void BM_RecordAndReplayLastSibling(benchmark::State &state) {
     app_class = OM_create_class(OM_ask_schema("KVTL"), "KVTL_bench_app", "KVTL_tree_list_application", 0);
   auto *app = static_cast<KVTL_app_ops_s *>(OM_init_class_descriptor(app_class, KVTL_tree_list_application_c, 0));
   app->Identifier = [](TL_object_t) { return "NAVIGATOR"; };
-  const recorded_tree_s small = recorded_tree(app_class, 1000);
-  const recorded_tree_s large = recorded_tree(app_class, 100000);
+  const recorded_tree_s small = recorded_tree(app_class, SMALL);
+  const recorded_tree_s large = recorded_tree(app_class, LARGE);
   // The lines of the name go to the handler that registered it last.
   const auto *ops = static_cast<const KVTL_macro_handler_ops_s *>(OM_ask_object_table(small.handler));
-  bench::paired(
-      state, MACRO_ACTS,
-      [&] {
-        ops->RegisterTree(large.handler, "NAVIGATOR", large.tree);
-        select_and_replay(large);
+  std::vector<plain_item_s> small_items = plain_items(SMALL), large_items = plain_items(LARGE);
+  bench::paired_growth_of(
+      state, SMALL, LARGE, [](int) { return MACRO_ACTS; },
+      [&](int n) {
+        const recorded_tree_s &t = n == SMALL ? small : large;
+        ops->RegisterTree(t.handler, "NAVIGATOR", t.tree);
+        select_and_replay(t);
       },
-      [&] {
-        ops->RegisterTree(small.handler, "NAVIGATOR", small.tree);
-        select_and_replay(small);
+      [&](int n) {
+        if (plain_select_and_replay(n == SMALL ? small_items : large_items) != n)
+          state.SkipWithError("the plain replay found another item");
       });
 }
 BENCHMARK(BM_RecordAndReplayLastSibling)->Unit(benchmark::kMillisecond);
