@@ -15,8 +15,9 @@
 // parts-list marks, which walk every row; they are drawn when the cursor
 // comes to the list and kept while it moves from cell to cell.
 // "marks_vs_plain" is a move over the large list in colour 0 over one in
-// another colour (no marks), timed in the same
-// iteration: about 1.
+// another colour (no marks), timed in the same iteration: 1.3 to 1.6, what
+// the display pays to erase the outline's labels among the marks' kept
+// polylines, which it looks through one by one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
