@@ -73,54 +73,6 @@ template <typename Work> double cpu_ns_of(Work &&work) {
   return cpu_ns() - start;
 }
 
-// `ops` operations per batch. `library` and `baseline` each run one batch
-// and leave their structures as they found them. Both run once before the
-// timing starts, so that neither pays for the pages and tables the first
-// batch of a process makes (the allocator hands freed pages back between
-// repetitions; that is not the library's cost).
-template <typename Library, typename Baseline>
-void paired(benchmark::State &state, double ops, Library library, Baseline baseline) {
-  library();
-  baseline();
-  double library_ns = 0;
-  double baseline_ns = 0;
-  for (auto _ : state) {
-    library_ns += cpu_ns_of(library);
-    baseline_ns += cpu_ns_of(baseline);
-  }
-  const double total = static_cast<double>(state.iterations()) * ops;
-  state.counters["ns_per_op"] = library_ns / total;
-  state.counters["baseline_ns_per_op"] = baseline_ns / total;
-  state.counters["ratio"] = baseline_ns > 0 ? library_ns / baseline_ns : 0;
-}
-
-// The same without a baseline: the cost of one operation.
-template <typename Library> void timed(benchmark::State &state, double ops, Library library) {
-  library();
-  double library_ns = 0;
-  for (auto _ : state)
-    library_ns += cpu_ns_of(library);
-  state.counters["ns_per_op"] = library_ns / (static_cast<double>(state.iterations()) * ops);
-}
-
-// Growth with size: the cost of one operation of `run(large)` over that of
-// `run(small)`, timed in the same iteration ("growth", flat is 1). `run(n)`
-// does n operations and leaves things as it found them.
-template <typename Run> void growth(benchmark::State &state, int small, int large, Run run) {
-  run(small);
-  run(large);
-  double small_ns = 0;
-  double large_ns = 0;
-  for (auto _ : state) {
-    small_ns += cpu_ns_of([&] { run(small); });
-    large_ns += cpu_ns_of([&] { run(large); });
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["ns_per_op"] = large_ns / (iterations * large);
-  state.counters["small_ns_per_op"] = small_ns / (iterations * small);
-  state.counters["growth"] = small_ns > 0 ? (large_ns / large) / (small_ns / small) : 0;
-}
-
 // The counters of a pair timed at two sizes, from the cost of one
 // operation of the library and of the baseline at each: those at the large
 // size and their ratio ("ratio"), and how the library's cost of one
