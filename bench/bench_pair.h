@@ -78,8 +78,10 @@ template <typename Work> double cpu_ns_of(Work &&work) {
 // size and their ratio ("ratio"), and how the library's cost of one
 // operation grows from the small size to the large ("growth", flat is 1;
 // "growth_per_decade" the same per tenfold, where 2 is the most a path may
-// take), with the baseline's growth beside it. For cases whose runs need
-// an untimed set-up between the sizes; the others use paired_growth.
+// take), with the baseline's growth beside it (where both grow alike, the
+// larger structure's cost is the memory's, not a walk's). For cases whose
+// runs need an untimed set-up between the sizes; the others use
+// paired_growth.
 inline void growth_counters(benchmark::State &state, int small, int large, double per_small, double per_large,
                             double baseline_small, double baseline_large) {
   const double decades = std::log10(static_cast<double>(large) / small);
@@ -91,6 +93,8 @@ inline void growth_counters(benchmark::State &state, int small, int large, doubl
   state.counters["growth_per_decade"] =
       per_small > 0 && decades > 0 ? std::pow(per_large / per_small, 1 / decades) : 0;
   state.counters["baseline_growth"] = baseline_small > 0 ? baseline_large / baseline_small : 0;
+  state.counters["baseline_growth_per_decade"] =
+      baseline_small > 0 && decades > 0 ? std::pow(baseline_large / baseline_small, 1 / decades) : 0;
 }
 
 // Both measures at once: `library(n)` and `baseline(n)` each do the same
