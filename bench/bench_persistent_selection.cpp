@@ -229,7 +229,7 @@ BENCHMARK(BM_ClearAndUndoRebuild)->Arg(0)->Arg(1)->ArgName("rebuild")->Unit(benc
 }
 
 // The plain form: the tags shown in a hash set; those not wanted go, the
-// wanted ones not yet shown come.
+// wanted ones missing from it come.
 [[gnu::noinline]] double plain_swap_superhilites(int n) {
   std::unordered_set<tag_t> shown;
   std::vector<tag_t> second;

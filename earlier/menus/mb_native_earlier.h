@@ -57,9 +57,9 @@ void native_sync_run(MB_button_instance_s *const *instances, int count);
 void native_sensitivity(const kvui::menus::button_obj_s &object);
 void native_toggle(const kvui::menus::button_obj_s &object);
 void native_label(MB_button_instance_s *instance);
-// The native side of a configuration: while one is held (begun and not
-// yet ended), single changes wait, and the edit list is applied in runs
-// when it is released.
+// The native side of a configuration: while one is held (between its
+// begin and its end), a single change is not synced on its own; the
+// configuration's edit list is applied in runs when it is released.
 void native_batch_begin();
 void native_batch_end();
 bool native_batch_held();

@@ -80,7 +80,7 @@ KVUI_EXPORT void MACRO_abort_record();
 // ---- Playback -----------------------------------------------------------------------
 KVUI_EXPORT void MACRO_abort_playback();
 KVUI_ENTRY bool MACRO_isPlayback();
-// Whether a playback is running: opened and not yet ended.
+// Whether a playback is running: between its opening and its end.
 KVUI_EXPORT bool MACRO__is_playback_running();
 
 // ---- Reports ------------------------------------------------------------------------

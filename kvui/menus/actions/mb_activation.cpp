@@ -305,7 +305,8 @@ void MB__activate_instance(MB_button_instance_s *instance,
   MB__do_button_callbacks_cb(instance);
 }
 
-// True when the activation ran (it may still wait for a rewind).
+// True when the activation ran; one that waits for a rewind of open
+// dialogs finishes in MB__rewind_done_cb.
 bool launch(MB_button_instance_s *instance, bool keep_toggle, bool record) {
   if (instance == nullptr || instance->attributes == nullptr || !EVT_is_update_ui_enabled())
     return false;

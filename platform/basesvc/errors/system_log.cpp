@@ -38,7 +38,7 @@ struct LogState {
   bool file_skipped = false; // while capturing only
   std::string captured;
   bool write_failed = false; // reported once on standard error
-  std::string pending;        // gathered lines not yet written to the file
+  std::string pending;        // gathered lines, written to the file a block at a time
 };
 
 // The gathered lines are written once this many bytes wait.
