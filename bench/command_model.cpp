@@ -180,6 +180,26 @@ template <class Map, class Key> void plain_click(Map &plain, const Key &key) {
     found->second.callback(found->second.action, nullptr, found->second.data);
 }
 
+// One round of clicks in shuffled order: `library(i)` and `baseline(i)`
+// each click command i once; both must reach its callback every time.
+template <class Library, class Baseline>
+round_ns_s timed_clicks(benchmark::State &state, std::size_t n, Library library, Baseline baseline) {
+  const auto order = order_of(n, SHUFFLED);
+  round_ns_s spent;
+  const int before = clicks;
+  spent.library = cpu_ns_of([&] {
+    for (std::size_t i : order)
+      library(i);
+  });
+  spent.baseline = cpu_ns_of([&] {
+    for (std::size_t i : order)
+      baseline(i);
+  });
+  if (static_cast<std::size_t>(clicks - before) != 2 * n)
+    state.SkipWithError("a click did not reach its command");
+  return spent;
+}
+
 // A user clicks N commands by name in the headless layer, in shuffled
 // order, beside finding each name in an unordered_map of the names and
 // calling the callback found.
@@ -188,24 +208,14 @@ void BM_CommandClickByName(benchmark::State &state) {
   const std::vector<std::string> names = names_for(LARGE);
   small_then_large(state, [&](int size) {
     const auto n = static_cast<std::size_t>(size);
-    const auto order = order_of(n, SHUFFLED);
     commands_s commands;
     commands.make(names, n);
     std::unordered_map<std::string, plain_command_s> plain;
     for (std::size_t i = 0; i < n; ++i)
       plain.emplace(names[i], plain_command_s{commands.actions[i], count_click, nullptr});
-    round_ns_s spent;
-    const int before = clicks;
-    spent.library = cpu_ns_of([&] {
-      for (std::size_t i : order)
-        HL_activate_command(names[i]);
-    });
-    spent.baseline = cpu_ns_of([&] {
-      for (std::size_t i : order)
-        plain_click(plain, names[i]);
-    });
-    if (static_cast<std::size_t>(clicks - before) != 2 * n)
-      state.SkipWithError("a click did not reach its command");
+    const round_ns_s spent = timed_clicks(
+        state, n, [&](std::size_t i) { HL_activate_command(names[i]); },
+        [&](std::size_t i) { plain_click(plain, names[i]); });
     commands.destroy(order_of(n, NEWEST_FIRST));
     return spent;
   });
@@ -228,7 +238,6 @@ void BM_CommandActivate(benchmark::State &state) {
   const std::vector<std::string> names = names_for(LARGE);
   small_then_large(state, [&](int size) {
     const auto n = static_cast<std::size_t>(size);
-    const auto order = order_of(n, SHUFFLED);
     commands_s commands;
     commands.make(names, n);
     std::unordered_map<const void *, plain_command_s> plain;
@@ -236,18 +245,9 @@ void BM_CommandActivate(benchmark::State &state) {
       AMX__action_s *action = commands.actions[i];
       plain.emplace(action, plain_command_s{action, count_click, nullptr});
     }
-    round_ns_s spent;
-    const int before = clicks;
-    spent.library = cpu_ns_of([&] {
-      for (std::size_t i : order)
-        AMX__launch_action_activate_callback(commands.actions[i]);
-    });
-    spent.baseline = cpu_ns_of([&] {
-      for (std::size_t i : order)
-        plain_click(plain, commands.actions[i]);
-    });
-    if (static_cast<std::size_t>(clicks - before) != 2 * n)
-      state.SkipWithError("a click did not reach its command");
+    const round_ns_s spent = timed_clicks(
+        state, n, [&](std::size_t i) { AMX__launch_action_activate_callback(commands.actions[i]); },
+        [&](std::size_t i) { plain_click(plain, commands.actions[i]); });
     commands.destroy(order_of(n, NEWEST_FIRST));
     return spent;
   });

@@ -39,10 +39,9 @@ constexpr std::size_t FIRST_EDGE_HITS = 100;
 constexpr int SMALLEST_TREE_FACES = 64;
 constexpr std::size_t KEPT_FACE_TREES = 64;
 
-// A body's face tree with what its facet data looked like when built: any
-// of it differing, or the face boxes made again, means other facets.
-struct face_tree_entry_s {
-  FACET_body_tag_t body = 0;
+// What a body's facet data looked like: any of it differing, or the face
+// boxes made again, means other facets.
+struct facets_seen_s {
   const float *boxes = nullptr;
   const int *face_starts = nullptr;
   const int *indices = nullptr;
@@ -50,6 +49,13 @@ struct face_tree_entry_s {
   int face_count = 0;
   int facet_count = 0;
   int vertex_count = 0;
+  bool operator==(const facets_seen_s &) const = default;
+};
+
+// A body's face tree with the facet data it was built for.
+struct face_tree_entry_s {
+  FACET_body_tag_t body = 0;
+  facets_seen_s seen;
   std::uint64_t last_used = 0;
   FACET_DISP_face_tree_s tree;
 };
@@ -219,13 +225,10 @@ void append_hit(std::vector<FACET_DISP_hit_s> *hits, std::size_t first_room,
   hits->push_back(hit);
 }
 
-
-bool same_facets(const face_tree_entry_s &e, const FACET_topology_data_s &t) {
+facets_seen_s seen_of(const FACET_topology_data_s &t) {
   const void *vertices = t.float_vertices != nullptr ? static_cast<const void *>(t.float_vertices)
                                                      : static_cast<const void *>(t.double_vertices);
-  return e.boxes == t.face_boxes && e.face_starts == t.face_starts && e.indices == t.indices &&
-         e.vertices == vertices && e.face_count == t.face_count && e.facet_count == t.facet_count &&
-         e.vertex_count == t.vertex_count;
+  return {t.face_boxes, t.face_starts, t.indices, vertices, t.face_count, t.facet_count, t.vertex_count};
 }
 
 // The body's face tree, built again when the body's facets are not those
@@ -247,17 +250,11 @@ const FACET_DISP_face_tree_s &face_tree(const FACET_topology_data_s &t, bool box
                             });
     }
   }
-  if (build || !same_facets(*at, t)) {
+  const facets_seen_s seen = seen_of(t);
+  if (build || at->seen != seen) {
     FACET_DISP__build_face_tree(t.face_boxes, t.face_count, &at->tree);
     at->body = t.body;
-    at->boxes = t.face_boxes;
-    at->face_starts = t.face_starts;
-    at->indices = t.indices;
-    at->vertices = t.float_vertices != nullptr ? static_cast<const void *>(t.float_vertices)
-                                               : static_cast<const void *>(t.double_vertices);
-    at->face_count = t.face_count;
-    at->facet_count = t.facet_count;
-    at->vertex_count = t.vertex_count;
+    at->seen = seen;
   }
   at->last_used = ++g_state.face_tree_uses;
   return at->tree;

@@ -42,8 +42,6 @@ bool tracking();
 // Whether a tag is looked at: an object behind it that is no display-only
 // object of another client.
 bool considered(tag_t object);
-// The operations valid for one object.
-set_t object_set(tag_t object, bool multiple);
 // The tracked objects when there are at most `most` (else none), and the
 // set valid for all of them.
 std::vector<tag_t> tracked_objects(std::size_t most);

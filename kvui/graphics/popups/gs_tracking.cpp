@@ -316,8 +316,6 @@ bool considered(tag_t object) {
   return !(SEL_is_nonrm_object(object) && !PSCM_is_object_psc_specific(object));
 }
 
-set_t object_set(tag_t object, bool multiple) { return tracked_set(object, multiple).take(); }
-
 std::vector<tag_t> tracked_objects(std::size_t most) {
   std::vector<tag_t> tags;
   if (g_tracking->objects.size() > most)
