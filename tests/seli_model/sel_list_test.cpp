@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "sel_fixture.h"
+#include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
 
 namespace {
@@ -53,17 +54,38 @@ TEST_F(SelListTest, RemovalLeavesHolesThatWalksSkipAndTheTopShrinks) {
 }
 
 TEST_F(SelListTest, RemovingTheRecordUnderTheCursorKeepsTheWalkGoing) {
+  // Taking off the even tags leaves holes inside; taking off the odd ones
+  // takes the last record too, and the walk then simply ends.
+  for (tag_t parity : {0u, 1u}) {
+    SEL__free_list_items(&list_);
+    for (tag_t t = 1; t <= 5; ++t)
+      add(&list_, t);
+    std::vector<tag_t> seen;
+    SEL_selected_object_s *cursor = nullptr;
+    while (SEL_find_next_in_list(&list_, &cursor)) {
+      seen.push_back(cursor->eid);
+      if (cursor->eid % 2 == parity)
+        SEL_remove_object_from_list(&list_, cursor);
+    }
+    EXPECT_EQ(seen, (std::vector<tag_t>{1, 2, 3, 4, 5})) << parity;
+    EXPECT_EQ(tags(&list_), parity == 0 ? (std::vector<tag_t>{1, 3, 5}) : (std::vector<tag_t>{2, 4}));
+    EXPECT_EQ(cursor, nullptr);
+  }
+}
+
+TEST_F(SelListTest, TheNthRecordCountsOnlyLiveRecords) {
   for (tag_t t = 1; t <= 5; ++t)
     add(&list_, t);
-  std::vector<tag_t> seen;
-  SEL_selected_object_s *cursor = nullptr;
-  while (SEL_find_next_in_list(&list_, &cursor)) {
-    seen.push_back(cursor->eid);
-    if (cursor->eid % 2 == 0)
-      SEL_remove_object_from_list(&list_, cursor);
+  EXPECT_EQ(SEL__record_at(&list_, 4)->eid, 5u);
+  ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, 2));
+  struct case_s {
+    int n;
+    tag_t tag; // NULL_TAG: none
+  };
+  for (const case_s c : {case_s{0, 1}, case_s{1, 3}, case_s{3, 5}, case_s{4, NULL_TAG}, case_s{-1, NULL_TAG}}) {
+    const SEL_selected_object_s *record = SEL__record_at(&list_, c.n);
+    EXPECT_EQ(record != nullptr ? record->eid : NULL_TAG, c.tag) << c.n;
   }
-  EXPECT_EQ(seen, (std::vector<tag_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 3, 5}));
 }
 
 TEST_F(SelListTest, DuplicatesOnOrdinaryListsAndTheLastIsFound) {

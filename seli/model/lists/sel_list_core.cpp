@@ -14,6 +14,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
@@ -528,6 +529,13 @@ bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
   }
   if (kvui::checking() && (list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0))
     raise(SEL_ERR_NEXT_EMPTY, "Unexpected empty selection object list in SEL_find_next_in_list");
+  const bool above_top = list->objs != nullptr && *cursor >= list->objs + list->next_slot &&
+                         *cursor < list->objs + list->numalloc;
+  if (above_top && (*cursor)->eid == NULL_TAG) {
+    // The walk removed the last records, its own among them: nothing follows.
+    *cursor = nullptr;
+    return false;
+  }
   const int slot = SEL__slot_of_object(list, *cursor);
   if (slot < 0)
     raise(SEL_ERR_NOT_IN_LIST, "Object %u supplied to list funct not in list", (*cursor)->eid);
@@ -561,6 +569,30 @@ bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor) {
     }
   *cursor = nullptr;
   return false;
+}
+
+SEL_selected_object_s *SEL__record_at(SEL_list_s *list, int n) {
+  if (list == nullptr || list->objs == nullptr || n < 0 || n >= list->num_objs)
+    return nullptr;
+  // As many live records as used slots: every slot below next_slot is live.
+  if (list->num_objs == list->next_slot && list->objs[n].eid != NULL_TAG)
+    return &list->objs[n];
+  for (int slot = 0; slot < list->next_slot; ++slot)
+    if (list->objs[slot].eid != NULL_TAG && n-- == 0)
+      return &list->objs[slot];
+  return nullptr;
+}
+
+SEL_selected_object_s *SEL__live_record_from(SEL_list_s *list, int *from) {
+  if (list == nullptr || from == nullptr || list->objs == nullptr)
+    return nullptr;
+  for (int slot = std::max(*from, 0); slot < list->next_slot; ++slot)
+    if (list->objs[slot].eid != NULL_TAG) {
+      *from = slot + 1;
+      return &list->objs[slot];
+    }
+  *from = std::max(*from, list->next_slot);
+  return nullptr;
 }
 
 bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {

@@ -5,6 +5,7 @@
 
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pscm.h>
@@ -85,13 +86,8 @@ int SEL_PSCM_ask_tags_in_persistent_list(unsigned **out) {
 
 unsigned SEL_PSCM_ask_tag_in_persistent_list(int n) {
   SEL_list_s *list = list_of(0);
-  if (n < 0 || n >= SEL_ask_num_objects_in_list(list))
-    return NULL_TAG;
-  SEL_selected_object_s *cursor = nullptr;
-  for (int i = 0; SEL_find_next_in_list(list, &cursor); ++i)
-    if (i == n)
-      return cursor->eid;
-  return NULL_TAG;
+  const SEL_selected_object_s *record = SEL__record_at(list, n);
+  return record != nullptr ? record->eid : NULL_TAG;
 }
 
 int SEL_PSCM_ask_psl_obj_category() {
