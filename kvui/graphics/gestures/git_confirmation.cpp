@@ -122,7 +122,7 @@ int count_passing(KVUI_selection_s *c) {
                                               deselecting ? GIT_U_PRE_DESEL : GIT_U_PRE_SEL_ND);
   kvui::restore_on_exit<std::int32_t> view(c->objView);
   int passing = 0;
-  for (int i = 0; SEL_selected_object_s *o = git::candidate_at(c, i); ++i) {
+  for (int slot = 0; SEL_selected_object_s *o = git::next_candidate(c, &slot);) {
     c->objView = o->view;
     if (passes_filter(c, o))
       ++passing;
@@ -281,7 +281,7 @@ bool has_viable_conf_list(KVUI_selection_s *c) {
     return true;
   int counted = 0, handles = 0;
   bool first_non_handle_seen = false, first_non_handle_dbclick = false;
-  for (int i = 0; SEL_selected_object_s *o = candidate_at(c, i); ++i) {
+  for (int i = 0, slot = 0; SEL_selected_object_s *o = next_candidate(c, &slot); ++i) {
     if (DISP_OBJ_is_handle(o->eid)) {
       ++counted;
       ++handles;

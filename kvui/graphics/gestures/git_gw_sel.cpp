@@ -277,7 +277,7 @@ void weed_snaps(KVUI_selection_s *c) {
   // The nearer of the exact hits on a solid body and on a facet body.
   const SEL_selected_object_s *hit = nullptr;
   double hit_depth = 0;
-  for (int i = 0; SEL_selected_object_s *o = git::candidate_at(c, i); ++i)
+  for (int slot = 0; SEL_selected_object_s *o = git::next_candidate(c, &slot);)
     if (o->distanceSquared < EXACT_HIT &&
         ((o->type == RM_SOLID_TYPE && (o->subtype == 0 || o->subtype == 2)) ||
          o->type == FACET_BODY_TYPE)) {

@@ -17,6 +17,7 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/sel_pick_internal.h"
 
@@ -332,13 +333,14 @@ int client_deselect(KVUI_selection_s *c) {
 namespace git {
 
 SEL_selected_object_s *candidate_at(KVUI_selection_s *c, int index) {
-  SEL_selected_object_s *cursor = nullptr;
-  if (c == nullptr || index < 0 || !SEL_find_head_of_list(&c->q_cand_list, &cursor))
+  SEL_selected_object_s *head = nullptr;
+  if (c == nullptr || index < 0 || !SEL_find_head_of_list(&c->q_cand_list, &head))
     return nullptr;
-  for (int i = 0; i < index; ++i)
-    if (!SEL_find_next_in_list(&c->q_cand_list, &cursor))
-      return nullptr;
-  return cursor;
+  return index == 0 ? head : SEL__record_at(&c->q_cand_list, index);
+}
+
+SEL_selected_object_s *next_candidate(KVUI_selection_s *c, int *slot) {
+  return c != nullptr ? SEL__live_record_from(&c->q_cand_list, slot) : nullptr;
 }
 
 } // namespace git

@@ -2,6 +2,7 @@
 // overlapping objects arms the confirmation, a click in the zone opens the
 // quick pick, and the candidate chosen there is what gets selected; and the
 // ambiguity rules themselves.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -178,6 +179,7 @@ TEST_F(GitConfirmationTest, WhetherAPickIsAmbiguous) {
     int user_gesture;
     std::uint16_t flags_of_first;
     bool ambiguous;
+    tag_t taken_off = NULL_TAG; // leaves a hole in the list
   };
   const std::vector<case_s> cases{
       {"one object", {10}, 0, 1, GIT_U_PRE_SEL_ND, 0, false},
@@ -190,6 +192,8 @@ TEST_F(GitConfirmationTest, WhetherAPickIsAmbiguous) {
       {"first double-click only", {10, 11}, 0, 1, GIT_U_PRE_SEL_ND, SEL_OBJ_DBCLICK_ONLY, false},
       {"first drag only", {10, 11}, 0, 1, GIT_U_PRE_SEL_ND, SEL_OBJ_DRAG_ONLY, false},
       {"one handle", {70}, 0, 1, GIT_U_PRE_SEL_ND, 0, false},
+      {"two objects around a hole", {10, 12, 11}, 0, 1, GIT_U_PRE_SEL_ND, 0, true, 12},
+      {"three objects, two to select, the first off", {10, 11, 12}, 0, 2, GIT_U_PRE_SEL_ND, 0, false, 10},
   };
   for (const case_s &c : cases) {
     SEL_free_candidate_list(&own_);
@@ -199,6 +203,8 @@ TEST_F(GitConfirmationTest, WhetherAPickIsAmbiguous) {
         o.int_flag = c.flags_of_first;
       SEL_add_to_list(&own_.q_cand_list, &o);
     }
+    if (c.taken_off != NULL_TAG)
+      SEL_find_and_remove_from_list(&own_.q_cand_list, c.taken_off);
     own_.snap_cand_count = c.snaps;
     own_.num_to_select = c.num_to_select;
     own_.user_gesture = c.user_gesture;
@@ -206,6 +212,111 @@ TEST_F(GitConfirmationTest, WhetherAPickIsAmbiguous) {
   }
   own_.snap_cand_count = 0;
   SEL_free_candidate_list(&own_);
+}
+
+// Many lines through one place. During the confirmation's count (the
+// confirm-point action) the client's filter passes only the tags it was
+// given; the search itself sees every line pass.
+constexpr int MANY = 300;
+constexpr tag_t FIRST_LINE = 1000;
+constexpr int MEET_X = 450, MEET_Y = 350;
+std::vector<tag_t> g_counted;  // tags the filter was asked at the confirm point
+std::vector<tag_t> g_passing;  // tags the filter passes there
+int pass_given(tag_t *object, int *, void *, KVUI_selection_s *c) {
+  if (c->action != GIT_A_confirm_pt)
+    return 1;
+  g_counted.push_back(*object);
+  return std::find(g_passing.begin(), g_passing.end(), *object) != g_passing.end();
+}
+
+class ManyCandidatesTest : public GitConfirmationTest {
+protected:
+  void SetUp() override {
+    GitConfirmationTest::SetUp();
+    std::string text = "part 1\nview 1 0 0 1000 800 work\n";
+    for (int i = 1; i <= MANY; ++i)
+      text += "object " + std::to_string(FIRST_LINE + i) + " type=3 name=o" + std::to_string(i) +
+              " box=1:400,340,500,360\n";
+    load(text.c_str());
+    g_counted.clear();
+    g_passing.clear();
+    SEL_set_filter_proc(&own_, pass_given);
+  }
+  // The candidates under the pointer, in their order.
+  std::vector<tag_t> candidates() {
+    std::vector<tag_t> tags;
+    SEL_selected_object_s *o = nullptr;
+    for (bool more = SEL_find_head_of_list(&own_.q_cand_list, &o); more;
+         more = SEL_find_next_in_list(&own_.q_cand_list, &o))
+      tags.push_back(o->eid);
+    return tags;
+  }
+  static void come_back(int x, int y) {
+    HL_queue_move_graphics(WINDOW, 600, 600);
+    HL_queue_move_graphics(WINDOW, x, y);
+  }
+};
+
+TEST_F(ManyCandidatesTest, TheConfirmationCountsEachCandidateOnceInListOrder) {
+  for (int i = 1; i <= MANY; ++i)
+    g_passing.push_back(FIRST_LINE + i);
+  come_back(MEET_X, MEET_Y);
+  HL_queue_wait(400);
+  std::vector<tag_t> order;
+  HL_queue_call([&] { order = candidates(); }, "the candidates");
+  run();
+  EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_conf_zone);
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(MANY));
+  // The preselection asks about the first candidate (it passes, so it stays
+  // first); then the count asks about every candidate once, in order.
+  std::vector<tag_t> asked{order.front()};
+  asked.insert(asked.end(), order.begin(), order.end());
+  EXPECT_EQ(g_counted, asked);
+}
+
+TEST_F(ManyCandidatesTest, TheZoneBeginsOnlyWhenMoreCandidatesPassThanAreToBeSelected) {
+  struct case_s {
+    const char *name;
+    int passing; // tags spread over the lines, the last line among them
+    int num_to_select;
+    bool zone;
+  };
+  for (const case_s c : {case_s{"six pass, five to select", 6, 5, true},
+                         case_s{"five pass, five to select", 5, 5, false},
+                         case_s{"none pass", 0, 1, false},
+                         case_s{"two pass, one to select", 2, 1, true}}) {
+    g_passing.clear();
+    for (int k = 0; k < c.passing; ++k)
+      g_passing.push_back(FIRST_LINE + MANY - k * (MANY / 6));
+    own_.num_to_select = c.num_to_select;
+    come_back(MEET_X, MEET_Y);
+    HL_queue_wait(400);
+    run();
+    EXPECT_EQ(GIT_STATE_ask_state() == GIT_S_conf_zone, c.zone) << c.name;
+  }
+  own_.num_to_select = 1;
+}
+
+TEST_F(ManyCandidatesTest, EachClickRoundSelectsTheNextLine) {
+  for (int i = 1; i <= MANY; ++i)
+    g_passing.push_back(FIRST_LINE + i);
+  // A confirmation delay longer than a click, as a user who clicks at once.
+  GIT_set_confirmation_delay(100);
+  constexpr int ROUNDS = 4;
+  std::vector<std::vector<tag_t>> after;
+  for (int r = 0; r < ROUNDS; ++r) {
+    HL_queue_mouse_click_graphics(WINDOW, MEET_X, MEET_Y, HL_MB1, 0);
+    HL_queue_wait(DECIDING_MS);
+    HL_queue_mouse_click_graphics(WINDOW, 600, 600, HL_MB1, 0);
+    HL_queue_wait(DECIDING_MS);
+    run();
+    after.push_back(selected_at_end());
+  }
+  std::vector<tag_t> expected;
+  for (int r = 0; r < ROUNDS; ++r) {
+    expected.push_back(FIRST_LINE + 1 + r);
+    EXPECT_EQ(after[static_cast<std::size_t>(r)], expected) << "round " << r + 1;
+  }
 }
 
 TEST_F(GitConfirmationTest, AnApplicationConfirmsAmongItsOwnObjects) {
