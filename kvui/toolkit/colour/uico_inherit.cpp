@@ -47,8 +47,11 @@ int inherit_gesture(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) {
   if (!SEL_find_tail_of_list(list, &last))
     return 0;
   const tag_t kept = last->eid;
+  // One walk from the head: a removal leaves a hole that the next step
+  // passes over, where asking for the head again would pass over every
+  // hole made so far.
   SEL_selected_object_s *cursor = nullptr;
-  while (SEL_find_head_of_list(list, &cursor) && cursor->eid != kept) {
+  while (SEL_find_next_in_list(list, &cursor) && cursor->eid != kept) {
     DSS_HILT_highlight(cursor->eid, false);
     SEL_remove_object_from_list(list, cursor);
   }
