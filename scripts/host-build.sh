@@ -26,10 +26,13 @@ host_build() {
   host_compilers "$2"
   build="$root/build/host-$kind"
   # Optimised, without debug information: what a user runs, compiled in
-  # the least time.
+  # the least time. The test programs are there but built only by name:
+  # the test command builds a few of them against this library, without
+  # the sanitizers (both commands configure alike, so neither reconfigures
+  # the other's build).
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DKVUI_BUILD_TESTS=OFF -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=ON >/dev/null
+    -DKVUI_BUILD_TESTS=ON -DKVUI_TESTS_BY_NAME=ON -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 }

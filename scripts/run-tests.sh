@@ -40,12 +40,24 @@ status=0
 "$root/scripts/gcc-check.sh" "$build" "$jobs" || status=$?
 # shellcheck source=host-build.sh
 source "$root/scripts/host-build.sh"
-(host_build "$root" g++ "$jobs") || status=$?
+# In that build, without the sanitizers, the test programs whose cases
+# count the heap run too: there the counts come from the C library's
+# allocator, not the sanitizer's, and the library's pools and pick map take
+# their plain form.
+gcc_tests=(test_graphics test_seli_pick test_session)
+gcc_build=
+(host_build "$root" g++ "$jobs" && cmake --build "$build" --target "${gcc_tests[@]}" -j "$jobs") || status=$?
+host_compilers g++ && gcc_build="$root/build/host-$kind"
 checked=$SECONDS
 cpu_seconds
 gcc_cpu=$((cpu - build_cpu))
 cd "$build"
 ctest -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
+# Arguments choose among the checked build's tests only.
+if [ $# -eq 0 ] && [ -n "$gcc_build" ]; then
+  gcc_names=$(IFS='|'; echo "${gcc_tests[*]}")
+  ctest --test-dir "$gcc_build" -j "$jobs" --output-on-failure --timeout 300 -R "^($gcc_names)\\." || status=$?
+fi
 cpu_seconds
 tests_cpu=$((cpu - build_cpu - gcc_cpu))
 echo "run-tests: build $((built - start)) s, GCC check $((checked - built)) s," \

@@ -342,8 +342,6 @@ void *refuse_dialog_bar_items(const char *name, void *list, void *action, int in
 }
 TL_tree_list_s *no_tree() { return nullptr; }
 
-} // namespace
-
 // What the windowing layer cannot make for the dialog is, in a checking
 // run, an assertion naming the record that is missing; the dialog opens
 // and closes without it, and outside checking runs nothing is said.
@@ -387,3 +385,5 @@ TEST_F(KeyboardDialogTest, ARecordTheLayerCannotMakeIsAnAssertionInACheckingRun)
     }
   ERROR_set_checking_level(0);
 }
+
+} // namespace

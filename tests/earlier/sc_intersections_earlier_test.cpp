@@ -203,8 +203,9 @@ TEST_F(ScIntersectionsEarlierTest, AnIntersectionPointHasTheCoordinatesWhereItsC
               0);
     double at[3] = {-1, -1, -1};
     ASSERT_EQ(JA_POINT_ask_coordinates(point, at), c.meet);
-    if (c.meet)
+    if (c.meet) {
       EXPECT_NEAR(std::hypot(at[0] - c.at[0], at[1] - c.at[1], at[2] - c.at[2]), 0, 1e-6);
+    }
   }
 }
 

@@ -173,8 +173,9 @@ TEST_F(TbrLayoutsEarlierTest, BadStoredValuesAreLoggedAndLeaveTheirNumbersUnknow
     ASSERT_EQ(application->count, 1) << c.position;
     EXPECT_EQ(application->entries[0]->set, c.set) << c.position;
     EXPECT_EQ(application->entries[0]->row, c.row) << c.position;
-    if (*c.line != '\0')
+    if (*c.line != '\0') {
       EXPECT_TRUE(logged(c.line)) << c.position;
+    }
   }
   EXPECT_TRUE(logged("TBR_REG:: CANNOT_LOCATE_VALUE for <DEF_POS_FMT>"));
 

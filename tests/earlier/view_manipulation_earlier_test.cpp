@@ -313,8 +313,9 @@ TEST_F(EarlierViewTranslationTest, WhatTheDisplayIsGivenIsTheLayersFrame) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.turned)
+    if (c.turned) {
       ASSERT_TRUE(DSS_VIEW__set_orientation(1, quarter));
+    }
     ASSERT_TRUE(DSS_VIEW__set_translation(1, c.t));
     const MC_VIEW_frame_s f = frame();
     double t[3];

@@ -106,8 +106,7 @@ protected:
     std::tm local{};
     localtime_r(&now, &local);
     char text[16];
-    std::snprintf(text, sizeof text, "%.2d/%.2d/%.2d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year % 100);
+    std::strftime(text, sizeof text, "%m/%d/%y", &local);
     return text;
   }
   static std::string line(const std::string &head, const std::string &rest) {

@@ -464,8 +464,6 @@ TEST_F(RoutinesTest, AButtonIsCurrentlyDefinedWhenTheCurrentApplicationHasItsIns
   EXPECT_FALSE(MB_ask_instance_widget_exists(nullptr));
 }
 
-} // namespace
-
 std::string g_copy_trace;
 MB_cb_status_t copy_standard(int, void *, MB_callback_info_t *) {
   g_copy_trace += "S";
@@ -554,3 +552,5 @@ TEST_F(RoutinesTest, ACopyOfAButtonRunsItsCommandsAndRequiresItsStates) {
     EXPECT_NE(a.sensitivity_states, source->attributes.sensitivity_states) << "a list of its own";
   }
 }
+
+} // namespace

@@ -183,8 +183,9 @@ TEST_F(BasicKernelTest, PickSpaceIsTheViewsOwnCoordinatesAndFollowsItsTranslatio
     double pan[3]; // the model shift of the view centre; none at first
   } cases[] = {{"as loaded", {0, 0, 0}}, {"after a pan", {30, -12, 0}}};
   for (const case_s &c : cases) {
-    if (c.pan[0] != 0 || c.pan[1] != 0)
+    if (c.pan[0] != 0 || c.pan[1] != 0) {
       ASSERT_EQ(JAX_VIEW_concatenate_translation(1, c.pan), 0) << c.what;
+    }
     ASSERT_TRUE(DSS_VIEW_load_entsel(1));
     double t[3], m[16];
     ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));

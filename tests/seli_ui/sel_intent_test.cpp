@@ -246,8 +246,9 @@ TEST_F(SelIntentTest, EdgeRulesCollectFromTheBody) {
       EXPECT_EQ(pick(c.picked, c.picked == face(TOP) ? 2 : 3), UI_SC_REPORT) << c.rule_bit;
       const std::vector<tag_t> got = selected();
       EXPECT_EQ(got.size(), c.count) << c.rule_bit;
-      if (!got.empty())
+      if (!got.empty()) {
         EXPECT_EQ(rule_kind_of(got.back()), c.kind) << c.rule_bit;
+      }
     }
     // A face goes only to Face Edges; Single Curve leaves it to the engine.
     EXPECT_EQ(pick(face(TOP), 2), UI_SC_DONT_CARE);
@@ -472,8 +473,9 @@ TEST_F(SelIntentTest, CueAndCursor) {
     ASSERT_TRUE(UI_SC_get_selection_cue(context_, &top, 2, &text, &own));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text).rfind("Body Faces", 0), 0u) << text;
-    if (std::string(text) != "Body Faces")
+    if (std::string(text) != "Body Faces") {
       EXPECT_EQ(std::string(text).substr(0, 13), "Body Faces : ");
+    }
     SM_free(text);
 
     ASSERT_EQ(pick(face(TOP), 2), UI_SC_REPORT);

@@ -288,8 +288,9 @@ TEST_F(TabnotEditTest, DeletionSparesTheDefaultListAndPrivateSheets) {
   for (const case_s &c : cases) {
     EXPECT_EQ(SEL_tabnot_delete_table_elements(c.object), c.result) << c.object;
     const auto &log = GRIDS_ask_log();
-    if (c.logged != nullptr)
+    if (c.logged != nullptr) {
       EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end()) << c.logged;
+    }
   }
   EXPECT_FALSE(TABNOT_is_cell_cleared(512));
   EXPECT_FALSE(TABNOT_is_logged_for_delete(91));

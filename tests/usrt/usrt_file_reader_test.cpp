@@ -126,8 +126,9 @@ TEST_F(UserToolFilesTest, AFileWithoutACompleteComponentLoadsNothing) {
     EXPECT_EQ(load(c.text, boxes), USRT_ERR_INSUFFICIENT_DATA) << c.text;
     const std::vector<HL_box_state_s> shown = boxes_since(before);
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(boxes)) << c.text;
-    if (!c.message.empty())
+    if (!c.message.empty()) {
       EXPECT_EQ(syntax_message(shown[0]), c.message);
+    }
     EXPECT_EQ(shown.back().title, "User Tools Build Error");
     EXPECT_EQ(shown.back().lines, (std::vector<std::string>{"Insufficient data to build User Tool in file", path}));
     EXPECT_FALSE(USRT_is_tool_loaded(1)) << c.text;

@@ -94,8 +94,9 @@ TEST_F(UsrtLayoutTest, PositionValuesAreReadStrictlyAndAnUnreadOneLeavesTheEntry
     EXPECT_EQ(tool.record.x, c.x);
     EXPECT_EQ(tool.record.y, c.y);
     EXPECT_EQ(USRT__layout_entry(n - 1)->read, c.log == nullptr);
-    if (c.log != nullptr)
+    if (c.log != nullptr) {
       EXPECT_TRUE(logged(c.log)) << log();
+    }
     USRT__remember_layout(&tool.record);
   }
 }
@@ -137,8 +138,9 @@ TEST_F(UsrtLayoutTest, ToolsTakeEntriesByTitleAndWholeFileNamePartInListOrder) {
     SCOPED_TRACE(std::string(c.title) + " " + c.file);
     tools.emplace_back(c.title, c.file);
     EXPECT_EQ(USRT__apply_layout(&tools.back().record), c.found);
-    if (c.found)
+    if (c.found) {
       EXPECT_EQ(tools.back().record.x, c.x);
+    }
   }
   EXPECT_EQ(USRT__layout_entry_count(), 6);
 }

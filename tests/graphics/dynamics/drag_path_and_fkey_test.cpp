@@ -57,8 +57,9 @@ TEST_F(DragPathTest, AFastDragIsWalkedEvenlyFromThePressToTheRelease) {
   EXPECT_EQ(s.back().x, 900);
   double longest = 0, shortest = 1e300;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (i > 0)
+    if (i > 0) {
       EXPECT_EQ(s[i].path_x, s[i - 1].x) << "sample " << i << " goes on where the last ended";
+    }
     EXPECT_EQ(s[i].y, 400);
     const double step = s[i].x - s[i].path_x;
     EXPECT_GT(step, 0);

@@ -71,8 +71,9 @@ protected:
     EXPECT_EQ(m.name_to_select, nullptr);
     EXPECT_EQ(m.name_find_all, 0);
     EXPECT_EQ(m.select_all_view, 0);
-    if (overlay)
+    if (overlay) {
       EXPECT_TRUE(OGP_ask_status().rendered);
+    }
   }
 };
 
@@ -125,8 +126,9 @@ TEST_F(GitProgrammaticTest, EachEntryReportsOneGestureAndForgetsItsRequest) {
     std::vector<tag_t> after = listed_tags(&own_.selected_list);
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, k.selected_after);
-    if (k.status != nullptr)
+    if (k.status != nullptr) {
       EXPECT_EQ(HL_ask_status_bar().status, k.status);
+    }
     expect_request_forgotten(k.run != cases[std::size(cases) - 1].run);
   }
 }

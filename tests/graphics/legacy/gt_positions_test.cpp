@@ -366,8 +366,9 @@ TEST_F(GtScaledViewPickTest, AViewsTranslationIsReadBackAsSetAndCentresItsView) 
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.turned)
+    if (c.turned) {
       ASSERT_TRUE(DSS_VIEW__set_orientation(1, quarter));
+    }
     ASSERT_TRUE(DSS_VIEW__set_translation(1, c.t));
     double t[3], centre[3], at[3], screen[3];
     ASSERT_TRUE(DSS_VIEW_ask_translation(1, t));

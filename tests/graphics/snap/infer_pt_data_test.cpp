@@ -50,6 +50,9 @@ TEST_F(InferPtDataTest, AFreshRecordHasNoSnapAndLeavesEveryAnswerUntouched) {
 }
 
 TEST_F(InferPtDataTest, TheHeadOwnsItsChainAndEveryCueWhichGoWithIt) {
+  // The allocator makes its table of live blocks at the first block after a
+  // session reset and keeps it: made here first, it is not what is counted.
+  INFER_PT_free_data(INFER_PT_create_data());
   const std::size_t before = live_heap_bytes();
   INFER_PT_data_s *head = INFER_PT_create_data();
   INFER_PT_set_cue(head, SM_string_copy("head"));

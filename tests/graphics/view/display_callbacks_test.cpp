@@ -155,8 +155,6 @@ TEST_F(DisplayCallbacksTest, RefreshCallbacksRunNewestFirstOnEveryRefresh) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b"})) << "the first match went";
 }
 
-} // namespace
-
 // A process that starts sessions and resets them again and again (tests,
 // fuzz targets) keeps nothing of each session's start.
 TEST_F(DisplayCallbacksTest, SessionsStartedAndResetLeaveTheHeapFlat) {
@@ -174,3 +172,5 @@ TEST_F(DisplayCallbacksTest, SessionsStartedAndResetLeaveTheHeapFlat) {
   const long grown = static_cast<long>(live_heap_bytes()) - before;
   EXPECT_LT(grown, SLACK_BYTES) << grown << " bytes more after " << CYCLES << " sessions";
 }
+
+} // namespace

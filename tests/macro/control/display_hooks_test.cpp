@@ -52,8 +52,9 @@ TEST_F(DisplayHooksTest, TheUsersFitDuringAPlaybackStaysWhenItEnds) {
     ASSERT_TRUE(base_Display_SetFitPercent(80.0));
     play_with_display();
     EXPECT_DOUBLE_EQ(base_Display_GetFitPercent(), 100.0) << "the recorded fit plays";
-    if (c.user_changes)
+    if (c.user_changes) {
       ASSERT_TRUE(base_Display_user_set_fit_percent(50.0));
+    }
     MACRO_abort_playback();
     EXPECT_DOUBLE_EQ(base_Display_GetFitPercent(), c.fit_after);
   }

@@ -302,8 +302,9 @@ TEST_F(UserEntryPlaybackTest, DefaultBoxAnswersAndMissingBlocks) {
       HL_queue_answer("OK");
     play_entry(c.lines);
     const std::string seen = log_since(mark);
-    if (c.seen != nullptr)
+    if (c.seen != nullptr) {
       EXPECT_NE(seen.find(c.seen), std::string::npos) << seen;
+    }
     if (c.reason != MACRO_END_NONE)
       EXPECT_EQ(MACRO__ask_end_reason(), c.reason) << seen;
     else

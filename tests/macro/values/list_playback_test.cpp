@@ -98,8 +98,9 @@ TEST_F(ListPlaybackTest, ListLinesThatDoNotReadAreSkippedOrStopPlayback) {
         }});
     const std::string seen = log_since(mark);
     EXPECT_EQ(seen.find("Playback Terminated") != std::string::npos, c.stops) << seen;
-    if (!c.stops)
+    if (!c.stops) {
       EXPECT_EQ(next, "TBR after") << "the POSITION lines went with it";
+    }
   }
 }
 
@@ -125,8 +126,9 @@ TEST_F(ListPlaybackTest, SingleChoiceIsFoundByItsTextInADynamicList) {
           MACRO_abort_playback();
         }});
     EXPECT_EQ(value.integer_value, c.expected) << log();
-    if (c.expected == -2)
+    if (c.expected == -2) {
       EXPECT_STREQ(value.string_value, "") << "the text is cleared";
+    }
   }
 
   KVUI_value_cb_s empty{};
@@ -156,8 +158,9 @@ TEST_F(ListPlaybackTest, BlockListLinesByListKind) {
     play_lines(c.lines);
     MACRO_list_data_s list{};
     EXPECT_EQ(MACRO_read_list_lines(c.type, c.count, &list), c.read);
-    if (c.selection != nullptr)
+    if (c.selection != nullptr) {
       EXPECT_STREQ(list.selection_text, c.selection);
+    }
     MACRO__free_list_data(&list);
     MACRO_abort_playback();
   }

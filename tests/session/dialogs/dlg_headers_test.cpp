@@ -12,14 +12,10 @@
 #include <kvui/mt_boxes.h>
 #include "headless/headless_boxes.h"
 #include "kvui/session/dialogs/dlg_manager_internal.h"
-#include "kvui/toolkit/boxes/message_boxes_internal.h"
-#include "session_reset.h"
-#if defined(__has_include)
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
 #include "kvui/base/test_hooks.h"
-#endif
-#endif
+#include "kvui/toolkit/boxes/message_boxes_internal.h"
+#include "live_heap.h"
+#include "session_reset.h"
 
 namespace {
 
@@ -181,17 +177,10 @@ TEST_F(HeaderTableTest, FieldSettersAndReaders) {
   EXPECT_STREQ(DLG_ask_prompt(dialog), "Select an edge");
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVUI_TEST_ALLOCATOR_FIGURES 1
-#endif
-#endif
-
 // A session reset frees what the headers own (prompts and property-page
 // lists), so that sessions run one after another in a process keep nothing
 // of the dialogs they opened.
 TEST_F(HeaderTableTest, ASessionResetFreesWhatTheHeadersOwn) {
-#if KVUI_TEST_ALLOCATOR_FIGURES
   constexpr int DIALOGS = 8;
   constexpr int SESSIONS = 20;
   auto session = [] {
@@ -204,15 +193,12 @@ TEST_F(HeaderTableTest, ASessionResetFreesWhatTheHeadersOwn) {
   };
   for (int i = 0; i < 3; ++i) // warm-up: tables reach their size
     session();
-  const std::size_t before = __sanitizer_get_current_allocated_bytes();
+  const std::size_t before = live_heap_bytes();
   for (int i = 0; i < SESSIONS; ++i)
     session();
-  const std::size_t after = __sanitizer_get_current_allocated_bytes();
+  const std::size_t after = live_heap_bytes();
   // A prompt and a title list per dialog are well over 40 bytes.
   EXPECT_LT(after - std::min(after, before), std::size_t{SESSIONS} * DIALOGS * 8);
-#else
-  GTEST_SKIP() << "needs the address sanitizer's allocator figures";
-#endif
 }
 
 TEST_F(HeaderTableTest, ResizePolicyAcceptsOnlyTheFourMasks) {
