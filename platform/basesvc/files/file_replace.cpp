@@ -174,6 +174,12 @@ std::string random_letters() {
   return letters;
 }
 
+// Gives the new file the old one's owner and group, or its group alone (a
+// user may give a group of its own): false when neither could be given.
+bool give_owner(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+}
+
 // The new file takes the owner, group and permissions of the file it
 // replaces where the user may give them (the superuser always may, so a
 // file it saves stays its owner's, as when written in place); a set-id bit
@@ -181,8 +187,7 @@ std::string random_letters() {
 void keep_owner_and_mode(int fd, const found_s &old, mode_t mode) {
   struct stat now {};
   if (old.exists && ::fstat(fd, &now) == 0 && (now.st_uid != old.facts.st_uid || now.st_gid != old.facts.st_gid)) {
-    if (::fchown(fd, old.facts.st_uid, old.facts.st_gid) != 0)
-      (void)::fchown(fd, static_cast<uid_t>(-1), old.facts.st_gid);
+    give_owner(fd, old.facts.st_uid, old.facts.st_gid);
     if (::fstat(fd, &now) == 0) {
       if (now.st_uid != old.facts.st_uid)
         mode &= ~static_cast<mode_t>(S_ISUID);
