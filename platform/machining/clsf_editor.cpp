@@ -11,6 +11,7 @@ namespace {
 struct state_s {
   std::string file_name;
   std::string text;
+  std::string last_failure;
 };
 state_s s;
 
@@ -28,9 +29,12 @@ int ED_ask_buffer_state() { return s.text.empty() ? ED_BUFFER_EMPTY : ED_BUFFER_
 int ed2010() {
   std::string why;
   const int status = CFI_replace_file(s.file_name.c_str(), s.text, &why);
+  s.last_failure = status != 0 ? why : "";
   if (status != 0)
     ERROR_lprintf("%s\n", why.c_str());
   return status;
 }
+
+const char *ED_ask_last_failure() { return s.last_failure.c_str(); }
 
 void ED_reset() { s = state_s{}; }

@@ -26,7 +26,7 @@ int write_bytes(GifFileType *gif, const GifByteType *bytes, int length) {
   auto *out = static_cast<picture::output_s *>(gif->UserData);
   if (length < 0 || std::fwrite(bytes, 1, static_cast<std::size_t>(length), out->stream) !=
                         static_cast<std::size_t>(length)) {
-    out->failed = true;
+    picture::write_failed(out);
     return 0;
   }
   return length;

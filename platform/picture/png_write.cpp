@@ -14,7 +14,7 @@ namespace {
 void write_data(png_structp png, png_bytep data, png_size_t length) {
   auto *out = static_cast<picture::output_s *>(png_get_io_ptr(png));
   if (std::fwrite(data, 1, length, out->stream) != length) {
-    out->failed = true;
+    picture::write_failed(out);
     png_error(png, "write failed");
   }
 }
@@ -22,7 +22,7 @@ void write_data(png_structp png, png_bytep data, png_size_t length) {
 void flush_data(png_structp png) {
   auto *out = static_cast<picture::output_s *>(png_get_io_ptr(png));
   if (std::fflush(out->stream) != 0)
-    out->failed = true;
+    picture::write_failed(out);
 }
 
 void quiet_warning(png_structp, png_const_charp) {}

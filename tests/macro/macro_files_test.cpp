@@ -2,6 +2,7 @@
 // system logs, the recorded file and its echo in the system log.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
+#include "hostile_files.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "kvui/macro/files/macro_files_internal.h"
 #include "kvui/macro/loop/macro_loop_internal.h"
@@ -293,6 +296,32 @@ TEST_F(MacroFiles, AnExistingFileIsReplacedOnlyWhenOverwriteIsOn) {
   MACRO__record_line("MENU, 0, NEW");
   MACRO_abort_record();
   EXPECT_NE(read_file(path).find("MENU, 0, NEW"), std::string::npos);
+}
+
+// A recording goes to any name the file system takes; one that may not
+// be saved there says why in its box, and what stood there stays.
+TEST_F(MacroFiles, ARecordingTakesAnyNameAndSaysWhyItCannotOpenOne) {
+  std::filesystem::current_path(dir_.path());
+  const std::string longest(NAME_MAX, 'r');
+  ASSERT_TRUE(MACRO__start_record(longest.c_str(), false));
+  MACRO__record_line("MENU, 0, LONG");
+  MACRO_abort_record();
+  EXPECT_NE(read_file(longest).find("MENU, 0, LONG"), std::string::npos);
+
+  hostile::unsaveable_s unsaveable;
+  if (!hostile::make_unsaveable_name(dir_.path(), "rec.macro", &unsaveable))
+    GTEST_SKIP() << "the superuser needs the users nobody and daemon for a name it may not save";
+  MACRO_set_file_overwrite(true);
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MACRO__start_record(unsaveable.name.c_str(), false));
+  const std::vector<HL_box_state_s> shown = boxes();
+  ASSERT_FALSE(shown.empty());
+  const HL_box_state_s &box = shown.back();
+  EXPECT_EQ(box.title, "Macro Playback");
+  EXPECT_EQ(box.lines, (std::vector<std::string>{"A problem occurred while attempting to open the",
+                                                 "requested macro file.",
+                                                 unsaveable.name.string() + " could not be saved: Permission denied"}));
+  EXPECT_EQ(read_file(unsaveable.kept), "kept\n");
 }
 
 // Records `presses` menu presses into `path` on a disk that holds

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,9 +71,10 @@ int write_windows_bmp(const char *file_name, int width, int height, const unsign
   put16(header, BITS_PER_PIXEL);
   header.resize(PIXEL_OFFSET, 0); // no compression, no sizes, no colour table
   CFI_replacement_s replacement;
-  std::string message;
-  if (CFI_begin_replacement(file_name, &replacement, &message) != 0)
+  if (CFI_begin_replacement(file_name, &replacement, nullptr) != 0) {
+    set_failure_reason(replacement.reason);
     return 0;
+  }
   bool ok = write_all(replacement.fd, header.data(), header.size());
   std::vector<unsigned char> row(stride, 0);
   for (int y = height - 1; ok && y >= 0; --y) {
@@ -85,10 +87,15 @@ int write_windows_bmp(const char *file_name, int width, int height, const unsign
     ok = write_all(replacement.fd, row.data(), row.size());
   }
   if (!ok) {
+    set_failure_reason(std::string("writing the new file: ") + std::strerror(errno));
     CFI_abandon_replacement(&replacement, false);
     return 0;
   }
-  return CFI_finish_replacement(&replacement, false, &message) == 0 ? 1 : 0;
+  if (CFI_finish_replacement(&replacement, false, nullptr) != 0) {
+    set_failure_reason(replacement.reason);
+    return 0;
+  }
+  return 1;
 }
 
 } // namespace kvui::image

@@ -1,6 +1,7 @@
 // An image of the graphics window written to a file: the name checked and
 // given its format's extension, the progress told on the status line and
 // in the system log, the format's writer, then the platform's hook.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -19,48 +20,65 @@ constexpr const char *NO_WRITE_ACCESS = "No write access";
 constexpr const char *GENERATING = "Generating the Image...";
 constexpr const char *GENERATED = "Image Generated";
 constexpr const char *FAILED = "Operation failed";
+constexpr const char *NOT_REGULAR = "it is not a regular file";
 constexpr int HOOK_CODE_OFFSET = 10;
 constexpr int EXTENSION_LENGTH = 4;
 
 struct state_s {
   IMAGE_bmp_writer_t bmp_writer = nullptr;
   IMAGE_finish_hook_t finish_hook = nullptr;
+  std::string reason; // of the export's failed file
 };
 state_s s;
 const session_registration reg{"image export", [] { s = state_s{}; }};
 
-void tell(const char *status, const char *file_name) {
-  ERROR_lprintf("IMAGE STATUS :  %s\n", status);
+void tell(const std::string &status, const char *file_name) {
+  ERROR_lprintf("IMAGE STATUS :  %s\n", status.c_str());
   ERROR_lprintf("                %s\n", file_name);
   KVUI_set_message(UI_STATUS_AREA, "", false, false);
-  KVUI_set_message(UI_STATUS_AREA, status, false, true);
+  KVUI_set_message(UI_STATUS_AREA, status.c_str(), false, true);
 }
 
-// The status text of a name that cannot be written, null for one that can.
-const char *output_problem(const char *name, std::string *expanded) {
+// A failure's status with the reason after it, so that the user sees why.
+std::string with_reason(const char *status, const std::string &reason) {
+  return reason.empty() ? status : std::string(status) + ": " + reason;
+}
+
+// The system's reason a query just answered -1 for (errno, cleared before
+// it), or `otherwise` when it set none.
+std::string queried_reason(const char *otherwise) {
+  return errno != 0 ? std::strerror(errno) : otherwise;
+}
+
+// The status text of a name that cannot be written, "" for one that can.
+std::string output_problem(const char *name, std::string *expanded) {
   if (std::strlen(name) > static_cast<std::size_t>(IMAGE_FILE_NAME_MAX))
-    return FILE_ERROR;
+    return with_reason(FILE_ERROR, std::strerror(ENAMETOOLONG));
   char buffer[IMAGE_FILE_NAME_SIZE];
   if (CFI_expand_filename(name, buffer, IMAGE_FILE_NAME_SIZE) != 0)
     return FILE_ERROR;
   *expanded = buffer;
+  errno = 0;
   const int exists = CFI_ask_file_exist(buffer);
   if (exists == CFI_FILE_EXISTS) {
     int type = 0;
+    errno = 0;
     if (CFI_ask_file_type(buffer, &type) != 0)
-      return FILE_ERROR; // no directory, no regular file
+      return with_reason(FILE_ERROR, queried_reason(NOT_REGULAR)); // no directory, no regular file
     if (type == CFI_DIRECTORY_TYPE)
       return IS_DIRECTORY;
+    errno = 0;
     const int permission = CFI_query_file_permissions(buffer);
-    return permission == 0 ? nullptr : permission > 0 ? NO_WRITE_ACCESS : FILE_ERROR;
+    return permission == 0 ? "" : permission > 0 ? NO_WRITE_ACCESS : with_reason(FILE_ERROR, queried_reason(""));
   }
   if (exists != CFI_FILE_MISSING)
-    return FILE_ERROR;
+    return with_reason(FILE_ERROR, queried_reason(""));
   char directory[IMAGE_FILE_NAME_SIZE];
   if (CFI_ask_directory(buffer, directory, IMAGE_FILE_NAME_SIZE) != 0)
     return FILE_ERROR;
+  errno = 0;
   const int permission = CFI_query_file_permissions(directory);
-  return permission == 0 ? nullptr : permission > 0 ? NO_WRITE_ACCESS : FILE_ERROR;
+  return permission == 0 ? "" : permission > 0 ? NO_WRITE_ACCESS : with_reason(FILE_ERROR, queried_reason(""));
 }
 
 // The name with its format's extension (compared exactly); false when it
@@ -101,6 +119,7 @@ int windows_finish(int code, const char *) {
 } // namespace
 
 IMAGE_bmp_writer_t bmp_writer() { return s.bmp_writer; }
+void set_failure_reason(const std::string &reason) { s.reason = reason; }
 IMAGE_finish_hook_t finish_hook() { return s.finish_hook; }
 
 int write_bmp(const IMAGE_data_s &request) {
@@ -120,7 +139,7 @@ int IMAGE_create_image(IMAGE_data_s *request) {
     return 0;
   request->file_name[IMAGE_FILE_NAME_SIZE - 1] = '\0';
   std::string name;
-  if (const char *problem = output_problem(request->file_name, &name)) {
+  if (const std::string problem = output_problem(request->file_name, &name); !problem.empty()) {
     tell(problem, request->file_name);
     return 0;
   }
@@ -128,12 +147,13 @@ int IMAGE_create_image(IMAGE_data_s *request) {
   // and then stands for something that cannot be written (a directory of
   // that name, say) fails in its writer, which leaves nothing behind.
   if (!with_extension(&name, request->format)) {
-    tell(FILE_ERROR, request->file_name);
+    tell(with_reason(FILE_ERROR, std::strerror(ENAMETOOLONG)), request->file_name);
     return 0;
   }
   std::memcpy(request->file_name, name.c_str(), name.size() + 1);
   tell(GENERATING, request->file_name);
   MT_set_working_indicator(true);
+  s.reason.clear();
   const int written = write(*request);
   int result = 0;
   if (written < 0)
@@ -141,7 +161,7 @@ int IMAGE_create_image(IMAGE_data_s *request) {
   else if (written == 1)
     result = kvui::image::finish_hook() != nullptr ? finish(request->format, request->file_name) : 1;
   MT_set_working_indicator(false);
-  tell(result == 1 ? GENERATED : FAILED, request->file_name);
+  tell(result == 1 ? std::string(GENERATED) : with_reason(FAILED, s.reason), request->file_name);
   return result == 1 ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 // What the pieces of image export share: the format tables, the platform
 // hooks, and the raster of the graphics window the writers are handed.
 #pragma once
+#include <string>
+
 #include <kvui/image.h>
 
 namespace kvui::image {
@@ -42,6 +44,10 @@ int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const 
 
 // The Windows platform's BMP writer: 24-bit rows from the bottom up.
 int write_windows_bmp(const char *file_name, int width, int height, const unsigned char *rgb);
+
+// Why the export's file failed, kept by a writer for the failure's status
+// ("Permission denied", "it is a directory", ...; "" when not known).
+void set_failure_reason(const std::string &reason);
 
 // The platform's hooks (null until IMAGE_init_for_windows).
 IMAGE_bmp_writer_t bmp_writer();

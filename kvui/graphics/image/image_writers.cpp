@@ -30,6 +30,13 @@ std::size_t row_bytes(int width) { return static_cast<std::size_t>(width) * SAMP
 
 void quiet_tiff(const char *, const char *, va_list) {}
 
+// A failure of the image-file library's writer: its reason, where the file
+// itself failed, goes with the failure's status.
+int file_failed() {
+  set_failure_reason(PICTURE_ask_last_failure());
+  return 0;
+}
+
 // The screen's pixels per inch along each axis; 0 where its size is 0.
 void screen_resolution(float *x, float *y) {
   WINDOW_SYS_screen_dimensions_s d{};
@@ -91,7 +98,7 @@ int write_png(const IMAGE_data_s &request) {
   png_struct_def *png = nullptr;
   png_info_def *info = nullptr;
   if (PNG_init_write(request.file_name, &png, &info) != 1)
-    return 0;
+    return file_failed();
   std::vector<unsigned char *> rows(static_cast<std::size_t>(raster.height));
   for (std::size_t y = 0; y < rows.size(); ++y)
     rows[y] = raster.pixels + y * row_bytes(raster.width);
@@ -105,9 +112,9 @@ int write_png(const IMAGE_data_s &request) {
     raster.reset();
     rows.clear();
     PNG_terminate_write(png, info, 1);
-    return 0;
+    return file_failed();
   }
-  return PNG_terminate_write(png, info, 0) == 1 ? 1 : 0;
+  return PNG_terminate_write(png, info, 0) == 1 ? 1 : file_failed();
 }
 
 int write_jpeg(const IMAGE_data_s &request) {
@@ -120,12 +127,12 @@ int write_jpeg(const IMAGE_data_s &request) {
   std::memcpy(image->file_name, request.file_name, sizeof image->file_name);
   if (JPEGWriteImage(image) != 1) {
     JPEGDeleteImage(image);
-    return 0;
+    return file_failed();
   }
   for (int y = 0; y < raster.height; ++y)
     if (JPEGWriteNextScanline(image, raster.pixels + static_cast<std::size_t>(y) * row_bytes(raster.width)) != 1)
       break;
-  return JPEGDeleteImage(image);
+  return JPEGDeleteImage(image) == 1 ? 1 : file_failed();
 }
 
 int write_gif(const IMAGE_data_s &request) {
@@ -141,12 +148,12 @@ int write_gif(const IMAGE_data_s &request) {
   GIF_image_s *image = GIFAllocImage(height, width, MAP_SIZE, red, green, blue, request.file_name);
   if (GIFWriteImage(image) != 1) {
     GIFDeleteImage(image);
-    return 0;
+    return file_failed();
   }
   for (int y = 0; y < height; ++y)
     if (GIFWriteNextScanline(image, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)) != 1)
       break;
-  return GIFDeleteImage(image);
+  return GIFDeleteImage(image) == 1 ? 1 : file_failed();
 }
 
 int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const unsigned char *rgb) {
@@ -155,9 +162,10 @@ int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const 
   TIFFSetErrorHandler(quiet_tiff);
   TIFFSetWarningHandler(quiet_tiff);
   CFI_replacement_s replacement;
-  std::string message;
-  if (CFI_begin_replacement(request.file_name, &replacement, &message) != 0)
+  if (CFI_begin_replacement(request.file_name, &replacement, nullptr) != 0) {
+    set_failure_reason(replacement.reason);
     return 0;
+  }
   TIFF *tif = TIFFFdOpen(replacement.fd, request.file_name, "w");
   if (tif == nullptr) {
     CFI_abandon_replacement(&replacement, false);
@@ -190,7 +198,11 @@ int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const 
     CFI_abandon_replacement(&replacement, true);
     return 0;
   }
-  return CFI_finish_replacement(&replacement, true, &message) == 0 ? 1 : 0;
+  if (CFI_finish_replacement(&replacement, true, nullptr) != 0) {
+    set_failure_reason(replacement.reason);
+    return 0;
+  }
+  return 1;
 }
 
 int write_tiff(const IMAGE_data_s &request) {

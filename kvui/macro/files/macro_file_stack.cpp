@@ -261,8 +261,12 @@ std::vector<std::string> split_lines(const std::string &text) {
   }
 }
 
-void error_box(const char *message) {
-  const std::vector<std::string> lines = split_lines(nat110(message));
+// `reason`, when given, is the system's reason for the failure, shown as
+// the box's last line.
+void error_box(const char *message, const char *reason = nullptr) {
+  std::vector<std::string> lines = split_lines(nat110(message));
+  if (reason != nullptr && *reason != '\0')
+    lines.emplace_back(reason);
   std::vector<const char *> pointers;
   for (const std::string &line : lines)
     pointers.push_back(line.c_str());
@@ -512,7 +516,7 @@ bool open_for_recording(MACRO_file_s *file, const char *name) {
   if (may == 1 || (f.overwrite && may == 0)) {
     const int unit = fm1010(name, FM_ACCESS_WRITE, 0);
     if (unit <= 0) {
-      error_box(text::CANNOT_CREATE);
+      error_box(text::CANNOT_CREATE, FM_ask_last_failure());
       return false;
     }
     const int handle = f.next_handle++;

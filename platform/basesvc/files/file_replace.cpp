@@ -1,14 +1,23 @@
 // Replacing a file whole: a new file beside the file a name stands for
-// (through its links), renamed over it once complete.
+// (through its links), renamed over it once complete. The save goes only
+// where opening the name for writing would: the links on the way are
+// followed under the rule the kernel applies in shared sticky folders
+// (whether or not the kernel's own setting is on, since the kernel is not
+// the one following them here), and a file the user may not write is not
+// replaced.
 #include "basesvc/files/file_replace.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
@@ -20,6 +29,15 @@ constexpr int MAX_LINKS = 40;
 constexpr int MAX_NAME_TRIES = 100;
 constexpr mode_t NEW_FILE_MODE = 0666; // less the process's umask
 constexpr mode_t PRIVATE_MODE = 0600;
+constexpr mode_t SHARED_STICKY = S_ISVTX | S_IWOTH;
+// The new file's name: a fixed prefix and random letters, short enough
+// that any name the file system takes can be saved, and not to be guessed
+// by someone who would make the name first.
+constexpr const char *TEMPORARY_PREFIX = ".kvui-";
+constexpr int RANDOM_LETTERS = 12;
+constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz234567"; // 32: five bits each
+constexpr unsigned LETTER_BITS = 5;
+constexpr std::uint64_t LETTER_MASK = (1U << LETTER_BITS) - 1;
 
 void register_texts() {
   ERROR_register_message(CFI_ERR_NOT_SAVED, "The file could not be saved");
@@ -40,53 +58,156 @@ std::string directory_of(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file `path` stands for, its links followed: an existing regular
-// file, or a name where none exists yet (a new file, or the missing target
-// of a link). `mode` gets the existing file's permissions (0 for a new one).
-int find_target(const char *path, std::string *target, mode_t *mode, std::string *reason) {
-  std::string current = path;
-  for (int links = 0; links <= MAX_LINKS; ++links) {
-    struct stat facts {};
-    if (::lstat(current.c_str(), &facts) != 0) {
-      if (errno != ENOENT) {
-        *reason = std::strerror(errno);
-        return CFI_ERR_NOT_SAVED;
-      }
-      *target = current;
-      *mode = 0;
-      return 0;
-    }
-    if (S_ISREG(facts.st_mode)) {
-      *target = current;
-      *mode = facts.st_mode & 07777;
-      return 0;
-    }
-    if (!S_ISLNK(facts.st_mode)) {
-      *reason = S_ISDIR(facts.st_mode) ? "it is a directory" : "it is not a regular file";
-      return CFI_ERR_NOT_A_FILE;
-    }
-    char named[PATH_MAX];
-    const ssize_t length = ::readlink(current.c_str(), named, sizeof named - 1);
-    if (length < 0) {
-      *reason = std::strerror(errno);
-      return CFI_ERR_NOT_SAVED;
-    }
-    named[length] = '\0';
-    current = named[0] == '/' ? std::string(named) : directory_of(current) + "/" + named;
+// The names of a path, pushed so that the first is on top.
+void push_names(std::vector<std::string> *names, const std::string &path) {
+  std::vector<std::string> in_order;
+  for (std::size_t from = 0; from <= path.size();) {
+    std::size_t slash = path.find('/', from);
+    if (slash == std::string::npos)
+      slash = path.size();
+    if (slash > from)
+      in_order.push_back(path.substr(from, slash - from));
+    from = slash + 1;
   }
-  *reason = std::strerror(ELOOP);
-  return CFI_ERR_NOT_SAVED;
+  names->insert(names->end(), in_order.rbegin(), in_order.rend());
 }
 
-int create_beside(CFI_replacement_s *r, mode_t mode, std::string *reason) {
-  static unsigned counter = 0;
+std::string joined(const std::string &folder, const std::string &name) {
+  if (folder.empty())
+    return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The kernel's rule for links in shared folders: a link in a sticky,
+// world-writable folder is followed only by its owner or when the folder's
+// owner owns it too, so that no other user's link can lead a save there.
+bool may_follow(const std::string &folder, const struct stat &link) {
+  struct stat facts {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &facts) != 0)
+    return false;
+  if ((facts.st_mode & SHARED_STICKY) != SHARED_STICKY)
+    return true;
+  return link.st_uid == ::geteuid() || link.st_uid == facts.st_uid;
+}
+
+struct found_s {
+  std::string target;
+  bool exists = false;
+  struct stat facts {};
+};
+
+// The file `path` stands for, every link on the way followed the way the
+// kernel would for an open: an existing regular file, or a name where none
+// exists yet (a new file, or the missing target of a link). The name found
+// has no link left in it, so the save's rename goes exactly there.
+int find_target(const char *path, found_s *found, std::string *reason) {
+  const auto failed = [&](int error) {
+    *reason = std::strerror(error);
+    return CFI_ERR_NOT_SAVED;
+  };
+  std::vector<std::string> names;
+  push_names(&names, std::string(path) + (std::string_view(path).ends_with('/') ? "." : ""));
+  std::string walked = path[0] == '/' ? "/" : ""; // no link in it
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = names.back();
+    names.pop_back();
+    const std::string here = joined(walked, name);
+    const bool last = names.empty();
+    if (name == "." || name == "..") { // the walked part holds no link: its parent is the real one
+      walked = here;
+      continue;
+    }
+    struct stat facts {};
+    if (::lstat(here.c_str(), &facts) != 0) {
+      if (errno != ENOENT || !last)
+        return failed(errno);
+      found->target = here;
+      return 0;
+    }
+    if (S_ISLNK(facts.st_mode)) {
+      if (++links > MAX_LINKS)
+        return failed(ELOOP);
+      if (!may_follow(walked, facts))
+        return failed(EACCES);
+      char named[PATH_MAX];
+      const ssize_t length = ::readlink(here.c_str(), named, sizeof named - 1);
+      if (length < 0)
+        return failed(errno);
+      if (length == 0)
+        return failed(ENOENT);
+      named[length] = '\0';
+      if (named[0] == '/')
+        walked = "/";
+      push_names(&names, named);
+      continue;
+    }
+    if (!last) {
+      if (!S_ISDIR(facts.st_mode))
+        return failed(ENOTDIR);
+      walked = here;
+      continue;
+    }
+    if (S_ISREG(facts.st_mode)) {
+      found->target = here;
+      found->exists = true;
+      found->facts = facts;
+      return 0;
+    }
+    *reason = S_ISDIR(facts.st_mode) ? "it is a directory" : "it is not a regular file";
+    return CFI_ERR_NOT_A_FILE;
+  }
+  *reason = "it is a directory"; // the name ends in "/", "." or ".."
+  return CFI_ERR_NOT_A_FILE;
+}
+
+// Random letters for the new file's name.
+std::string random_letters() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    std::random_device device;
+    bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }
+  std::string letters;
+  for (int i = 0; i < RANDOM_LETTERS; ++i, bits >>= LETTER_BITS)
+    letters.push_back(LETTERS[bits & LETTER_MASK]);
+  return letters;
+}
+
+// Gives the new file the old one's owner and group, or its group alone (a
+// user may give a group of its own): false when neither could be given.
+bool give_owner(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+}
+
+// The new file takes the owner, group and permissions of the file it
+// replaces where the user may give them (the superuser always may, so a
+// file it saves stays its owner's, as when written in place); a set-id bit
+// goes only with the owner or group it was given for.
+void keep_owner_and_mode(int fd, const found_s &old, mode_t mode) {
+  struct stat now {};
+  if (old.exists && ::fstat(fd, &now) == 0 && (now.st_uid != old.facts.st_uid || now.st_gid != old.facts.st_gid)) {
+    give_owner(fd, old.facts.st_uid, old.facts.st_gid);
+    if (::fstat(fd, &now) == 0) {
+      if (now.st_uid != old.facts.st_uid)
+        mode &= ~static_cast<mode_t>(S_ISUID);
+      if (now.st_gid != old.facts.st_gid)
+        mode &= ~static_cast<mode_t>(S_ISGID);
+    }
+  }
+  if (mode != 0) // the old file's permissions, whatever the umask
+    ::fchmod(fd, mode);
+}
+
+int create_beside(CFI_replacement_s *r, const found_s &old, mode_t mode, std::string *reason) {
+  const std::size_t slash = r->target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : r->target.substr(0, slash + 1);
   for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
-    r->temporary = r->target + ".kvui-new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    r->temporary = folder + TEMPORARY_PREFIX + random_letters();
     r->fd = ::open(r->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                    mode != 0 ? mode : NEW_FILE_MODE);
     if (r->fd >= 0) {
-      if (mode != 0) // the old file's permissions, whatever the umask
-        ::fchmod(r->fd, mode);
+      keep_owner_and_mode(r->fd, old, mode);
       return 0;
     }
     if (errno != EEXIST)
@@ -111,16 +232,24 @@ int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std:
                           CFI_file_access_t access) {
   register_texts();
   *replacement = CFI_replacement_s{};
-  if (path == nullptr || *path == '\0')
-    return refuse("", CFI_ERR_NOT_SAVED, "no file is named", message);
-  std::string reason;
-  mode_t mode = 0;
-  int code = find_target(path, &replacement->target, &mode, &reason);
+  if (path == nullptr || *path == '\0') {
+    replacement->reason = "no file is named";
+    return refuse("", CFI_ERR_NOT_SAVED, replacement->reason, message);
+  }
+  found_s found;
+  int code = find_target(path, &found, &replacement->reason);
+  replacement->target = found.target;
+  // What opening the name for writing checks of the file itself.
+  if (code == 0 && found.exists && ::faccessat(AT_FDCWD, found.target.c_str(), W_OK, AT_EACCESS) != 0) {
+    replacement->reason = std::strerror(errno);
+    code = CFI_ERR_NOT_SAVED;
+  }
+  mode_t mode = found.exists ? found.facts.st_mode & 07777 : 0;
   if (access == CFI_file_access_t::private_to_owner)
     mode = PRIVATE_MODE;
   if (code == 0)
-    code = create_beside(replacement, mode, &reason);
-  return code == 0 ? 0 : refuse(path, code, reason, message);
+    code = create_beside(replacement, found, mode, &replacement->reason);
+  return code == 0 ? 0 : refuse(path, code, replacement->reason, message);
 }
 
 int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::string *message) {
@@ -142,8 +271,8 @@ int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::str
           "renaming the new file over it");
   if (step != nullptr) {
     ::unlink(replacement->temporary.c_str());
-    return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED,
-                  std::string(step) + ": " + std::strerror(error), message);
+    replacement->reason = std::string(step) + ": " + std::strerror(error);
+    return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED, replacement->reason, message);
   }
   sync_directory(directory_of(replacement->target));
   return 0;

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "headless/headless_graphics.h"
+#include "hostile_files.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
@@ -194,13 +197,13 @@ TEST_F(ImageExportTest, NamesThatCannotBeWrittenAreRefusedWithTheirTexts) {
     std::string name;
     const char *status;
   } cases[] = {
-      {std::string(257, 'n'), "File Error"},
+      {std::string(257, 'n'), "File Error: File name too long"},
       {"${KVUI_NO_SUCH_VARIABLE}/x", "File Error"},
       {sub.string(), "Selected file is a directory."},
-      {(dir_.path() / "missing" / "x.png").string(), "File Error"},
-      {fifo.string(), "File Error"},
+      {(dir_.path() / "missing" / "x.png").string(), "File Error: No such file or directory"},
+      {fifo.string(), "File Error: it is not a regular file"},
       // 256 characters that would need 4 more for the extension.
-      {(dir_.path() / std::string(255 - dir_.path().string().size(), 'a')).string(), "File Error"},
+      {(dir_.path() / std::string(255 - dir_.path().string().size(), 'a')).string(), "File Error: File name too long"},
   };
   for (const case_s &c : cases) {
     IMAGE_data_s r{};
@@ -235,7 +238,7 @@ TEST_F(ImageExportTest, ANameTakenOnceItHasItsExtensionFailsInTheWriter) {
     const int generating = logged_times("IMAGE STATUS :  Generating the Image...\n");
     IMAGE_data_s r = request(dir.path() / "taken", format);
     EXPECT_EQ(IMAGE_create_image(&r), 0) << extension;
-    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Operation failed") << extension;
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Operation failed: it is a directory") << extension;
     EXPECT_EQ(logged_times("IMAGE STATUS :  Generating the Image...\n"), generating + 1) << extension;
     EXPECT_TRUE(logged("                " + taken.string() + "\n")) << extension;
     EXPECT_TRUE(fs::is_directory(taken) && fs::is_empty(taken)) << extension;
@@ -243,6 +246,47 @@ TEST_F(ImageExportTest, ANameTakenOnceItHasItsExtensionFailsInTheWriter) {
         << extension << ": nothing written beside it";
   }
   EXPECT_FALSE(logged("Selected file is a directory."));
+}
+
+constexpr std::pair<int, const char *> WRITTEN_FORMATS[] = {{IMAGE_FORMAT_PNG, ".png"},
+                                                           {IMAGE_FORMAT_JPEG, ".jpg"},
+                                                           {IMAGE_FORMAT_COMPRESSED_TIFF, ".tif"},
+                                                           {IMAGE_FORMAT_GIF, ".gif"},
+                                                           {IMAGE_FORMAT_BMP, ".bmp"}};
+
+// A name the user may not save to (a link another user planted in a
+// shared folder, or a read-only file): the failure's status says why, and
+// nothing is written anywhere.
+TEST_F(ImageExportTest, AnExportThatCannotBeSavedSaysWhy) {
+  for (const auto &[format, extension] : WRITTEN_FORMATS) {
+    SCOPED_TRACE(extension);
+    const temp_dir dir;
+    hostile::unsaveable_s unsaveable;
+    if (!hostile::make_unsaveable_name(dir.path(), std::string("shot") + extension, &unsaveable))
+      GTEST_SKIP() << "the superuser needs the users nobody and daemon for a name it may not save";
+    const std::string kept = slurp(unsaveable.kept);
+    const auto files_before = std::distance(fs::recursive_directory_iterator(dir.path()), {});
+    IMAGE_data_s r = request(unsaveable.name.parent_path() / "shot", format);
+    EXPECT_EQ(IMAGE_create_image(&r), 0);
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Operation failed: Permission denied");
+    EXPECT_TRUE(logged("IMAGE STATUS :  Operation failed: Permission denied\n"));
+    EXPECT_EQ(slurp(unsaveable.kept), kept);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir.path()), {}), files_before) << "nothing left";
+  }
+}
+
+// A leaf name as long as the file system takes, its extension included.
+TEST_F(ImageExportTest, ANameAsLongAsTheFileSystemTakesIsWritten) {
+  fs::current_path(dir_.path());
+  const std::string leaf(NAME_MAX - 4, 'n');
+  for (const auto &[format, extension] : WRITTEN_FORMATS) {
+    SCOPED_TRACE(extension);
+    IMAGE_data_s r = request(leaf, format);
+    ASSERT_EQ(IMAGE_create_image(&r), 1) << KVUI_ask_message(UI_STATUS_AREA);
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Image Generated");
+    EXPECT_EQ(read(dir_.path() / (leaf + extension)).width, 200);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 5);
 }
 
 TEST_F(ImageExportTest, TheExtensionIsComparedExactly) {

@@ -3,6 +3,7 @@
 // configured directory.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -337,10 +338,21 @@ TEST_F(ToolPathFileTest, WithoutAnExitTheBufferIsWrittenAndAFailedWriteIsAnswere
   EXPECT_EQ(CLSF_save(), 0);
   EXPECT_EQ(contents(file_), "GOTO/1,2,3\n");
 
+  EXPECT_STREQ(ED_ask_last_failure(), "");
+
+  // The caller can show why a save failed.
   const std::filesystem::path nowhere = dir_ / "missing" / "mill.cls";
   ED_set_buffer(nowhere.c_str(), "GOTO/1,2,3\n");
   EXPECT_NE(CLSF_save(), 0);
   EXPECT_FALSE(std::filesystem::exists(nowhere));
+  EXPECT_EQ(std::string(ED_ask_last_failure()), nowhere.string() + " could not be saved: No such file or directory");
+
+  // A name as long as the file system takes is saved.
+  const std::filesystem::path longest = dir_ / std::string(NAME_MAX, 'm');
+  ED_set_buffer(longest.c_str(), "GOTO/4,5,6\n");
+  EXPECT_EQ(CLSF_save(), 0) << ED_ask_last_failure();
+  EXPECT_EQ(contents(longest), "GOTO/4,5,6\n");
+  EXPECT_STREQ(ED_ask_last_failure(), "");
 }
 
 TEST_F(ToolPathFileTest, AnExitThatClosesTheLastPartEndsTheSaveWithoutWriting) {

@@ -19,5 +19,8 @@ int ED_ask_buffer_state();
 // Writes the buffer to its file, replacing the file whole: 0, or the file
 // library's error code (the file is then as it was; the reason is logged).
 int ed2010();
+// Why the last write of the buffer failed, for its caller to show ("<file>
+// could not be saved: Permission denied"); "" after a write that succeeded.
+const char *ED_ask_last_failure();
 // Empties the buffer and forgets its file (a new session).
 void ED_reset();

@@ -70,6 +70,12 @@ int GIFWriteImage(GIF_image_s *image);
 int GIFWriteNextScanline(GIF_image_s *image, const unsigned char *row);
 int GIFDeleteImage(GIF_image_s *image);
 
+// Why the last file this library wrote failed, where the file itself
+// failed ("Permission denied", "creating a new file beside it: File
+// exists", "writing the new file: No space left on device"); "" when it
+// did not, or failed for another reason.
+const char *PICTURE_ask_last_failure();
+
 // Reduces width x height pixels of red, green, blue to indices into a map
 // of up to 256 colours (median cut): `indices` holds width x height bytes,
 // the map three planes of 256 bytes (unused entries 0). 1, or 0 for an

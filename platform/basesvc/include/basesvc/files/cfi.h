@@ -74,16 +74,18 @@ inline constexpr int CFI_FILE_EXISTS = 0;
 inline constexpr int CFI_FILE_MISSING = 1;
 // Whether a name stands for something on disk (links followed): 0 it
 // does, 1 it does not, -1 when it cannot be told (a bad name, a directory
-// on the way that cannot be searched).
+// on the way that cannot be searched; errno says why).
 int CFI_ask_file_exist(const char *path);
 // What an existing name stands for: 0 with CFI_DIRECTORY_TYPE for a
 // directory, the type by extension for a regular file, -1 for anything
-// else (a pipe, a device node) and for a name that cannot be asked.
+// else (a pipe, a device node) and for a name that cannot be asked (errno
+// then says why; it is left as it was for a name that stands for something
+// else).
 int CFI_ask_file_type(const char *path, int *type);
 // The directory a file name lies in ("." for a bare name), into
 // `directory` (`size` characters): 0, or 1 when it does not fit or the
 // name is bad.
 int CFI_ask_directory(const char *path, char *directory, int size);
 // Whether the running user may write the file or directory: 0 yes, 1 no,
-// -1 when it cannot be asked.
+// -1 when it cannot be asked (errno says why).
 int CFI_query_file_permissions(const char *path);

@@ -1,9 +1,17 @@
 // Replacing a file whole. Every writer of the system writes a new file
-// beside the file it replaces and renames it over that file once it is
-// complete, so that a failure at any step leaves the old file as it was.
-// A name that is a symbolic link is written through: the file the link
-// names is replaced and the link stays. A name that stands for anything
-// but a regular file (a directory, a pipe, a device node) is refused.
+// beside the file it replaces (a short name of random letters in the same
+// folder) and renames it over that file once it is complete, so that a
+// failure at any step leaves the old file as it was.
+// A save goes only where opening the name for writing would go. A name
+// that is a symbolic link is written through: the file the link names is
+// replaced and the link stays; but a link in a sticky, world-writable
+// folder that neither the user nor the folder's owner owns is not followed
+// ("Permission denied"), whatever the system's own setting for such links.
+// A file the user may not write is not replaced ("Permission denied"). A
+// name that stands for anything but a regular file (a directory, a pipe,
+// a device node) is refused. The new file takes the old one's permissions
+// (and, where the user may give them, its owner and group); it is a new
+// file, so other names (hard links) of the old one keep the old content.
 #pragma once
 #include <string>
 #include <string_view>
@@ -20,16 +28,18 @@ struct CFI_replacement_s {
   std::string target;    // the file replaced: the name with its links followed
   std::string temporary; // the new file, beside the target
   int fd = -1;           // open for writing the new file
+  std::string reason;    // why the last step failed ("Permission denied", "it is a directory", ...)
 };
 
 // Finds the file `path` names (following links) and creates the new file
 // beside it: 0, or an error code with *message set ("<path> could not be
-// saved: <reason>").
+// saved: <reason>") and the reason alone in replacement->reason.
 int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
                           CFI_file_access_t access = CFI_file_access_t::as_before);
 // Syncs and closes the new file (unless `closed` says the caller closed
 // it) and renames it over the target: 0, or an error code with *message
-// set; on failure the new file is removed and the target is unchanged.
+// set (the reason alone in replacement->reason); on failure the new file
+// is removed and the target is unchanged.
 int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::string *message);
 // Drops the new file (closing it unless `closed`); the target is unchanged.
 void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed);
