@@ -1,6 +1,7 @@
 // The headless "LAYUI" table: a main window frame of fixed starting size
 // with a graphics window inside it. Geometry asked and applied through the
-// table is kept; nothing is drawn.
+// table is kept; the graphics part is the frame of the main graphics
+// window, whose drawing area follows it. Nothing is drawn.
 #include <algorithm>
 #include <cstring>
 
