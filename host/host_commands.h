@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+// Runs `fn` with the host's graphics window (window 0) as the display's
+// current device, as while the user works in it: what reads the current
+// device (a macro's record of the window's size) reads that window.
+void host_on_graphics_window(const std::function<void()> &fn);
+
 // A script's number is a whole word of decimal digits, with a leading '-'
 // for a negative one and nothing else ("5abc", "+5" and "" are none);
 // false when the word is no number or does not fit.

@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_graphics.h"
 #include "host_commands.h"
-#include "rendersvc/dss_xcb.h"
-#include "rendersvc/dvc.h"
 #include <kvui/macro_custom.h>
 #include <kvui/macro_view.h>
-#include <kvui/ui_view.h>
 
 namespace {
 
@@ -26,10 +24,7 @@ constexpr std::int16_t COUNTER_IDENTITY = 20;
 constexpr const char *COUNTER_NAME = "HostCounter";
 constexpr int COUNTER_VERSION = 1;
 constexpr const char *ADD = "add";
-// The window's frame around its drawing area: a border of 4 pixels and a
-// title of 24.
-constexpr int FRAME_WIDTH = 8;
-constexpr int FRAME_HEIGHT = 32;
+constexpr int GRAPHICS_WINDOW = 0;
 constexpr long MAX_PIXELS = 16000;
 
 long long g_total = 0;
@@ -98,14 +93,17 @@ bool resize_command(const std::string &arguments, HL_action_s *action, std::stri
     return false;
   }
   *action = HL_action_s{"resize " + arguments, [width, height] {
-                          WSU_geom_t geometry{};
-                          KVUI_get_graphics_geometry(&geometry);
-                          geometry.width = static_cast<std::uint16_t>(width + FRAME_WIDTH);
-                          geometry.height = static_cast<std::uint16_t>(height + FRAME_HEIGHT);
-                          KVUI_load_graphics_geometry(&geometry);
-                          // The display tells the macro engine, which records the resize.
-                          DSS_DVC_define_device(DSS_DVC_ask_current_device(), 0, 0,
-                                                static_cast<double>(width), static_cast<double>(height));
+                          // The windowing layer tells the display, which tells the
+                          // macro engine (a recording writes the resize).
+                          bool resized = false;
+                          host_on_graphics_window([&] {
+                            resized = HL_resize_graphics_window(GRAPHICS_WINDOW, static_cast<int>(width),
+                                                                static_cast<int>(height));
+                          });
+                          if (!resized) {
+                            say("the graphics window is not open");
+                            return;
+                          }
                           say("the graphics window is " + std::to_string(width) + " x " +
                               std::to_string(height));
                         }};

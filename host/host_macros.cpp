@@ -112,7 +112,9 @@ bool macro_command(const std::string &arguments, HL_action_s *action, std::strin
     *action = HL_action_s{"macro " + arguments, [file, reset] {
                             // A script's recording replaces its earlier one.
                             MACRO_set_file_overwrite(true);
-                            press_with_box(RECORD_BUTTON, "Start Record", file, WITH_RESET, reset);
+                            // The header records the graphics window's size.
+                            host_on_graphics_window(
+                                [&] { press_with_box(RECORD_BUTTON, "Start Record", file, WITH_RESET, reset); });
                             const std::string name = std::filesystem::path(file).filename().string();
                             say(MACRO_isRecord() ? "records the macro " + name
                                                  : "does not record the macro " + name);

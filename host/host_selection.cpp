@@ -19,9 +19,9 @@
 #include "datakeep/lm.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/view_table.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
-#include "rendersvc/dvc.h"
 #include "rendersvc/stub.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/dss_attr.h>
@@ -45,7 +45,7 @@ std::filesystem::path g_script_dir = ".";
 constexpr int CURRENT_LIST = 1;
 // The host's graphics window (device) 0.
 constexpr int GRAPHICS_WINDOW = 0;
-constexpr double GRAPHICS_WIDTH = 1000, GRAPHICS_HEIGHT = 800;
+constexpr int GRAPHICS_WIDTH = 1000, GRAPHICS_HEIGHT = 800;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -286,6 +286,16 @@ void host_register_selection_commands(const char *script) {
   HL_register_script_command("unblank", unblank_command);
 }
 
+void host_on_graphics_window(const std::function<void()> &fn) {
+  const int current = DSS_DVC_ask_current_device();
+  DSS_DVC_set_current_device(GRAPHICS_WINDOW);
+  struct back_s {
+    int to;
+    ~back_s() { DSS_DVC_set_current_device(to); }
+  } back{current};
+  fn();
+}
+
 void host_start_selection() {
   SEL_init_module();
   GIT_init_module();
@@ -299,9 +309,10 @@ void host_start_selection() {
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
   host_start_tabnotes();
-  HL_open_graphics_window(0);
-  // The window shows 1000 by 800 pixels, as the model's views are laid out.
-  DSS_DVC_define_device(0, 0, 0, GRAPHICS_WIDTH, GRAPHICS_HEIGHT);
+  HL_open_graphics_window(GRAPHICS_WINDOW);
+  // The window comes up 1000 by 800 pixels, as the model's views are laid
+  // out; the display hears of its size, and of every resize after.
+  HL_resize_graphics_window(GRAPHICS_WINDOW, GRAPHICS_WIDTH, GRAPHICS_HEIGHT);
   // The engine starts the window (the first one sizes the selection ball
   // from the pick radius of the preferences), hears of every event loop
   // that ends and lets go of the window when it closes with the session.

@@ -3,10 +3,26 @@
 #include <array>
 #include <map>
 
+#include "winlayer/window_sys.h"
+
 namespace {
 std::map<int, std::array<double, 4>> g_devices;
 bool g_shading = true;
 DSS_DVC_resize_cb_t g_resized = nullptr;
+
+// A graphics window's drawing area took a new size: the device it shows
+// spans it from now on, so that whatever reads the device's size (images
+// of the window, its pick tests, a macro's window size) reads the window
+// as it is, not as it first opened.
+void window_resized(int device, int width, int height) {
+  DSS_DVC_define_device(device, 0, 0, static_cast<double>(width), static_cast<double>(height));
+}
+
+// The display listens from the moment it is loaded, as it would select
+// the windows' configure events.
+struct listening_s {
+  listening_s() { WINDOW_SYS_register_graphics_resized(window_resized); }
+} const g_listening;
 } // namespace
 
 void DSS_DVC_define_device(int device, double x1, double y1, double x2, double y2) {

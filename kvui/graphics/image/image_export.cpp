@@ -3,6 +3,7 @@
 // in the system log, the format's writer, then the platform's hook.
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "basesvc/files/cfi.h"
@@ -104,6 +105,20 @@ int write(const IMAGE_data_s &request) {
   }
 }
 
+// A window too large for the memory left (a raster of 16000 x 16000 is
+// 768 MB, its GIF colour indices a further 256 MB) fails the export with
+// the system's reason; the session goes on and nothing is left under the
+// name.
+int write_within_memory(const IMAGE_data_s &request) {
+  try {
+    return write(request);
+  } catch (const std::bad_alloc &) {
+    errno = ENOMEM;
+    s.reason = std::strerror(ENOMEM);
+    return 0;
+  }
+}
+
 int finish(int code, const char *file_name) {
   return s.finish_hook != nullptr ? s.finish_hook(code + HOOK_CODE_OFFSET, file_name) : 0;
 }
@@ -154,7 +169,7 @@ int IMAGE_create_image(IMAGE_data_s *request) {
   tell(GENERATING, request->file_name);
   MT_set_working_indicator(true);
   s.reason.clear();
-  const int written = write(*request);
+  const int written = write_within_memory(*request);
   int result = 0;
   if (written < 0)
     result = finish(request->format, request->file_name);

@@ -34,6 +34,7 @@ constexpr int LARGEST_TICKS = 1000;
 // out, so that dialogs shown in it can name it.
 struct window_s {
   bool open = false;
+  int width = 0, height = 0; // the drawing area; 0 until it is sized
   int dbclick_delay = HL_DEFAULT_DBCLICK_MS;
   HL_graphics_cursor_s cursor{};
 };
@@ -63,6 +64,9 @@ struct graphics_s {
   std::function<void(int device)> cursor_observer;
 };
 graphics_s g;
+// The display's ear for new window sizes: kept across sessions, as the
+// display registers it once when it is loaded.
+WINDOW_SYS_graphics_resized_fn_t g_resized = nullptr;
 
 bool valid(int device) { return device >= 0 && device < MAX_WINDOWS; }
 
@@ -503,12 +507,31 @@ void reset_graphics() {
 
 void release_graphics_capture() { g.captured = false; }
 
+int main_graphics_window() {
+  for (int device = 0; device < MAX_WINDOWS; ++device)
+    if (is_open(device))
+      return device;
+  return NO_WINDOW;
+}
+
+void size_drawing_area(int device, int width, int height) {
+  window_s *w = window_of(device);
+  if (w == nullptr || !w->open || width < 1 || height < 1 || (w->width == width && w->height == height))
+    return;
+  w->width = width;
+  w->height = height;
+  if (g_resized != nullptr)
+    g_resized(device, width, height);
+}
+
 } // namespace hl
 
 bool HL_open_graphics_window(int device) {
   hl::window_s *w = hl::window_of(device);
   if (w == nullptr)
     return false;
+  if (!w->open)
+    w->width = w->height = 0; // a new window, not yet sized
   w->open = true;
   hl::call_mgw_window_cb(1, device);
   return true;
@@ -524,6 +547,27 @@ void HL_close_graphics_window(int device) {
 }
 
 bool HL_is_graphics_window_open(int device) { return hl::is_open(device); }
+
+bool HL_resize_graphics_window(int device, int width, int height) {
+  if (!hl::is_open(device) || width < 1 || height < 1 || width > HL_GRAPHICS_MAX_WIDTH ||
+      height > HL_GRAPHICS_MAX_HEIGHT)
+    return false;
+  if (device == hl::main_graphics_window())
+    hl::frame_graphics_drawing(width, height);
+  hl::size_drawing_area(device, width, height);
+  return true;
+}
+
+bool HL_ask_graphics_window_size(int device, int *width, int *height) {
+  const hl::window_s *w = hl::window_of(device);
+  if (w == nullptr || !w->open || w->width < 1 || width == nullptr || height == nullptr)
+    return false;
+  *width = w->width;
+  *height = w->height;
+  return true;
+}
+
+void WINDOW_SYS_register_graphics_resized(WINDOW_SYS_graphics_resized_fn_t fn) { hl::g_resized = fn; }
 
 bool HL_graphics_cursor(int device, HL_graphics_cursor_s *cursor) {
   const hl::window_s *w = hl::window_of(device);

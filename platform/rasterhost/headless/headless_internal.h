@@ -108,6 +108,14 @@ bool graphics_click_command(const std::string &arguments, struct HL_action_s *ac
 // So does "press graphics <x> <y>" with pressing a dialog's button.
 bool graphics_press_command(const std::string &arguments, struct HL_action_s *action,
                             std::string *error);
+// The main graphics window (the one the layout's graphics frame holds):
+// the lowest-numbered open one; -1 while none is open.
+int main_graphics_window();
+// Gives a window's drawing area a size; a new size is reported to the
+// display.
+void size_drawing_area(int device, int width, int height);
+// The layout's graphics frame around a drawing area of that size.
+void frame_graphics_drawing(int width, int height);
 
 // ---- Texts ----
 // Log lines of the headless layer start with its name and end with a newline;

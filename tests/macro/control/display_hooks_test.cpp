@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "headless/headless_graphics.h"
+#include "headless/headless_tiles.h"
 #include "kvui/macro/control/macro_control_internal.h"
 #include "modelview/fit.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"
 #include "tests/macro/macro_fixture.h"
 #include <kvui/macro_control.h>
+#include <kvui/ui_view.h>
 
 namespace {
 
@@ -39,6 +42,19 @@ TEST_F(DisplayHooksTest, AResizedGraphicsWindowIsAWindowResizeLine) {
   EXPECT_EQ(logged_times("&MACRO WINDOW RESIZE"), 1) << log();
   DSS_DVC_define_device(device + 1, 0, 0, 640, 480);
   EXPECT_EQ(logged_times("WINDOW RESIZE"), 1) << "a new window is not a resize";
+}
+
+TEST_F(DisplayHooksTest, AWindowTheLayoutResizesIsAWindowResizeLineOfItsNewSize) {
+  // A playback's resize lays the graphics window's frame out anew; the
+  // windowing layer reports the drawing area's new size to the display.
+  ASSERT_TRUE(HL_open_graphics_window(DSS_DVC_ask_current_device()));
+  WSU_geom_t g{};
+  KVUI_get_graphics_geometry(&g);
+  g.width = 900 + 2 * HL_TILE_BORDER;
+  g.height = 700 + HL_TILE_TITLE_BAR + 2 * HL_TILE_BORDER;
+  KVUI_load_graphics_geometry(&g);
+  EXPECT_EQ(logged_times("&MACRO WINDOW RESIZE"), 1) << log();
+  EXPECT_EQ(logged_times(" 0.000000 0.000000 900.000000 700.000000"), 1) << log();
 }
 
 TEST_F(DisplayHooksTest, TheUsersFitDuringAPlaybackStaysWhenItEnds) {

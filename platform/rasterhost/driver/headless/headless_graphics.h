@@ -24,6 +24,15 @@
 bool HL_open_graphics_window(int device);
 void HL_close_graphics_window(int device);
 bool HL_is_graphics_window_open(int device);
+// The user resizes a window's drawing area to width x height pixels (the
+// main window's frame in the layout follows); the display hears of it. A
+// window opens without a size until it is sized or its frame laid out.
+// False for a closed window or a size out of range.
+inline constexpr int HL_GRAPHICS_MAX_WIDTH = 32000;
+inline constexpr int HL_GRAPHICS_MAX_HEIGHT = 32000;
+bool HL_resize_graphics_window(int device, int width, int height);
+// The drawing area's size; false while the window is closed or unsized.
+bool HL_ask_graphics_window_size(int device, int *width, int *height);
 
 // Buttons and keys of the hand: button 1 to 3; keys 1 Ctrl, 2 Shift, 4 Alt.
 inline constexpr int HL_MB1 = 1, HL_MB2 = 2, HL_MB3 = 3;

@@ -1,9 +1,12 @@
 // The headless "LAYUI" table: a main window frame of fixed starting size
 // with a graphics window inside it. Geometry asked and applied through the
-// table is kept; nothing is drawn.
+// table is kept; the graphics part is the frame of the main graphics
+// window, whose drawing area follows it. Nothing is drawn.
+#include <algorithm>
 #include <cstring>
 
 #include "headless/headless_layui.h"
+#include "headless/headless_tiles.h"
 #include "headless_internal.h"
 #include "winlayer/menus/layui_tables.h"
 #include "winlayer/graphics/uip.h"
@@ -96,6 +99,11 @@ void get_display_string(char *buffer, int size) {
   buffer[size - 1] = '\0';
 }
 
+// The graphics frame's border on each side and its title bar around the
+// drawing area.
+constexpr int FRAME_WIDTH = 2 * HL_TILE_BORDER;
+constexpr int FRAME_HEIGHT = HL_TILE_TITLE_BAR + 2 * HL_TILE_BORDER;
+
 LAYUI_window_geometry_t *part_record(int part) {
   if (part == LAYUI_PART_MAIN)
     return &g_state.main;
@@ -110,12 +118,17 @@ void ask_window_geometry(int part, LAYUI_window_geometry_t *out) {
     *out = *g;
 }
 
+// The main graphics window's drawing area follows its frame (never below
+// one pixel).
 void set_window_geometry(int part, const LAYUI_window_geometry_t *g) {
   called(12);
   if (LAYUI_window_geometry_t *place = part_record(part); place != nullptr && g != nullptr) {
     *place = *g;
     place->valid = 1;
   }
+  if (part == LAYUI_PART_GRAPHICS && g != nullptr)
+    hl::size_drawing_area(hl::main_graphics_window(), std::max(1, g->width1 - FRAME_WIDTH),
+                          std::max(1, g->height1 - FRAME_HEIGHT));
 }
 
 void ask_main_placement(LAYUI_window_geometry_t *out) {
@@ -234,6 +247,11 @@ void place_main(int x, int y, int width, int height) {
 }
 
 } // namespace
+
+void hl::frame_graphics_drawing(int width, int height) {
+  g_state.graphics.width1 = static_cast<std::int16_t>(width + FRAME_WIDTH);
+  g_state.graphics.height1 = static_cast<std::int16_t>(height + FRAME_HEIGHT);
+}
 
 void HL_install_layui() {
   UIP_register_interface(LAYUI_TABLE, g_earlier_order ? static_cast<void *>(&g_earlier)

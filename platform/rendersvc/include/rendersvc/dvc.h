@@ -1,6 +1,7 @@
 // Graphics devices: each device's two corners in device units, as the
-// window that shows it is sized. Hosts and tests define them as they open
-// and size graphics windows.
+// window that shows it is sized. The windowing layer's report of a graphics
+// window's new size defines its device; hosts and tests may define devices
+// without windows.
 #pragma once
 
 inline constexpr int DSS_DVC_DEVICE_UNITS = 1;
