@@ -360,7 +360,11 @@ TEST_F(LogTest, AForkedChildsLinesReachTheFileHoweverItEnds) {
           std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(read_file(path), std::string("child before ") + e.what + "\nparent\n");
+    // Each line once, in whichever order they reached the file.
+    const std::string file = read_file(path);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2) << file;
+    EXPECT_NE(file.find(std::string("child before ") + e.what + "\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("parent\n"), std::string::npos) << file;
     fs::remove(path);
   }
 }
