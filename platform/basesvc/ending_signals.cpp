@@ -120,7 +120,10 @@ void install(handlers_s &all) {
     struct sigaction action {};
     action.sa_sigaction = on_ending_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | (current.sa_flags & SA_RESTART);
+    // One ending at a time: a second signal waits for the first's handler.
     action.sa_mask = current.sa_mask;
+    for (int sent : SENT_SIGNALS)
+      sigaddset(&action.sa_mask, sent);
     all.before[i] = current;
     if (::sigaction(ENDING_SIGNALS[i], &action, nullptr) == 0)
       all.handled[i] = true;
