@@ -395,7 +395,7 @@ int times_in(const std::string &text, const std::string &part) {
 TEST_F(MacroFiles, ASignalThatEndsTheSessionKeepsTheRecording) {
   GTEST_FLAG_SET(death_test_style, "fast");
   constexpr int PRESSES = 3000;
-  const std::string pressed = "\nMENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR\n";
+  const std::string pressed = "MENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR ! KV_FILE_OPEN \n";
   const std::string older = header() + "MENU, 0, OLD\n";
   const std::string path = write("rec.macro", older);
   MACRO_set_file_overwrite(true);
@@ -410,8 +410,8 @@ TEST_F(MacroFiles, ASignalThatEndsTheSessionKeepsTheRecording) {
     const std::string kept = read_file(path);
     EXPECT_EQ(kept.find("MENU, 0, OLD"), std::string::npos);
     EXPECT_NE(kept.find("Macro File: " + path + "\n"), std::string::npos) << "with its header";
-    EXPECT_EQ(times_in(kept, pressed), PRESSES);
-    EXPECT_TRUE(kept.ends_with(pressed));
+    EXPECT_EQ(times_in(kept, pressed), PRESSES) << kept.substr(kept.size() - std::min<std::size_t>(kept.size(), 300));
+    EXPECT_TRUE(kept.ends_with("\n" + pressed)) << "up to its last whole line";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),
               1)
