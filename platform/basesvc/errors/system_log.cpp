@@ -338,9 +338,12 @@ void write_gathered_at_a_signal() {
     log->writer.store(NO_WRITER, std::memory_order_release);
 }
 
+std::atomic<bool> g_writer_started{false};
+
 // The writer thread: gathered lines wait at most a second, even when no
 // further line comes to write them. It takes no signal.
 [[noreturn]] void write_in_time() {
+  g_writer_started.store(true, std::memory_order_release);
   LogState &log = state();
   std::unique_lock guard(log.lock);
   for (;;) {
@@ -364,6 +367,10 @@ void start_writer_thread() {
   ::pthread_sigmask(SIG_BLOCK, &all, &before);
   try {
     std::thread(write_in_time).detach();
+    // Once it runs, the thread takes no lock but the log's: a fork made
+    // later never copies a lock it held halfway through its start.
+    while (!g_writer_started.load(std::memory_order_acquire))
+      std::this_thread::yield();
   } catch (const std::system_error &) {
     // Without it a line still goes when a later one comes a second on.
   }
