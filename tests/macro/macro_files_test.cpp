@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <sys/resource.h>
@@ -360,9 +361,12 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
     int presses; // each writes one MENU line of about 60 characters
     const char *box; // what the child prints of the boxes shown (a pattern)
   } cases[] = {
-      // The lines wait in the file's buffer until the recording stops.
-      {"full when saved", 40, "Macro Record Error: [^\n]*old\\.macro could not be saved: File too large\n"},
-      // The buffer fills first: the recording stops at once.
+      // Each line goes to the disk as it is recorded (so that a signal
+      // ending the session finds it there): the recording stops at the
+      // first line the disk refuses, however few follow.
+      {"full after a few lines", 40,
+       "Macro Record Error: [^\n]*old\\.macro\" cannot be written: File too large \\| Macro recording will "
+       "stop\\.\nstopped by itself\n"},
       {"full on the way", 5000,
        "Macro Record Error: [^\n]*old\\.macro\" cannot be written: File too large \\| Macro recording will "
        "stop\\.\nstopped by itself\n"},
@@ -394,6 +398,57 @@ TEST_F(MacroFiles, ASessionThatEndsWhileRecordingKeepsTheRecording) {
   const std::string path = (dir_.path() / "ending.macro").string();
   EXPECT_EXIT(record_until_the_session_ends(path), ::testing::ExitedWithCode(0), "");
   EXPECT_NE(read_file(path).find("\nMENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR"), std::string::npos);
+}
+
+// Records `presses` menu presses into `path`, then sends itself `signal`.
+[[noreturn]] void record_until_a_signal(const std::string &path, int presses, int signal) {
+  if (!MACRO__start_record(path.c_str(), false))
+    std::_Exit(2);
+  for (int i = 0; i < presses; ++i)
+    MACRO_record_menu_event("KV_GATEWAY_MAIN_MENUBAR", "KV_FILE_OPEN", nullptr, 0);
+  kill(getpid(), signal);
+  std::_Exit(3);
+}
+
+int times_in(const std::string &text, const std::string &part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+// A session ended by a signal while it records (a logout, a closed
+// terminal, Ctrl-C) keeps the recording as stopping it would, and leaves
+// nothing beside it; a session killed outright leaves the older macro
+// whole. Each ends in a fork of this session.
+TEST_F(MacroFiles, ASignalThatEndsTheSessionKeepsTheRecording) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  constexpr int PRESSES = 3000;
+  const std::string pressed = "MENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR ! KV_FILE_OPEN \n";
+  const std::string older = header() + "MENU, 0, OLD\n";
+  const std::string path = write("rec.macro", older);
+  MACRO_set_file_overwrite(true);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
+      continue; // ignored by this process (nohup): it ends nothing
+    write("rec.macro", older);
+    EXPECT_EXIT(record_until_a_signal(path, PRESSES, signal), ::testing::KilledBySignal(signal), "");
+    const std::string kept = read_file(path);
+    EXPECT_EQ(kept.find("MENU, 0, OLD"), std::string::npos);
+    EXPECT_NE(kept.find("Macro File: " + path + "\n"), std::string::npos) << "with its header";
+    EXPECT_EQ(times_in(kept, pressed), PRESSES) << kept.substr(kept.size() - std::min<std::size_t>(kept.size(), 300));
+    EXPECT_TRUE(kept.ends_with("\n" + pressed)) << "up to its last whole line";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing is left beside it";
+  }
+  write("rec.macro", older);
+  EXPECT_EXIT(record_until_a_signal(path, PRESSES, SIGKILL), ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(read_file(path), older);
 }
 
 // A recording and a playback at once keep their files apart: what is

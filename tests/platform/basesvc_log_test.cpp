@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,4 +217,154 @@ TEST_F(LogTest, AForkedChildDoesNotWriteItsParentsLinesAgain) {
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(read_file(path), "child\nparent\n");
   fs::remove(path);
+}
+
+// Lines of the running session reach the file without waiting for its
+// end. The log file of this process, just written (a line is gathered and
+// the file made whole), so that the next lines are gathered again.
+std::string this_log() {
+  ERROR_lprintf("the log is read\n");
+  return ERROR_ask_system_log();
+}
+
+bool in_file(const std::string &path, const std::string &line) {
+  return read_file(path).find(line + "\n") != std::string::npos;
+}
+
+std::string unique_line(const char *what) {
+  static int count = 0;
+  return std::string(what) + " of process " + std::to_string(getpid()) + " number " + std::to_string(++count);
+}
+
+// Nothing more comes, yet the line is in the file within about a second:
+// someone reading the log (or a process killed outright) loses at most
+// the last second.
+TEST_F(LogTest, AGatheredLineReachesTheFileWithinASecondWithoutAnotherLine) {
+  const std::string path = this_log();
+  const std::string line = unique_line("quiet line");
+  ERROR_lprintf("%s\n", line.c_str());
+  ASSERT_FALSE(in_file(path, line)) << "lines are still gathered, not written one by one";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!in_file(path, line) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(in_file(path, line));
+}
+
+// A report of an error may be the last thing the process says: it is in
+// the file at once, with every line before it.
+TEST_F(LogTest, AnErrorReportIsInTheFileAtOnce) {
+  const struct {
+    const char *what;
+    void (*report)(const char *text);
+  } reports[] = {
+      {"internal error", [](const char *text) { ERROR_internal(text); }},
+      {"failed assertion", [](const char *text) { ERROR_assertion_failed("here.cpp", 7, text); }},
+  };
+  const std::string path = this_log();
+  for (const auto &r : reports) {
+    SCOPED_TRACE(r.what);
+    const std::string before = unique_line("line before the report");
+    const std::string report = unique_line(r.what);
+    ERROR_lprintf("%s\n", before.c_str());
+    r.report(report.c_str());
+    const std::string file = read_file(path);
+    EXPECT_NE(file.find(before + "\n"), std::string::npos);
+    EXPECT_NE(file.find(report), std::string::npos);
+  }
+}
+
+const char *signal_name(int signal) { return sigabbrev_np(signal); }
+
+[[noreturn]] void log_then_end_by(int signal, int lines) {
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  std::signal(signal, SIG_DFL); // as a session started from a terminal has it
+  setenv("KVUI_SYSLOG", log_of(getppid(), signal_name(signal)).c_str(), 1);
+  for (int i = 1; i <= lines; ++i)
+    ERROR_lprintf("line %d before %s\n", i, signal_name(signal));
+  kill(getpid(), signal);
+  std::exit(0);
+}
+
+// Lines gathered when a signal ends the process are written by its
+// handler: Ctrl-C, a closed terminal, a broken pipe, the processor or
+// file-size limit, a logout. Each runs in a fresh process that logs 1,000
+// lines (less than a block) and sends itself the signal.
+TEST_F(LogTest, EverySignalThatEndsTheProcessFindsItsLinesInTheFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int LINES = 1000;
+  for (int signal : {SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGXFSZ, SIGTERM}) {
+    SCOPED_TRACE(signal_name(signal));
+    const std::string path = log_of(getpid(), signal_name(signal));
+    EXPECT_EXIT(log_then_end_by(signal, LINES), testing::KilledBySignal(signal), "");
+    const std::string file = read_file(path);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), LINES);
+    EXPECT_NE(file.find(std::string("\nline 1000 before ") + signal_name(signal) + "\n"), std::string::npos);
+    fs::remove(path);
+  }
+}
+
+// An object whose destructor logs runs after the exit writer when it was
+// made before the log was opened; armed only in the process that tests it.
+struct logs_at_exit_s {
+  bool armed = false;
+  ~logs_at_exit_s() {
+    if (armed)
+      ERROR_lprintf("from a static destructor\n");
+  }
+} g_logs_at_exit;
+
+TEST_F(LogTest, ALineAStaticDestructorLogsAtExitReachesTheFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = log_of(getpid(), "static");
+  EXPECT_EXIT(
+      {
+        setenv("KVUI_SYSLOG", log_of(getppid(), "static").c_str(), 1);
+        ERROR_lprintf("first\n");
+        g_logs_at_exit.armed = true;
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(path), "first\nfrom a static destructor\n");
+  fs::remove(path);
+}
+
+// A forked child may end without running its exit writer (_exit, or exec
+// of another program): its lines are in the file all the same.
+TEST_F(LogTest, AForkedChildsLinesReachTheFileHoweverItEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char *what;
+    void (*end)();
+  } ends[] = {
+      {"_exit", [] { _exit(0); }},
+      {"exec", [] {
+         execl("/bin/true", "true", static_cast<char *>(nullptr));
+         _exit(3);
+       }},
+  };
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.what);
+    const std::string path = log_of(getpid(), e.what);
+    EXPECT_EXIT(
+        {
+          setenv("KVUI_SYSLOG", log_of(getppid(), e.what).c_str(), 1);
+          ERROR_lprintf("parent\n");
+          const pid_t child = fork();
+          if (child == 0) {
+            ERROR_lprintf("child before %s\n", e.what);
+            e.end();
+          }
+          int status = 0;
+          waitpid(child, &status, 0);
+          std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+        },
+        testing::ExitedWithCode(0), "");
+    // Each line once, in whichever order they reached the file.
+    const std::string file = read_file(path);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2) << file;
+    EXPECT_NE(file.find(std::string("child before ") + e.what + "\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("parent\n"), std::string::npos) << file;
+    fs::remove(path);
+  }
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -367,6 +370,34 @@ TEST_F(HeadlessLoop, RunPendingOutsideLoopsAndReset) {
   EXPECT_EQ(HL_pending_actions(), 0u);
   EXPECT_EQ(HL_armed_timeouts(), 0u);
   EXPECT_FALSE(HL_quit_requested());
+}
+
+// A toolkit's loop waits for the user's next action: whoever reads the
+// system log meanwhile (a person, a tool that follows it) finds every line
+// logged so far, though the log gathers its lines into blocks.
+bool file_holds(const std::string &path, const std::string &line) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str().find(line + "\n") != std::string::npos;
+}
+
+TEST_F(HeadlessLoop, TheSystemLogIsOnDiskWhenTheLoopWaitsForTheUser) {
+  ERROR_lprintf("the log is read\n");
+  const std::string path = ERROR_ask_system_log(); // written just now: lines are gathered again
+  const std::string line = "logged by an action of process " + std::to_string(getpid());
+  bool at_once = true, when_waiting = false;
+  HL_queue_call(
+      [&] {
+        ERROR_lprintf("%s\n", line.c_str());
+        at_once = file_holds(path, line);
+      },
+      "log a line");
+  HL_queue_call([&] { when_waiting = file_holds(path, line); }, "read the log");
+  HL_queue_quit();
+  EXPECT_EQ(run_loop(), 0);
+  EXPECT_FALSE(at_once) << "the line is gathered first";
+  EXPECT_TRUE(when_waiting);
 }
 
 } // namespace

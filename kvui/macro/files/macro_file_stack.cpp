@@ -519,6 +519,9 @@ bool open_for_recording(MACRO_file_s *file, const char *name) {
       error_box(text::CANNOT_CREATE, FM_ask_last_failure());
       return false;
     }
+    // A session ended by a signal (logout, a closed terminal, Ctrl-C)
+    // keeps what was recorded, as stopping the recording would.
+    FM_keep_when_interrupted(unit);
     const int handle = f.next_handle++;
     open_file_s &entry = f.open[handle];
     entry.unit = unit;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ void AUTOLOG_report_unhandled_error(int error_code, const char *context) {
     s.report(error_code);
   if (s.dump != nullptr)
     s.dump();
+  // What the report and the dump logged is on disk before anything else
+  // happens to the session.
+  ERROR_flush_log();
 }
 
 void AUTOLOG_set_current_terse_report(const char *path) {

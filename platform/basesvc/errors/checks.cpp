@@ -53,8 +53,10 @@ int level_from_environment() {
   return 0;
 }
 
+// A report of an error reaches the file at once: what follows it may be
+// the end of the process.
 void write_report(const char *prefix, const char *text, const char *file, unsigned line) {
-  basesvc::log_write(basesvc::format("%s%s (%s:%u)\n", prefix, text ? text : "",
+  basesvc::log_write_now(basesvc::format("%s%s (%s:%u)\n", prefix, text ? text : "",
                                      file ? file : "?", line));
 }
 

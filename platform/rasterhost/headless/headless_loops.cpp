@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "basesvc/session/sys.h"
 #include "headless_internal.h"
 
@@ -125,7 +126,9 @@ void run_passes(std::uint64_t id) {
       continue;
     }
     if (!idle_begun) {
+      // The loop goes idle: the system log is written up to now.
       idle_begun = true;
+      ERROR_flush_log();
       call_dispatch_update_ui();
       continue;
     }

@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/escape_handlers.h"
+#include "basesvc/errors/log_file_status.h"
 #include "headless/headless_queue.h"
 #include "headless_internal.h"
 
@@ -44,6 +45,9 @@ void dispatch(const std::function<void()> &run) {
 bool has_action() { return !actions.queue.empty(); }
 
 void run_next_action() {
+  // Here a toolkit would wait for the user's next event: whoever reads the
+  // system log meanwhile finds everything logged so far.
+  ERROR_flush_log();
   HL_action_s action = std::move(actions.queue.front());
   actions.queue.pop_front();
   if (call_dispatch_event_cbs(EVT_BEFORE_DISPATCH))

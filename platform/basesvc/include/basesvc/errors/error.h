@@ -54,7 +54,8 @@ inline bool ERROR_check(bool ok, const char *expression,
 }
 // Unconditional report of a failed assertion.
 void ERROR_assertion_failed(const char *file, int line, const char *expression);
-// An internal error: written to the system log with its place.
+// An internal error: written to the system log with its place, reaching
+// the file at once (as does a failed assertion's report).
 void ERROR_internal(const char *message,
                     std::source_location where = std::source_location::current());
 // A note: one line in the system log.

@@ -1,11 +1,14 @@
 // The system log's file status: 1 while every line goes through to the
 // log's file (a macro list asks for it when it starts). This log gathers its
-// lines and writes them in blocks in either status (and whenever someone
-// asks where it is, the session quits, the process exits or a fatal signal
-// ends it); the status is kept for those who ask.
+// lines and writes them in blocks in either status, never letting one wait
+// longer than about a second (and at once for a report of an error, when
+// the session waits for the user, when someone asks where it is, the
+// session quits, the process exits or a signal ends it); the status is kept
+// for those who ask.
 #pragma once
 
 void ERROR_set_log_file_status(int status);
 int ERROR_ask_log_file_status();
-// Writes the lines gathered for the log now.
+// Writes the lines gathered for the log now: a windowing layer calls it
+// when its event loop is about to wait for the user.
 void ERROR_flush_log();

@@ -59,7 +59,18 @@ int fm1110(int unit, char *buffer, int size);
 int fm1210(int unit, const char *line);
 // Closes a unit. Disposition 0 keeps the file; 1 deletes it. A new file
 // written with FM_ACCESS_WRITE replaces the old one only here, whole.
+// When a signal ends the process first (SIGINT, SIGHUP, SIGTERM, ...) the
+// new file is removed and the old one stays, unless the unit is kept when
+// the session is interrupted (below).
 int fm1400(int unit, int disposition);
+// Marks a unit opened with FM_ACCESS_WRITE as kept when the session is
+// interrupted (a recording): each line it is given goes to the file at
+// once, whole, and a signal that ends the process puts the file in place
+// of the old one as its close would, with every whole line written so far,
+// unless a line could not be written (a gap: the old file stays). FM_OK,
+// FM_ERR_UNIT, FM_ERR_WRITE, or FM_ERR_ACCESS for a unit that replaces
+// nothing or that cannot be kept (too many new files are open at once).
+int FM_keep_when_interrupted(int unit);
 // Whether a file of that name may be created: 1 yes, 0 it exists, or a
 // negative status (FM_ERR_NAME for no name or too long a name, FM_ERR_OPEN
 // when its directory does not exist).
