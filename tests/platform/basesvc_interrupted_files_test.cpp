@@ -17,7 +17,7 @@ namespace {
 using InterruptedFilesTest = BasesvcTest;
 
 // The files of a test's folder but its registry.
-std::vector<std::string> names_in(const fs::path &dir) {
+std::vector<std::string> folder_names_but_registry(const fs::path &dir) {
   std::vector<std::string> names;
   for (const fs::directory_entry &entry : fs::directory_iterator(dir))
     if (entry.path().filename() != "registry.reg")
@@ -69,7 +69,7 @@ TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesTheOtherNewFil
     EXPECT_EXIT(write_then_end(kept, other, LINES, signal), testing::KilledBySignal(signal), "");
     EXPECT_EQ(read_file(kept), numbered_lines(LINES));
     EXPECT_EQ(read_file(other), "old other\n");
-    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"kept.txt", "other.txt"}));
+    EXPECT_EQ(folder_names_but_registry(dir_), (std::vector<std::string>{"kept.txt", "other.txt"}));
   }
 }
 
@@ -99,7 +99,7 @@ TEST_F(InterruptedFilesTest, AKeptUnitWithAGapLeavesTheOldFile) {
   write_file(kept, "old kept\n");
   EXPECT_EXIT(write_past_the_disk_then_end(kept), testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(read_file(kept), "old kept\n");
-  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"kept.txt"});
+  EXPECT_EQ(folder_names_but_registry(dir_), std::vector<std::string>{"kept.txt"});
 }
 
 } // namespace
