@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../session/events/event_test_callbacks.h"
 #include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include <kvui/evt.h>
 #include "session_fixture.h"
 #include "headless/headless.h"
@@ -376,10 +376,10 @@ TEST_F(HeadlessLoop, RunPendingOutsideLoopsAndReset) {
 // system log meanwhile (a person, a tool that follows it) finds every line
 // logged so far, though the log gathers its lines into blocks.
 bool file_holds(const std::string &path, const std::string &line) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str().find(line + "\n") != std::string::npos;
+  constexpr std::size_t LOG_SIZE_LIMIT = 64 * 1024 * 1024;
+  std::string text, why;
+  return CFI_read_whole_file(path.c_str(), LOG_SIZE_LIMIT, &text, &why) == 0 &&
+         text.find(line + "\n") != std::string::npos;
 }
 
 TEST_F(HeadlessLoop, TheSystemLogIsOnDiskWhenTheLoopWaitsForTheUser) {

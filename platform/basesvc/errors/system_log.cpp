@@ -311,7 +311,7 @@ void gather(LogState &log, std::string_view text, bool now) {
 
 // ---- Keeping the file current ----
 
-// A signal ends the process: the whole lines gathered and not yet written
+// A signal ends the process: the whole lines gathered since the last write
 // go to the file (write(2) alone, no lock: the lock may be held by the code
 // the signal interrupted). A write another thread has begun is waited for,
 // a little; one the interrupted code itself was making (a fault within it)
@@ -372,7 +372,7 @@ void start_writer_thread() {
     while (!g_writer_started.load(std::memory_order_acquire))
       std::this_thread::yield();
   } catch (const std::system_error &) {
-    // Without it a line still goes when a later one comes a second on.
+    // Without it a line goes when a later one comes a second on.
   }
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
@@ -381,7 +381,8 @@ void write_gathered_at_exit() {
   LogState &log = state();
   std::lock_guard guard(log.lock);
   write_gathered(log);
-  // Static destructors and termination functions still to run write at once.
+  // From here on (static destructors, late termination functions) every
+  // line is written at once.
   log.write_through = true;
 }
 

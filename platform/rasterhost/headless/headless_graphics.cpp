@@ -531,7 +531,7 @@ bool HL_open_graphics_window(int device) {
   if (w == nullptr)
     return false;
   if (!w->open)
-    w->width = w->height = 0; // a new window, not yet sized
+    w->width = w->height = 0; // a new window has no size until it is sized
   w->open = true;
   hl::call_mgw_window_cb(1, device);
   return true;
