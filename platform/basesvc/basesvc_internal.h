@@ -24,6 +24,10 @@ void log_write(std::string_view text);
 // reach the file at once (a crash right after loses nothing).
 void log_write_now(std::string_view text);
 
+// Makes the directory entry of a name just put in place reach the disk
+// (async-signal-safe).
+void sync_directory_of(const char *path);
+
 // ---- Signals that end the process ----
 // Work a signal that ends the process must do first. It runs inside the
 // signal handler, so it makes async-signal-safe calls only and reads no

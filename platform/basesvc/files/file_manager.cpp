@@ -117,22 +117,6 @@ bool copy_path(const std::string &path, char (&out)[PATH_MAX]) {
   return true;
 }
 
-// The directory entry of a name put in place reaches the disk too.
-void sync_directory_of(const char *path) {
-  char directory[PATH_MAX];
-  const char *slash = std::strrchr(path, '/');
-  if (slash == nullptr)
-    return;
-  const std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-  std::memcpy(directory, path, length);
-  directory[length] = '\0';
-  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 // At a signal that ends the process (async-signal-safe calls only).
 void settle_at_a_signal() {
   const pid_t me = ::getpid();
@@ -154,7 +138,7 @@ void settle_at_a_signal() {
       continue;
     }
     if (::rename(slot.temporary, slot.target) == 0)
-      sync_directory_of(slot.target);
+      basesvc::sync_directory_of(slot.target);
   }
 }
 

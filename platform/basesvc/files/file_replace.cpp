@@ -51,13 +51,6 @@ int refuse(const char *path, int code, const std::string &reason, std::string *m
   return code;
 }
 
-std::string directory_of(const std::string &path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The names of a path, pushed so that the first is on top.
 void push_names(std::vector<std::string> *names, const std::string &path) {
   std::vector<std::string> in_order;
@@ -218,15 +211,29 @@ int create_beside(CFI_replacement_s *r, const found_s &old, mode_t mode, std::st
   return CFI_ERR_NOT_SAVED;
 }
 
-void sync_directory(const std::string &directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+} // namespace
+
+namespace basesvc {
+
+// Async-signal-safe: a signal that ends the process puts a recording in
+// place through it too.
+void sync_directory_of(const char *path) {
+  char directory[PATH_MAX] = ".";
+  if (const char *slash = std::strrchr(path, '/'); slash != nullptr) {
+    const std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    if (length >= sizeof directory)
+      return;
+    std::memcpy(directory, path, length);
+    directory[length] = '\0';
+  }
+  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
 }
 
-} // namespace
+} // namespace basesvc
 
 int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
                           CFI_file_access_t access) {
@@ -274,7 +281,7 @@ int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::str
     replacement->reason = std::string(step) + ": " + std::strerror(error);
     return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED, replacement->reason, message);
   }
-  sync_directory(directory_of(replacement->target));
+  basesvc::sync_directory_of(replacement->target.c_str());
   return 0;
 }
 
