@@ -29,36 +29,40 @@ void log_write_now(std::string_view text);
 void sync_directory_of(const char *path);
 
 // ---- Signals that end the process ----
-// Work a signal that ends the process must do first. It runs inside the
-// signal handler, so it makes async-signal-safe calls only and reads no
-// state the interrupted code may be changing halfway.
+// Work that must reach the disk before the process goes: the system log's
+// gathered lines, a running recording kept, new files removed. A hook runs
+// once per process, on whatever thread the signal landed (or the host's
+// own handler called SYS_end_at_signal), inside a signal handler: it makes
+// async-signal-safe calls only, reads no state the interrupted code may be
+// changing halfway, and waits for another thread only a bounded time. The
+// process ends right after the hooks ran.
 using ending_hook_fn_t = void (*)();
-enum class ending_hook_when_t {
-  on_every_signal,         // also when a handler installed before ours takes the signal
-  only_when_the_process_ends, // only when the signal's default action follows
-};
 inline constexpr std::size_t ENDING_HOOKS_MAX = 4;
 // Adds a hook (once; hooks run in the order added) and, the first time,
-// installs the handler of SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU,
-// SIGXFSZ, SIGTERM and the faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT); a signal ignored then stays ignored. False when the table is
-// full.
-bool add_ending_hook(ending_hook_fn_t hook, ending_hook_when_t when);
+// installs the library's handler on every signal whose default action ends
+// the process and whose disposition is still the default; a signal the
+// host handles or ignores stays the host's. False when the table is full.
+bool add_ending_hook(ending_hook_fn_t hook);
 
-// While it lives, the calling thread holds back the ending signals that are
-// sent (not the faults): a step that a hook must never meet halfway (a
-// block of the log being written, a new file being put in place) completes
-// first, and the signal comes right after.
-class ending_signals_held_s {
+// While it lives, the calling thread holds back every signal that can be
+// held (not a fault raised by an instruction): a step the ending work must
+// never meet halfway on this thread (a block being written, a new file put
+// in place) completes first, and the signal comes right after.
+class signals_held_s {
 public:
-  ending_signals_held_s();
-  ~ending_signals_held_s();
-  ending_signals_held_s(const ending_signals_held_s &) = delete;
-  ending_signals_held_s &operator=(const ending_signals_held_s &) = delete;
+  signals_held_s();
+  ~signals_held_s();
+  signals_held_s(const signals_held_s &) = delete;
+  signals_held_s &operator=(const signals_held_s &) = delete;
 
 private:
   sigset_t before_;
 };
+
+// A named point where a race with another thread or a signal can be made
+// to happen in a test (BASE__set_race_point_for_tests); nothing otherwise.
+// Async-signal-safe.
+void race_point(const char *where);
 
 // Outside text made safe to quote in one log line: control characters become
 // '?' and the text is cut at `limit` bytes.

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <pthread.h>
 
+#include "basesvc/session/race_points.h"
+#include "basesvc/session/sys.h"
 #include "basesvc_internal.h"
 
 namespace {
@@ -26,7 +28,6 @@ constexpr int SENT_SIGNALS[] = {SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGXF
 
 struct hook_s {
   std::atomic<basesvc::ending_hook_fn_t> run{nullptr};
-  std::atomic<bool> only_when_ending{false};
 };
 
 struct handlers_s {
@@ -67,7 +68,7 @@ void run_hooks(bool ending) {
   const std::size_t count = all.hook_count.load(std::memory_order_acquire);
   for (std::size_t i = 0; i < count && i < all.hooks.size(); ++i) {
     const basesvc::ending_hook_fn_t hook = all.hooks[i].run.load(std::memory_order_acquire);
-    if (hook != nullptr && (ending || !all.hooks[i].only_when_ending.load(std::memory_order_relaxed)))
+    if (hook != nullptr && ending)
       hook();
   }
 }
@@ -134,7 +135,7 @@ void install(handlers_s &all) {
 
 namespace basesvc {
 
-bool add_ending_hook(ending_hook_fn_t hook, ending_hook_when_t when) {
+bool add_ending_hook(ending_hook_fn_t hook) {
   handlers_s &all = handlers();
   std::lock_guard guard(all.lock);
   const std::size_t count = all.hook_count.load(std::memory_order_relaxed);
@@ -143,8 +144,6 @@ bool add_ending_hook(ending_hook_fn_t hook, ending_hook_when_t when) {
       return true;
   if (count == all.hooks.size())
     return false;
-  all.hooks[count].only_when_ending.store(when == ending_hook_when_t::only_when_the_process_ends,
-                                          std::memory_order_relaxed);
   all.hooks[count].run.store(hook, std::memory_order_release);
   all.hook_count.store(count + 1, std::memory_order_release);
   if (!all.installed)
@@ -152,14 +151,29 @@ bool add_ending_hook(ending_hook_fn_t hook, ending_hook_when_t when) {
   return true;
 }
 
-ending_signals_held_s::ending_signals_held_s() {
+signals_held_s::signals_held_s() {
   sigset_t held;
-  sigemptyset(&held);
-  for (int signal : SENT_SIGNALS)
-    sigaddset(&held, signal);
+  sigfillset(&held);
+  for (int fault : FAULTS)
+    sigdelset(&held, fault);
   ::pthread_sigmask(SIG_BLOCK, &held, &before_);
 }
 
-ending_signals_held_s::~ending_signals_held_s() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+signals_held_s::~signals_held_s() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+namespace {
+std::atomic<BASE_race_point_fn_t> g_race_point{nullptr};
+} // namespace
+
+void race_point(const char *where) {
+  if (const BASE_race_point_fn_t fn = g_race_point.load(std::memory_order_acquire))
+    fn(where);
+}
 
 } // namespace basesvc
+
+void BASE__set_race_point_for_tests(BASE_race_point_fn_t fn) {
+  basesvc::g_race_point.store(fn, std::memory_order_release);
+}
+
+void SYS_end_at_signal() { run_hooks(true); }

@@ -240,7 +240,7 @@ public:
   explicit operator bool() const { return taken_; }
 
 private:
-  basesvc::ending_signals_held_s held_;
+  basesvc::signals_held_s held_;
   LogState &log_;
   bool taken_ = false;
 };
@@ -407,7 +407,7 @@ void keep_the_file_current(LogState &log) {
   g_for_signals.store(&log, std::memory_order_release);
   static const bool installed = [] {
     std::atexit(write_gathered_at_exit);
-    basesvc::add_ending_hook(write_gathered_at_a_signal, basesvc::ending_hook_when_t::on_every_signal);
+    basesvc::add_ending_hook(write_gathered_at_a_signal);
     start_writer_thread();
     return true;
   }();

@@ -145,8 +145,7 @@ void settle_at_a_signal() {
 // A place for a new file's names, or -1 when none is free or a name is too
 // long for it (the file is then left as it is at such a signal).
 int take_interrupted_slot(const CFI_replacement_s &replacement) {
-  static const bool hooked = basesvc::add_ending_hook(
-      settle_at_a_signal, basesvc::ending_hook_when_t::only_when_the_process_ends);
+  static const bool hooked = basesvc::add_ending_hook(settle_at_a_signal);
   if (!hooked)
     return -1;
   for (std::size_t i = 0; i < INTERRUPTED_SLOTS; ++i) {
@@ -221,7 +220,7 @@ int open_for_replacing(files_s &f, unit_s unit) {
   std::string why;
   // A signal waits until the new file is in the table, so that it cannot
   // be left behind.
-  basesvc::ending_signals_held_s held;
+  basesvc::signals_held_s held;
   if (CFI_begin_replacement(unit.name.c_str(), &unit.replacement, &why) != 0)
     return fail(f, FM_ERR_OPEN, why);
   unit.file = ::fdopen(unit.replacement.fd, "w");
@@ -375,7 +374,7 @@ int fm1400(int unit, int disposition) {
   unit_s u = std::move(found->second);
   f.units.erase(found);
   // A signal waits until the new file is in place or gone.
-  basesvc::ending_signals_held_s held;
+  basesvc::signals_held_s held;
   give_back_interrupted_slot(u);
   if (u.scratch)
     return std::fclose(u.file) == 0 ? FM_OK : FM_ERR_CLOSE;
@@ -544,7 +543,7 @@ const char *FM_ask_unit_file(int unit) {
 void FM__reset_for_tests() {
   basesvc::reset_listings();
   files_s &f = files();
-  basesvc::ending_signals_held_s held;
+  basesvc::signals_held_s held;
   for (auto &[number, unit] : f.units) {
     give_back_interrupted_slot(unit);
     std::fclose(unit.file);

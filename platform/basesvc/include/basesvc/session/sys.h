@@ -9,3 +9,15 @@ void SYS__reset_termination_for_tests();
 // Ends the session: runs the termination functions, flushes the system log
 // and the registry, and exits the process with `status`.
 [[noreturn]] void SYS_quit(int status);
+
+// For a host that handles a signal that ends the process itself (or ignores
+// it and ends another way): called from its handler right before the
+// process ends, it does the work the library's own handler does for the
+// signals it handles: the system log's gathered lines are written, a
+// running recording is kept up to its last whole line and the new files of
+// unfinished saves are removed. Async-signal-safe, on any thread; the work
+// is done once per process (a second call, or a signal on another thread
+// meanwhile, waits for the first a bounded time). The process must end
+// after it (the signal's default action, _exit): the files it settled are
+// not to be written again.
+void SYS_end_at_signal();
