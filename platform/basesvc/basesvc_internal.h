@@ -40,8 +40,10 @@ using ending_hook_fn_t = void (*)();
 inline constexpr std::size_t ENDING_HOOKS_MAX = 4;
 // Adds a hook (once; hooks run in the order added) and, the first time,
 // installs the library's handler on every signal whose default action ends
-// the process and whose disposition is still the default; a signal the
-// host handles or ignores stays the host's. False when the table is full.
+// the process (the real-time ones included) and whose disposition is still
+// the default; a signal the host handles or ignores stays the host's. The
+// handler runs the hooks, then takes the signal's default action. False
+// when the table is full.
 bool add_ending_hook(ending_hook_fn_t hook);
 
 // While it lives, the calling thread holds back every signal that can be

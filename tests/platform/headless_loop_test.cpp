@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include <kvui/evt.h>
 #include "session_fixture.h"
 #include "headless/headless.h"
+#include "log_writes.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -372,9 +375,10 @@ TEST_F(HeadlessLoop, RunPendingOutsideLoopsAndReset) {
   EXPECT_FALSE(HL_quit_requested());
 }
 
-// A toolkit's loop waits for the user's next action: whoever reads the
-// system log meanwhile (a person, a tool that follows it) finds every line
-// logged so far, though the log gathers its lines into blocks.
+// A toolkit's loop blocks when it waits for the user (here: the script has
+// run out): whoever reads the system log meanwhile (a person, a tool that
+// follows it) finds every line logged so far, though the log gathers its
+// lines into blocks.
 bool file_holds(const std::string &path, const std::string &line) {
   constexpr std::size_t LOG_SIZE_LIMIT = 64 * 1024 * 1024;
   std::string text, why;
@@ -383,21 +387,66 @@ bool file_holds(const std::string &path, const std::string &line) {
 }
 
 TEST_F(HeadlessLoop, TheSystemLogIsOnDiskWhenTheLoopWaitsForTheUser) {
+  const log_writes_s writes;
   ERROR_lprintf("the log is read\n");
   const std::string path = ERROR_ask_system_log(); // written just now: lines are gathered again
   const std::string line = "logged by an action of process " + std::to_string(getpid());
-  bool at_once = true, when_waiting = false;
+  bool written_at_once = true;
+  HL_queue_call(
+      [&] {
+        const std::size_t before = writes.count();
+        ERROR_lprintf("%s\n", line.c_str());
+        written_at_once = writes.wrote_before_a_second_passed(before, log_clock_ms());
+      },
+      "log a line");
+  EXPECT_EQ(run_loop(), HL_ERR_SCRIPT_EXHAUSTED);
+  EXPECT_FALSE(written_at_once) << "the line is gathered first";
+  EXPECT_TRUE(file_holds(path, line));
+}
+
+// An idle pass writes the gathered lines once the last write is a moment
+// old, without waiting for the writer thread's second.
+TEST_F(HeadlessLoop, AnIdlePassWritesTheLinesThatWaitAMoment) {
+  ERROR_lprintf("the log is read\n");
+  const std::string path = ERROR_ask_system_log();
+  const std::string line = "logged before the loop went idle, by process " + std::to_string(getpid());
+  constexpr int IDLE_WRITE_AFTER_MS = 100;
+  bool held_when_idle = false;
   HL_queue_call(
       [&] {
         ERROR_lprintf("%s\n", line.c_str());
-        at_once = file_holds(path, line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_WRITE_AFTER_MS + 20));
       },
-      "log a line");
-  HL_queue_call([&] { when_waiting = file_holds(path, line); }, "read the log");
-  HL_queue_quit();
+      "log a line, then work a while");
+  Client reader{"", true, 0, [&] {
+                  held_when_idle = file_holds(path, line);
+                  HL_queue_quit();
+                }};
+  EVT_add_workproc(workproc_cb, &reader);
   EXPECT_EQ(run_loop(), 0);
-  EXPECT_FALSE(at_once) << "the line is gathered first";
-  EXPECT_TRUE(when_waiting);
+  EXPECT_TRUE(held_when_idle);
+}
+
+// A session that runs many actions in a row writes the log a few times a
+// second, not once an action: the loop's own writes come only once the
+// last write is a moment old, and the writer thread wakes only when a line
+// has waited. Counted against the time the run took, at most one write and
+// one wake each per tenth of a second (and a few more at the start and end).
+TEST_F(HeadlessLoop, ManyActionsInARowWriteTheLogAFewTimesASecond) {
+  ERROR_lprintf("the log is read\n");
+  ERROR_ask_system_log();
+  const log_writes_s writes;
+  constexpr int ACTIONS = 2000;
+  for (int i = 0; i < ACTIONS; ++i)
+    HL_queue_call([i] { ERROR_lprintf("action %d logs a line\n", i); }, "log a line");
+  HL_queue_quit();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run_loop(), 0);
+  const auto tenths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 100;
+  constexpr long long AT_THE_EDGES = 3;
+  EXPECT_LE(static_cast<long long>(writes.count()), tenths + AT_THE_EDGES);
+  EXPECT_LE(static_cast<long long>(writes.wakes()), tenths + AT_THE_EDGES);
 }
 
 } // namespace

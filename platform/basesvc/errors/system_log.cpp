@@ -1,16 +1,26 @@
 // The system log: one plain text file per process, optionally also kept in
 // memory for tests. Lines for a file are gathered and written in blocks (a
 // write per line cost more than the work most lines report), but the file
-// is never more than a moment behind: what is gathered is written when the
-// block fills, when the session waits for the user (the windowing layer
-// asks, ERROR_flush_log), when a line comes more than a second after the
-// last write, by a small thread when gathered lines have waited a second,
-// at once with a line that reports an error, when someone asks where the
-// log is, when the session quits or the process exits, and when a signal
-// ends the process. After the exit writer ran, and in a child made by
-// fork (which may end by _exit or exec), every line goes at once. Lines for
+// is never more than about a second behind: what is gathered is written
+// when the block fills, when the event loop is idle and the last write is
+// a moment old or when it is about to wait for the user (the windowing
+// layer asks), when a line comes a second or more after the last write, by
+// a small thread once a gathered line has waited a second, at once with a
+// line that reports an error, when someone asks where the log is, before a
+// fork, when the session quits or the process exits, and when a signal ends
+// the process. After the exit writer ran, and in a child made by fork
+// (which may end by _exit or exec), every line goes at once. Lines for
 // standard error go at once, so that they keep their place among the
 // process's other messages there.
+//
+// The file is one writer's at a time (the writer's turn). A thread takes it
+// with the log's lock held and signals held back, so that a signal's
+// handler never meets a block half written or half counted; the ending
+// work of a signal takes it without the lock (the interrupted code may hold
+// it), waits only a moment for a write another thread has begun, and keeps
+// it: nothing is written beside or after what it writes. Every line reaches
+// the file once, whole, in each thread's order.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -41,12 +51,24 @@ constexpr const char *kStandardErrorName = "(standard error)";
 
 // The gathered lines are written once the next line would not fit.
 constexpr std::size_t BLOCK_BYTES = 64 * 1024;
-// The longest a gathered line waits for its write.
-constexpr std::chrono::milliseconds WRITE_WITHIN{1000};
-constexpr long long WRITE_WITHIN_MS = WRITE_WITHIN.count();
-// How long a signal handler waits for a write another thread has begun.
-constexpr int HANDLER_WAITS = 2000;
-constexpr long HANDLER_WAIT_NS = 1000 * 1000;
+// The longest a gathered line waits for its write (give or take the writer
+// thread's shortest nap).
+constexpr long long WRITE_WITHIN_MS = 1000;
+// The writer thread sleeps at least this long between two looks, however
+// often others write the block meanwhile.
+constexpr long long WRITER_NAP_MIN_MS = 100;
+// An idle pass of the event loop writes gathered lines once the last write
+// is this old: often enough for a person following the log, rarely enough
+// that a busy loop pays next to nothing for it.
+constexpr long long IDLE_WRITE_AFTER_MS = 100;
+// How long the ending work waits for a write another thread has begun: a
+// stalled disk must not keep the process from ending (the lines are then
+// lost, never written twice).
+constexpr long ENDING_WAITS_FOR_A_WRITE_MS = 200;
+// How long a thread whose line cannot wait in the block waits for the
+// process to end while the ending work holds the file.
+constexpr long LINE_WAITS_FOR_THE_END_MS = 5000;
+constexpr long NAP_NS = 1000 * 1000;
 constexpr int NO_WRITER = 0;
 
 struct LogState {
@@ -60,36 +82,40 @@ struct LogState {
   bool write_failed = false; // reported once on standard error
   // Gathered lines: appended with the lock held, the end of the last whole
   // line published in `committed`; `sent` is how much of them reached the
-  // file. A signal handler reads only these, never the lock's state.
+  // file. The ending work reads only these, never the lock's state.
   char gathered[BLOCK_BYTES];
   std::atomic<std::size_t> committed{0};
   std::atomic<std::size_t> sent{0};
-  // The thread writing to the file (its id), so that a signal handler
-  // never writes a block that is being written.
+  // The writer's turn: the id of the thread writing, or NO_WRITER.
   std::atomic<int> writer{NO_WRITER};
-  bool write_through = false; // after the exit writer ran; in a forked child
-  long long last_write_ms = 0;
-  std::chrono::steady_clock::time_point gathered_since; // of the oldest line not written
-  std::condition_variable wake;                         // the writer thread's
+  // Set by the ending work: no write begins any more.
+  std::atomic<bool> ending{false};
+  bool lost_at_the_end = false; // said once on standard error
+  bool write_through = false;   // after the exit writer ran; in a forked child
+  std::atomic<long long> last_write_ms{0};
+  long long gathered_since_ms = 0; // of the oldest line not written
+  bool writer_parked = false;      // the writer thread waits with nothing gathered
+  std::condition_variable wake;    // the writer thread's, when parked
 };
 
-void lock_for_fork();
+void write_before_fork();
 void unlock_after_fork();
-void write_through_in_child();
+void start_the_child_empty();
 
 // Never destroyed: termination functions and static destructors of other
 // libraries may still write to the log while the process exits.
 LogState &state() {
   static auto *log = [] {
     auto *made = new LogState;
-    ::pthread_atfork(lock_for_fork, unlock_after_fork, write_through_in_child);
+    ::pthread_atfork(write_before_fork, unlock_after_fork, start_the_child_empty);
     return made;
   }();
   return *log;
 }
 
-// The state a signal handler may reach (set once the log is a file).
-std::atomic<LogState *> g_for_signals{nullptr};
+// The log once it is a file: what the ending work and the idle passes reach
+// without the lock.
+std::atomic<LogState *> g_file_log{nullptr};
 
 // The system log is line oriented: every line ends with its newline.
 std::string as_line(std::string text) {
@@ -204,6 +230,11 @@ long long coarse_now_ms() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+void nap() {
+  const timespec pause{0, NAP_NS};
+  ::nanosleep(&pause, nullptr);
+}
+
 // Writes bytes with write(2) alone (safe in a signal handler), counting in
 // `sent` what reached the file: false when the file refused them.
 bool write_counted(int fd, const char *bytes, std::size_t from, std::size_t to,
@@ -214,33 +245,42 @@ bool write_counted(int fd, const char *bytes, std::size_t from, std::size_t to,
       continue;
     if (written <= 0)
       return false;
+    basesvc::race_point("system log: a write returned");
     from += static_cast<std::size_t>(written);
     sent.store(from, std::memory_order_release);
   }
   return true;
 }
 
-// The file is the writing thread's alone while it writes: false when a
-// signal handler on another thread writes the gathered lines itself.
-// The signals that may wait are held back meanwhile on the writing thread,
-// so that their handler never meets a block it half-wrote.
-class WriterTurn {
+// The writer's turn for a thread that holds the log's lock. Not taken once
+// the ending work began (it holds the file for good, or is about to).
+// Signals are held back on this thread from before the turn is taken until
+// after it is given back, so that a handler here never meets a block half
+// written or half counted.
+class writer_turn_s {
 public:
-  explicit WriterTurn(LogState &log) : log_(log) {
+  explicit writer_turn_s(LogState &log) : log_(log) {
+    if (log.ending.load())
+      return;
     int expected = NO_WRITER;
-    taken_ = log.writer.compare_exchange_strong(expected, static_cast<int>(::gettid()),
-                                                std::memory_order_acq_rel);
+    taken_ = log.writer.compare_exchange_strong(expected, static_cast<int>(::gettid()));
+    // The ending work sets `ending` before it asks for the turn: either it
+    // sees this thread's turn and waits, or this thread sees `ending`.
+    if (taken_ && log.ending.load()) {
+      log.writer.store(NO_WRITER);
+      taken_ = false;
+    }
   }
-  ~WriterTurn() {
+  ~writer_turn_s() {
     if (taken_)
       log_.writer.store(NO_WRITER, std::memory_order_release);
   }
-  WriterTurn(const WriterTurn &) = delete;
-  WriterTurn &operator=(const WriterTurn &) = delete;
+  writer_turn_s(const writer_turn_s &) = delete;
+  writer_turn_s &operator=(const writer_turn_s &) = delete;
   explicit operator bool() const { return taken_; }
 
 private:
-  basesvc::signals_held_s held_;
+  basesvc::signals_held_s held_; // made first, undone last
   LogState &log_;
   bool taken_ = false;
 };
@@ -256,108 +296,141 @@ void report_failed_write(LogState &log) {
                                            std::strerror(errno)));
 }
 
-// Writes what is gathered, with the lock held.
-void write_gathered(LogState &log) {
-  const std::size_t to = log.committed.load(std::memory_order_relaxed);
-  if (to == 0)
+// The ending work holds the file and the process ends in a moment: a line
+// that cannot wait in the block waits for that. Should the process go on
+// after all (a host's handler did the ending work and returned), the line
+// is lost, and standard error says so once.
+void wait_for_the_end(LogState &log) {
+  if (log.lost_at_the_end)
     return;
-  WriterTurn turn(log);
+  for (long waited = 0; waited < LINE_WAITS_FOR_THE_END_MS; ++waited)
+    nap();
+  log.lost_at_the_end = true;
+  basesvc::write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" was closed when the session "
+                                                    "ended at a signal; its later lines are lost\n",
+                                                    basesvc::printable(log.path).c_str()));
+}
+
+// Writes what is gathered, with the lock held. False when the ending work
+// holds the file: the lines stay gathered for it.
+bool write_gathered(LogState &log) {
+  if (log.committed.load(std::memory_order_relaxed) == 0)
+    return true;
+  writer_turn_s turn(log);
   if (!turn)
-    return; // a handler on another thread writes them: the process ends
-  // A signal's handler may have written some of them already.
-  const std::size_t from = log.sent.load(std::memory_order_acquire);
+    return false;
+  const std::size_t from = log.sent.load(std::memory_order_relaxed);
+  const std::size_t to = log.committed.load(std::memory_order_relaxed);
   if (from < to && !write_counted(log.fd, log.gathered, from, to, log.sent))
     report_failed_write(log);
   // Lines the file refused are dropped with their block.
   log.committed.store(0, std::memory_order_release);
   log.sent.store(0, std::memory_order_release);
-  log.last_write_ms = coarse_now_ms();
+  log.last_write_ms.store(coarse_now_ms(), std::memory_order_relaxed);
+  return true;
 }
 
-// A text longer than a block goes straight to the file, after what is
-// gathered; with the lock held.
+// A text longer than a block goes straight to the file once the block is
+// written; with the lock held.
 void write_directly(LogState &log, std::string_view text) {
-  write_gathered(log);
-  WriterTurn turn(log);
-  if (!turn)
+  writer_turn_s turn(log);
+  if (!turn) {
+    wait_for_the_end(log);
     return;
+  }
   if (!basesvc::write_all(log.fd, text))
     report_failed_write(log);
-  log.last_write_ms = coarse_now_ms();
+  log.last_write_ms.store(coarse_now_ms(), std::memory_order_relaxed);
 }
 
 // Gathers a text of whole lines; with the lock held.
 void gather(LogState &log, std::string_view text, bool now) {
   std::size_t end = log.committed.load(std::memory_order_relaxed);
   if (text.size() > BLOCK_BYTES - end) {
-    write_gathered(log);
-    end = log.committed.load(std::memory_order_relaxed);
+    if (!write_gathered(log)) {
+      wait_for_the_end(log);
+      return;
+    }
+    end = 0;
   }
-  if (text.size() > BLOCK_BYTES - end) {
+  if (text.size() > BLOCK_BYTES) {
     write_directly(log, text);
     return;
   }
-  const bool was_empty = end == log.sent.load(std::memory_order_relaxed);
+  const long long now_ms = coarse_now_ms();
+  if (end == 0) {
+    log.gathered_since_ms = now_ms;
+    // The writer thread sleeps without a timer while nothing is gathered.
+    if (std::exchange(log.writer_parked, false))
+      log.wake.notify_one();
+  }
   std::memcpy(log.gathered + end, text.data(), text.size());
   log.committed.store(end + text.size(), std::memory_order_release);
+  // Should the ending work hold the file, the line stays gathered for it.
   if (now || log.write_through || log.fd == STDERR_FILENO ||
-      coarse_now_ms() - log.last_write_ms >= WRITE_WITHIN_MS) {
+      now_ms - log.last_write_ms.load(std::memory_order_relaxed) >= WRITE_WITHIN_MS)
     write_gathered(log);
-  } else if (was_empty) {
-    log.gathered_since = std::chrono::steady_clock::now();
-    log.wake.notify_one();
-  }
 }
 
 // ---- Keeping the file current ----
 
-// A signal ends the process: the whole lines gathered since the last write
-// go to the file (write(2) alone, no lock: the lock may be held by the code
-// the signal interrupted). A write another thread has begun is waited for,
-// a little; one the interrupted code itself was making (a fault within it)
-// is not.
-void write_gathered_at_a_signal() {
-  LogState *log = g_for_signals.load(std::memory_order_acquire);
-  if (log == nullptr || log->fd == STDERR_FILENO)
-    return;
+// The ending work's turn: taken at once when free, waited for a moment
+// when another thread's write has begun, taken as it is when this thread's
+// own write was met by a fault (its count is whole: a write is counted
+// right after it returns, with nothing between that could fault).
+bool take_turn_at_the_end(LogState &log) {
   const int me = static_cast<int>(::gettid());
-  bool taken = false;
-  for (int wait = 0; wait < HANDLER_WAITS; ++wait) {
+  for (long waited = 0;; ++waited) {
     int expected = NO_WRITER;
-    taken = log->writer.compare_exchange_strong(expected, me, std::memory_order_acq_rel);
-    if (taken || expected == me)
-      break;
-    const timespec pause{0, HANDLER_WAIT_NS};
-    ::nanosleep(&pause, nullptr);
+    if (log.writer.compare_exchange_strong(expected, me) || expected == me)
+      return true;
+    if (waited >= ENDING_WAITS_FOR_A_WRITE_MS)
+      return false;
+    nap();
   }
-  const std::size_t to = log->committed.load(std::memory_order_acquire);
-  write_counted(log->fd, log->gathered, log->sent.load(std::memory_order_acquire), to, log->sent);
-  // The process may go on (a handler installed before ours took the
-  // signal): the lines written stay counted as sent.
-  if (taken)
-    log->writer.store(NO_WRITER, std::memory_order_release);
+}
+
+// The ending hook: the whole lines gathered and not yet written go to the
+// file with write(2) alone, and the turn is kept, so that nothing is
+// written beside or after them (a write cut short by the process's end
+// would leave half a line).
+void write_gathered_at_the_end() {
+  LogState *log = g_file_log.load(std::memory_order_acquire);
+  if (log == nullptr)
+    return;
+  log->ending.store(true);
+  if (!take_turn_at_the_end(*log))
+    return; // a stalled write: its lines and those after it are lost, not doubled
+  write_counted(log->fd, log->gathered, log->sent.load(std::memory_order_acquire),
+                log->committed.load(std::memory_order_acquire), log->sent);
 }
 
 std::atomic<bool> g_writer_started{false};
 
-// The writer thread: gathered lines wait at most a second, even when no
-// further line comes to write them. It takes no signal.
+// The writer thread: gathered lines wait about a second at most, even when
+// no further line comes to write them. It takes no signal. While nothing is
+// gathered it sleeps until a line wakes it; while lines are gathered it
+// looks again when the oldest is due, so that lines that come while it
+// sleeps cost no wake.
 [[noreturn]] void write_in_time() {
   g_writer_started.store(true, std::memory_order_release);
   LogState &log = state();
   std::unique_lock guard(log.lock);
   for (;;) {
-    if (log.write_through ||
-        log.committed.load(std::memory_order_relaxed) == log.sent.load(std::memory_order_relaxed)) {
-      log.wake.wait(guard);
+    if (log.write_through || log.ending.load() || log.committed.load(std::memory_order_relaxed) == 0) {
+      log.writer_parked = true;
+      while (log.writer_parked)
+        log.wake.wait(guard);
+      basesvc::race_point("system log: the writer thread wakes");
       continue;
     }
-    const auto due = log.gathered_since + WRITE_WITHIN;
-    if (std::chrono::steady_clock::now() < due) {
-      log.wake.wait_until(guard, due);
+    const long long left_ms = log.gathered_since_ms + WRITE_WITHIN_MS - coarse_now_ms();
+    if (left_ms <= 0) {
+      write_gathered(log);
       continue;
     }
-    write_gathered(log);
+    log.wake.wait_for(guard, std::chrono::milliseconds(std::max(left_ms, WRITER_NAP_MIN_MS)));
+    basesvc::race_point("system log: the writer thread wakes");
   }
 }
 
@@ -386,28 +459,34 @@ void write_gathered_at_exit() {
   log.write_through = true;
 }
 
-// A child made by fork starts without the parent's gathered lines (the
-// parent writes them) and writes its own at once, whether the log was
-// opened before the fork or not: it may end by _exit or exec, which write
-// nothing, and it has no writer thread.
-void lock_for_fork() { state().lock.lock(); }
+// A fork: what is gathered is written first, so that a parent that leaves
+// by _exit right after (a daemon's start) loses nothing; the child starts
+// empty and writes its own lines at once (it may end by _exit or exec,
+// which write nothing, and it has no writer thread).
+void write_before_fork() {
+  LogState &log = state();
+  log.lock.lock();
+  write_gathered(log);
+}
 void unlock_after_fork() { state().lock.unlock(); }
-void write_through_in_child() {
+void start_the_child_empty() {
   LogState &log = state();
   log.committed.store(0, std::memory_order_relaxed);
   log.sent.store(0, std::memory_order_relaxed);
   log.writer.store(NO_WRITER, std::memory_order_relaxed);
+  log.ending.store(false, std::memory_order_relaxed);
+  log.writer_parked = false;
   log.write_through = true;
   log.lock.unlock();
 }
 
 // Once, when the log becomes a file; with the lock held.
 void keep_the_file_current(LogState &log) {
-  log.last_write_ms = coarse_now_ms();
-  g_for_signals.store(&log, std::memory_order_release);
+  log.last_write_ms.store(coarse_now_ms(), std::memory_order_relaxed);
+  g_file_log.store(&log, std::memory_order_release);
   static const bool installed = [] {
     std::atexit(write_gathered_at_exit);
-    basesvc::add_ending_hook(write_gathered_at_a_signal);
+    basesvc::add_ending_hook(write_gathered_at_the_end);
     start_writer_thread();
     return true;
   }();
@@ -534,6 +613,15 @@ void ERROR_flush_log() {
   LogState &log = state();
   std::lock_guard guard(log.lock);
   write_gathered(log);
+}
+
+void ERROR_flush_log_when_idle() {
+  LogState *log = g_file_log.load(std::memory_order_acquire);
+  if (log == nullptr || log->committed.load(std::memory_order_relaxed) == 0 ||
+      coarse_now_ms() - log->last_write_ms.load(std::memory_order_relaxed) < IDLE_WRITE_AFTER_MS)
+    return;
+  std::lock_guard guard(log->lock);
+  write_gathered(*log);
 }
 
 void ERROR_capture_log(bool on) {

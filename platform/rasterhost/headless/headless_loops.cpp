@@ -68,11 +68,15 @@ EVT_event_context_t context_of(std::uint64_t id) {
   return record != nullptr ? record->context : EVT_EVENT_NONE;
 }
 
+// The loop cannot go on: with nothing queued, a toolkit's loop would now
+// block on the user, so whoever reads the system log meanwhile finds every
+// line logged so far, the failure's included.
 [[noreturn]] void fail(int code, const char *why) {
   const LoopRecord *record = current();
   ERROR_lprintf(text::LOOP_FAILED, why, static_cast<int>(loops.stack.size()),
                 record != nullptr ? static_cast<int>(record->context) : 0,
                 static_cast<unsigned long long>(HL_now_ms()));
+  ERROR_flush_log();
   ERROR_raise(code);
 }
 
@@ -126,9 +130,10 @@ void run_passes(std::uint64_t id) {
       continue;
     }
     if (!idle_begun) {
-      // The loop goes idle: the system log is written up to now.
+      // The loop goes idle: the system log is written when lines wait and
+      // its last write is a moment old.
       idle_begun = true;
-      ERROR_flush_log();
+      ERROR_flush_log_when_idle();
       call_dispatch_update_ui();
       continue;
     }

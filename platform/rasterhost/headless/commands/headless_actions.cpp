@@ -45,9 +45,11 @@ void dispatch(const std::function<void()> &run) {
 bool has_action() { return !actions.queue.empty(); }
 
 void run_next_action() {
-  // Here a toolkit would wait for the user's next event: whoever reads the
-  // system log meanwhile finds everything logged so far.
-  ERROR_flush_log();
+  // The user's next event is already there (a script's next line): the loop
+  // does not block, so the system log is written only when lines wait and
+  // its last write is a moment old. The loop flushes it where it would
+  // block (the script's end).
+  ERROR_flush_log_when_idle();
   HL_action_s action = std::move(actions.queue.front());
   actions.queue.pop_front();
   if (call_dispatch_event_cbs(EVT_BEFORE_DISPATCH))

@@ -16,8 +16,8 @@ void SYS__reset_termination_for_tests();
 // signals it handles: the system log's gathered lines are written, a
 // running recording is kept up to its last whole line and the new files of
 // unfinished saves are removed. Async-signal-safe, on any thread; the work
-// is done once per process (a second call, or a signal on another thread
-// meanwhile, waits for the first a bounded time). The process must end
+// is done once per process (a call while another thread does it waits for
+// that a bounded time; a later call returns at once). The process must end
 // after it (the signal's default action, _exit): the files it settled are
-// not to be written again.
+// not to be written again, and the system log takes no further line.
 void SYS_end_at_signal();
