@@ -480,16 +480,19 @@ void nap_at_each_write(const char *where) {
         log_numbered_line(thread, number);
       --running;
     });
+  std::vector<pthread_t> loggers;
+  for (std::thread &thread : threads)
+    loggers.push_back(thread.native_handle());
   std::thread sender([&] {
     while (running > 0) {
-      for (std::thread &thread : threads)
-        pthread_kill(thread.native_handle(), SIGINT);
+      for (pthread_t logger : loggers)
+        pthread_kill(logger, SIGINT);
       nap_us(50);
     }
   });
+  sender.join(); // before the loggers are joined: a joined thread cannot be sent a signal
   for (std::thread &thread : threads)
     thread.join();
-  sender.join();
   std::exit(g_host_signals > 0 ? 0 : 5);
 }
 
