@@ -130,6 +130,8 @@ TEST_F(Test, AUseOfADestroyedCommandIsReported) {
   AMX__destroy_action(action);
   for (const void *gone : {static_cast<const void *>(action), item, callbacks, widget})
     EXPECT_TRUE(__asan_address_is_poisoned(gone));
+  // The system log's writer thread runs: the use is made in a new process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(std::printf("%d\n", action->type), "use-after-poison");
 
   EXPECT_FALSE(__asan_address_is_poisoned(bar));

@@ -292,6 +292,8 @@ TEST(RecordPoolTest, AUseOfAFreedRecordIsReported) {
   const auto *last = reinterpret_cast<const char *>(records.back());
   EXPECT_TRUE(__asan_address_is_poisoned(last + sizeof(record_s))) << "the room after a record in its place";
   EXPECT_TRUE(__asan_address_is_poisoned(last + 64)) << "a place not handed out yet"; // places lie 64 bytes apart
+  // The system log's writer thread runs: the use is made in a new process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(std::printf("%d\n", static_cast<int>(gone->value)), "use-after-poison");
 
   kvui::amx::reuse_places_at_once = true;

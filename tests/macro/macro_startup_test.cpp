@@ -4,6 +4,7 @@
 // the macro's view of open dialogs started empty.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "basesvc/session/sys.h"
 #include "session_reset.h"
 #include "sitedefaults/cd.h"
+#include "test_process.h"
 #include "tests/macro/macro_fixture.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/dialog_runner.h>
@@ -138,9 +140,14 @@ TEST_F(MacroStartup, TheUserEntryButtonsStartGreyedOut) {
 }
 
 // The setting is stored again when the session ends. The session ends in a
-// fork of this one, which writes the registry file this case reads.
+// new process that runs this case again (the system log's writer thread
+// runs in this one), and writes the registry file named by this process,
+// which this case reads.
 TEST_F(MacroStartup, TheResizeSettingIsStoredWhenTheSessionEnds) {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string registry = "/tmp/kvui-test-registry-of-" + std::to_string(test_process_id());
+  setenv("KVUI_REGISTRY", registry.c_str(), 1);
+  REG__reload_for_tests();
   REG_store_int(MACRO_KEY, RESIZE_VALUE, 0);
   EXPECT_EXIT(
       {
@@ -153,6 +160,7 @@ TEST_F(MacroStartup, TheResizeSettingIsStoredWhenTheSessionEnds) {
   int stored = -1;
   EXPECT_EQ(REG_ask_int(MACRO_KEY, RESIZE_VALUE, -1, &stored), REG_OK);
   EXPECT_EQ(stored, 1);
+  std::remove(registry.c_str());
 }
 
 using MacroStartupDialogs = RuntimeTest;
