@@ -360,8 +360,9 @@ void gather(LogState &log, std::string_view text, bool now) {
   const long long now_ms = coarse_now_ms();
   if (end == 0) {
     log.gathered_since_ms = now_ms;
-    // The writer thread sleeps without a timer while nothing is gathered.
-    if (std::exchange(log.writer_parked, false))
+    // The writer thread sleeps without a timer while nothing is gathered
+    // (and for good once every line goes at once).
+    if (!log.write_through && std::exchange(log.writer_parked, false))
       log.wake.notify_one();
   }
   std::memcpy(log.gathered + end, text.data(), text.size());
