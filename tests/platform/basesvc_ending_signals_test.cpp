@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <pthread.h>
+#include <string>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -114,16 +115,17 @@ void recover(int, siginfo_t *info, void *) {
   }
   siglongjmp(g_probe, 1);
 }
-// In assembly, so that no sanitizer looks at the address first.
-void load_from(void *address) { asm volatile("movb (%0), %%al" : : "r"(address) : "al", "memory"); }
-void store_to(void *address) { asm volatile("movb $1, (%0)" : : "r"(address) : "memory"); }
+// The host's own probes, which no sanitizer looks at first.
+__attribute__((no_sanitize("address", "undefined"))) void load_from(void *address) {
+  (void)*static_cast<volatile char *>(address);
+}
+__attribute__((no_sanitize("address", "undefined"))) void store_to(void *address) {
+  *static_cast<volatile char *>(address) = 1;
+}
 void probe(void (*touch)(void *), void *address) {
   if (sigsetjmp(g_probe, 1) == 0)
     touch(address);
 }
-// Not a canonical address: the processor's general protection fault, which
-// the kernel reports as SI_KERNEL.
-void *const NOT_CANONICAL = reinterpret_cast<void *>(0x8000000000000000ULL);
 [[noreturn]] void recover_from_faults() {
   struct sigaction host {};
   host.sa_sigaction = recover;
@@ -132,13 +134,19 @@ void *const NOT_CANONICAL = reinterpret_cast<void *>(0x8000000000000000ULL);
   sigaction(SIGSEGV, &host, nullptr);
   log_session_lines("faults");
   void *read_only = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  probe(load_from, NOT_CANONICAL);
+#if defined(__x86_64__)
+  // Not a canonical address: the processor's general protection fault,
+  // which the kernel reports as SI_KERNEL.
+  probe(load_from, reinterpret_cast<void *>(0x8000000000000000ULL));
+#endif
   probe(load_from, nullptr);
   probe(store_to, read_only);
   struct sigaction now {};
   sigaction(SIGSEGV, nullptr, &now);
-  std::fprintf(stderr, "codes %d %d %d, the handler is %s\n", static_cast<int>(g_codes[0]),
-               static_cast<int>(g_codes[1]), static_cast<int>(g_codes[2]),
+  std::string codes;
+  for (int fault = 0; fault < g_faults; ++fault)
+    codes += " " + std::to_string(g_codes[fault]);
+  std::fprintf(stderr, "codes%s, the handler is %s\n", codes.c_str(),
                now.sa_sigaction == recover ? "the host's" : "another");
   std::exit(0);
 }
@@ -181,7 +189,9 @@ void end_as_the_host_does(int) {
 TEST_F(BasesvcTest, TheHostsOwnSignalHandlingKeepsItsMeaning) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string fault_codes = std::to_string(SEGV_MAPERR) + " " + std::to_string(SEGV_ACCERR);
+#if defined(__x86_64__)
   fault_codes = std::to_string(SI_KERNEL) + " " + fault_codes;
+#endif
   const struct {
     const char *what;
     void (*run)();
@@ -208,8 +218,9 @@ TEST_F(BasesvcTest, TheHostsOwnSignalHandlingKeepsItsMeaning) {
         c.ends, c.shown);
     // Written by the library's handler (longjmp: the SIGTERM after it), by
     // the host's call, or at the exit.
-    if (c.keeps_lines)
+    if (c.keeps_lines) {
       EXPECT_EQ(read_file(log), SESSION_LINES);
+    }
     fs::remove(log);
   }
 }
