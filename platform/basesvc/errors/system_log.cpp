@@ -69,7 +69,9 @@ constexpr long ENDING_WAITS_FOR_A_WRITE_MS = 200;
 // process to end while the ending work holds the file.
 constexpr long LINE_WAITS_FOR_THE_END_MS = 5000;
 constexpr long NAP_NS = 1000 * 1000;
-constexpr int NO_WRITER = 0;
+// A thread is named by pthread_self(): no system call, and safe in a
+// signal handler. No thread is named 0.
+constexpr pthread_t NO_WRITER = 0;
 
 struct LogState {
   std::mutex lock;
@@ -86,8 +88,8 @@ struct LogState {
   char gathered[BLOCK_BYTES];
   std::atomic<std::size_t> committed{0};
   std::atomic<std::size_t> sent{0};
-  // The writer's turn: the id of the thread writing, or NO_WRITER.
-  std::atomic<int> writer{NO_WRITER};
+  // The writer's turn: the thread writing, or NO_WRITER.
+  std::atomic<pthread_t> writer{NO_WRITER};
   // Set by the ending work: no write begins any more.
   std::atomic<bool> ending{false};
   bool lost_at_the_end = false; // said once on standard error
@@ -262,8 +264,8 @@ public:
   explicit writer_turn_s(LogState &log) : log_(log) {
     if (log.ending.load())
       return;
-    int expected = NO_WRITER;
-    taken_ = log.writer.compare_exchange_strong(expected, static_cast<int>(::gettid()));
+    pthread_t expected = NO_WRITER;
+    taken_ = log.writer.compare_exchange_strong(expected, ::pthread_self());
     // The ending work sets `ending` before it asks for the turn: either it
     // sees this thread's turn and waits, or this thread sees `ending`.
     if (taken_ && log.ending.load()) {
@@ -380,9 +382,9 @@ void gather(LogState &log, std::string_view text, bool now) {
 // own write was met by a fault (its count is whole: a write is counted
 // right after it returns, with nothing between that could fault).
 bool take_turn_at_the_end(LogState &log) {
-  const int me = static_cast<int>(::gettid());
+  const pthread_t me = ::pthread_self();
   for (long waited = 0;; ++waited) {
-    int expected = NO_WRITER;
+    pthread_t expected = NO_WRITER;
     if (log.writer.compare_exchange_strong(expected, me) || expected == me)
       return true;
     if (waited >= ENDING_WAITS_FOR_A_WRITE_MS)
