@@ -24,10 +24,6 @@ void log_write(std::string_view text);
 // reach the file at once (a crash right after loses nothing).
 void log_write_now(std::string_view text);
 
-// Makes the directory entry of a name just put in place reach the disk
-// (async-signal-safe).
-void sync_directory_of(const char *path);
-
 // ---- Signals that end the process ----
 // Work that must reach the disk before the process goes: the system log's
 // gathered lines, a running recording kept, new files removed. A hook runs

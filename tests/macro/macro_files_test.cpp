@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
@@ -361,12 +363,11 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
     int presses; // each writes one MENU line of about 60 characters
     const char *box; // what the child prints of the boxes shown (a pattern)
   } cases[] = {
-      // Each line goes to the disk as it is recorded (so that a signal
-      // ending the session finds it there): the recording stops at the
-      // first line the disk refuses, however few follow.
+      // The lines are gathered and written in blocks: a recording smaller
+      // than a block meets the full disk when it is stopped, a larger one
+      // stops at the first block the disk refuses.
       {"full after a few lines", 40,
-       "Macro Record Error: [^\n]*old\\.macro\" cannot be written: File too large \\| Macro recording will "
-       "stop\\.\nstopped by itself\n"},
+       "Macro Record Error: [^\n]*old\\.macro could not be saved: File too large\n"},
       {"full on the way", 5000,
        "Macro Record Error: [^\n]*old\\.macro\" cannot be written: File too large \\| Macro recording will "
        "stop\\.\nstopped by itself\n"},
@@ -383,6 +384,54 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
               1)
         << "nothing half-written is left beside it";
   }
+}
+
+// Records a line into `path` as the user nobody, whose folder then
+// becomes read-only, stops the recording and prints the boxes shown.
+[[noreturn]] void record_into_a_folder_that_becomes_read_only(const std::string &path, uid_t uid, gid_t gid) {
+  if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
+    std::_Exit(2);
+  HL_queue_answer("OK");
+  if (!MACRO__start_record(path.c_str(), false))
+    std::_Exit(3);
+  MACRO__record_line("MENU, 0, KEPT");
+  if (chmod(std::filesystem::path(path).parent_path().c_str(), 0555) != 0)
+    std::_Exit(4);
+  MACRO_abort_record();
+  for (const HL_box_state_s &box : HL_ask_shown_boxes())
+    for (const std::string &line : box.lines)
+      std::fprintf(stderr, "%s: %s\n", box.title.c_str(), line.c_str());
+  std::_Exit(0);
+}
+
+// A recording whose folder became read-only can neither take its name
+// nor be removed: the box that says so names the hidden file that holds
+// the only copy of it, and the older macro stays.
+TEST_F(MacroFiles, ARecordingThatCannotTakeItsNameSaysWhichFileHoldsIt) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  uid_t nobody = 0;
+  gid_t nobody_group = 0;
+  if (geteuid() != 0 || !hostile::user_ids("nobody", &nobody, &nobody_group))
+    GTEST_SKIP() << "needs the superuser and the user nobody (who may not write a read-only folder)";
+  namespace fs = std::filesystem;
+  const fs::path folder = dir_.path() / "records";
+  fs::permissions(dir_.path(), fs::perms::all);
+  fs::create_directory(folder);
+  const std::string path = write("records/rec.macro", header() + "MENU, 0, OLD\n");
+  ASSERT_EQ(chown(folder.c_str(), nobody, nobody_group), 0);
+  ASSERT_EQ(chown(path.c_str(), nobody, nobody_group), 0);
+  const std::string older = read_file(path);
+  MACRO_set_file_overwrite(true);
+  EXPECT_EXIT(record_into_a_folder_that_becomes_read_only(path, nobody, nobody_group), ::testing::ExitedWithCode(0),
+              "Macro Record Error: [^\n]*rec\\.macro could not be saved: renaming the new file over it: Permission "
+              "denied; what was written is left in [^\n]*/records/\\.kvui-[a-z2-7]{12}\n");
+  EXPECT_EQ(read_file(path), older);
+  std::vector<fs::path> hidden;
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+    if (entry.path() != path)
+      hidden.push_back(entry.path());
+  ASSERT_EQ(hidden.size(), 1U);
+  EXPECT_NE(read_file(hidden[0].string()).find("\nMENU, 0, KEPT\n"), std::string::npos);
 }
 
 [[noreturn]] void record_until_the_session_ends(const std::string &path) {

@@ -5,16 +5,21 @@
 // and goes only where opening the name for writing would.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <grp.h>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <vector>
 
 #include "basesvc/files/file_replace.h"
 #include "basesvc/files/fm.h"
 #include "basesvc/files/text_file.h"
+#include "basesvc/session/race_points.h"
 #include "basesvc_fixture.h"
 #include "hostile_files.h"
 
@@ -141,6 +146,19 @@ TEST_F(FileAccessTest, ASaveWritesThroughALinkAndRefusesWhatIsNotAFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "elsewhere"), fs::directory_iterator()), 1)
       << "no new file is left beside the link";
 
+  // A link whose target ends in "/" names a folder: opening it for
+  // writing refuses it, and so does a save.
+  fs::create_symlink("real.txt/", dir_ / "slash.txt");
+  fs::create_symlink("made.txt/", dir_ / "made-link.txt");
+  for (const char *name : {"slash.txt", "made-link.txt", "real.txt/"}) {
+    SCOPED_TRACE(name);
+    std::string message;
+    EXPECT_EQ(CFI_replace_file((dir_ / name).c_str(), "through the slash\n", &message), CFI_ERR_NOT_SAVED);
+    EXPECT_EQ(message, (dir_ / name).string() + " could not be saved: Is a directory");
+  }
+  EXPECT_EQ(read_file(dir_ / "real.txt"), "new\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "made.txt")));
+
   for (const char *name : {"pipe", "elsewhere"}) {
     SCOPED_TRACE(name);
     const fs::path path = dir_ / name;
@@ -182,22 +200,65 @@ struct saved_s {
   std::string message;
 };
 
-// Saves `text` over `path` as the user `user` (null: as this process).
-// Another user saves in a child process that takes that user's identity,
-// so the test keeps its own; false when it cannot be taken.
-bool save_as(const char *user, const fs::path &path, const std::string &text, saved_s *saved) {
+// What the test does, in its own process, when the save reaches one of
+// its race points (named by `where`).
+using at_race_point_fn_t = std::function<void(const std::string &where)>;
+
+const at_race_point_fn_t *g_in_process = nullptr;
+int g_request_fd = -1; // a saver of another user's asks the test through these
+int g_answer_fd = -1;
+
+void ask_the_test(const char *where) {
+  const std::string line = std::string(where) + "\n";
+  char done = 0;
+  if (::write(g_request_fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()))
+    (void)::read(g_answer_fd, &done, 1);
+}
+
+// Runs `at_point` for each race point the child names, until it ends.
+void serve_race_points(int requests, int answers, const at_race_point_fn_t &at_point) {
+  std::FILE *in = ::fdopen(requests, "r");
+  char *line = nullptr;
+  std::size_t capacity = 0;
+  for (ssize_t length = 0; (length = ::getline(&line, &capacity, in)) > 0;) {
+    at_point(std::string(line, static_cast<std::size_t>(length - 1)));
+    (void)::write(answers, "k", 1);
+  }
+  std::free(line);
+  std::fclose(in);
+  ::close(answers);
+}
+
+// Saves `text` over `path` as the user `user` (null: as this process),
+// calling `at_point` (when given) at each race point of the save. Another
+// user saves in a child process that takes that user's identity, so the
+// test keeps its own; false when it cannot be taken.
+bool save_as(const char *user, const fs::path &path, const std::string &text, saved_s *saved,
+             const at_race_point_fn_t &at_point = {}) {
   if (user == nullptr) {
+    g_in_process = &at_point;
+    if (at_point)
+      BASE__set_race_point_for_tests([](const char *where) { (*g_in_process)(where); });
     saved->code = CFI_replace_file(path.c_str(), text, &saved->message);
+    BASE__set_race_point_for_tests(nullptr);
+    g_in_process = nullptr;
     return true;
   }
   uid_t uid = 0;
   gid_t gid = 0;
-  int pipe_ends[2];
-  if (::geteuid() != 0 || !hostile::user_ids(user, &uid, &gid) || ::pipe(pipe_ends) != 0)
+  int pipe_ends[2], requests[2], answers[2];
+  if (::geteuid() != 0 || !hostile::user_ids(user, &uid, &gid) || ::pipe(pipe_ends) != 0 || ::pipe(requests) != 0 ||
+      ::pipe(answers) != 0)
     return false;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_ends[0]);
+    ::close(requests[0]);
+    ::close(answers[1]);
+    g_request_fd = requests[1];
+    g_answer_fd = answers[0];
+    if (at_point)
+      BASE__set_race_point_for_tests(ask_the_test);
     if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
       ::_exit(1);
     std::string message;
@@ -206,6 +267,9 @@ bool save_as(const char *user, const fs::path &path, const std::string &text, sa
     ::_exit(sent ? 0 : 1);
   }
   ::close(pipe_ends[1]);
+  ::close(requests[1]);
+  ::close(answers[0]);
+  serve_race_points(requests[0], answers[1], at_point);
   std::string answer;
   char buffer[512];
   for (ssize_t got = 0; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
@@ -295,6 +359,9 @@ TEST_F(FileAccessTest, ASaveGoesOnlyWhereOpeningTheNameForWritingWould) {
       {"the superuser's own read-only file", nullptr,
        [&](const fs::path &d) { make(d / "open" / "read-only.txt", 0444, as_root, "old\n"); },
        "open/read-only.txt", "open/read-only.txt", true, as_root, 0444},
+      {"the superuser's save of a file nobody may read or write", nullptr,
+       [&](const fs::path &d) { make(d / "open" / "sealed.txt", 0000, as_daemon, "old\n"); }, "open/sealed.txt",
+       "open/sealed.txt", true, as_daemon, 0000},
   };
   int number = 0;
   for (const case_s &c : cases) {
@@ -309,8 +376,20 @@ TEST_F(FileAccessTest, ASaveGoesOnlyWhereOpeningTheNameForWritingWould) {
     const auto before = std::vector{names_in(d / "shared"), names_in(d / "open"), names_in(d / "home")};
     const bool was_link = fs::is_symlink(d / c.name);
 
+    // Once made, the new file is never set-id before its owner is given.
+    bool set_id_too_soon = false;
+    const auto watch_new_files = [&](const std::string &where) {
+      if (where != "file_replace.made")
+        return;
+      for (const char *folder : {"shared", "open", "home"})
+        for (const auto &entry : fs::directory_iterator(d / folder))
+          if (entry.path().filename().string().starts_with(".kvui-") &&
+              (fs::symlink_status(entry).permissions() & (fs::perms::set_uid | fs::perms::set_gid)) != fs::perms::none)
+            set_id_too_soon = true;
+    };
     saved_s saved;
-    ASSERT_TRUE(save_as(c.saver, d / c.name, "new\n", &saved)) << "the user could not be taken";
+    ASSERT_TRUE(save_as(c.saver, d / c.name, "new\n", &saved, watch_new_files)) << "the user could not be taken";
+    EXPECT_FALSE(set_id_too_soon);
     if (c.saved) {
       EXPECT_EQ(saved.code, 0) << saved.message;
     } else {
@@ -327,6 +406,204 @@ TEST_F(FileAccessTest, ASaveGoesOnlyWhereOpeningTheNameForWritingWould) {
     EXPECT_EQ((std::vector{names_in(d / "shared"), names_in(d / "open"), names_in(d / "home")}), before)
         << "nothing new is left in any folder";
   }
+}
+
+// Another user swaps the folder a save walked through for a link to the
+// saver's own folder (a rename that exchanges the two, as such a user
+// would run in a loop) between the walk and the new file's making: the
+// save still goes to the folder the walk found, and nowhere else.
+TEST_F(FileAccessTest, AFolderSwappedForALinkAfterTheWalkLeadsNoSaveElsewhere) {
+  uid_t nobody = 0, daemon = 0;
+  gid_t nobody_group = 0, daemon_group = 0;
+  if (::geteuid() != 0 || !hostile::user_ids("nobody", &nobody, &nobody_group) ||
+      !hostile::user_ids("daemon", &daemon, &daemon_group))
+    GTEST_SKIP() << "needs the superuser and the users nobody and daemon";
+  fs::permissions(dir_, fs::perms::all);
+  const fs::path shared = dir_ / "shared", home = dir_ / "home";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), nobody, nobody_group), 0);
+  write_file(home / "mill.cls", "nobody's own\n");
+  ASSERT_EQ(::chown((home / "mill.cls").c_str(), nobody, nobody_group), 0);
+  fs::create_directory(shared / "proj");
+  fs::permissions(shared / "proj", fs::perms::all);
+  ASSERT_EQ(::chown((shared / "proj").c_str(), daemon, daemon_group), 0);
+  write_file(shared / "proj" / "mill.cls", "daemon's\n");
+  fs::permissions(shared / "proj" / "mill.cls", fs::perms::all);
+  ASSERT_EQ(::symlink(home.c_str(), (shared / "swap").c_str()), 0);
+  ASSERT_EQ(::lchown((shared / "swap").c_str(), daemon, daemon_group), 0);
+
+  bool swapped = false;
+  const auto swap_the_folder = [&](const std::string &where) {
+    if (where == "file_replace.creating" && !swapped)
+      swapped = ::renameat2(AT_FDCWD, (shared / "proj").c_str(), AT_FDCWD, (shared / "swap").c_str(),
+                            RENAME_EXCHANGE) == 0;
+  };
+  saved_s saved;
+  ASSERT_TRUE(save_as("nobody", shared / "proj" / "mill.cls", "new\n", &saved, swap_the_folder));
+  ASSERT_TRUE(swapped);
+  ASSERT_TRUE(fs::is_symlink(shared / "proj"));
+  EXPECT_EQ(saved.code, 0) << saved.message;
+  EXPECT_EQ(read_file(shared / "swap" / "mill.cls"), "new\n") << "in the folder the walk found";
+  EXPECT_EQ(read_file(home / "mill.cls"), "nobody's own\n");
+  EXPECT_EQ(names_in(home), std::vector<std::string>{"mill.cls"});
+  EXPECT_EQ(names_in(shared / "swap"), std::vector<std::string>{"mill.cls"});
+}
+
+// A save finishes in the folder it found when it began: a relative name
+// whose working directory changed meanwhile (the host changes it around
+// its file boxes and exports), and a folder so long that the new file's
+// whole path would not fit in PATH_MAX though the name given does.
+TEST_F(FileAccessTest, ASaveEndsInTheFolderItFoundWhateverTheWorkingDirectoryAndTheFoldersLength) {
+  struct working_directory_s {
+    fs::path before = fs::current_path();
+    ~working_directory_s() { fs::current_path(before); }
+  } kept;
+  fs::create_directory(dir_ / "first");
+  fs::create_directory(dir_ / "second");
+  fs::current_path(dir_ / "first");
+  CFI_replacement_s replacement;
+  std::string message;
+  ASSERT_EQ(CFI_begin_replacement("drawing.txt", &replacement, &message), 0) << message;
+  ASSERT_EQ(::write(replacement.fd, "new\n", 4), 4);
+  fs::current_path(dir_ / "second");
+  EXPECT_EQ(CFI_finish_replacement(&replacement, false, &message), 0) << message;
+  EXPECT_EQ(read_file(dir_ / "first" / "drawing.txt"), "new\n");
+  EXPECT_EQ(names_in(dir_ / "first"), std::vector<std::string>{"drawing.txt"});
+  EXPECT_TRUE(fs::is_empty(dir_ / "second"));
+
+  constexpr std::size_t LONGEST_PATH = PATH_MAX - 1, PART = 200;
+  const std::string leaf = "f";
+  fs::path deep = dir_;
+  while (LONGEST_PATH - deep.string().size() - 2 - leaf.size() > PART + 1)
+    deep /= std::string(PART, 'd');
+  deep /= std::string(LONGEST_PATH - deep.string().size() - 2 - leaf.size(), 'e');
+  fs::create_directories(deep);
+  const fs::path file = deep / leaf;
+  ASSERT_EQ(file.string().size(), LONGEST_PATH);
+  EXPECT_EQ(CFI_replace_file(file.c_str(), "long\n", &message), 0) << message;
+  EXPECT_EQ(read_file(file), "long\n");
+  EXPECT_EQ(names_in(deep), std::vector<std::string>{leaf});
+}
+
+// An access control list as the file system keeps it (the attribute
+// "system.posix_acl_access", or "system.posix_acl_default" on a folder):
+// entries of a tag, permissions and a user or group.
+enum acl_tag_t : std::uint16_t { ACL_OWNER = 0x01, ACL_USER = 0x02, ACL_GROUP = 0x04, ACL_MASK = 0x10, ACL_OTHER = 0x20 };
+struct acl_entry_s {
+  acl_tag_t tag;
+  std::uint16_t permissions; // 4 read, 2 write, 1 search
+  std::uint32_t id = UINT32_MAX;
+};
+std::string access_list(std::initializer_list<acl_entry_s> entries) {
+  constexpr std::uint32_t VERSION = 2;
+  std::string bytes(reinterpret_cast<const char *>(&VERSION), sizeof VERSION);
+  for (const acl_entry_s &entry : entries) {
+    const std::uint16_t tag = entry.tag;
+    bytes.append(reinterpret_cast<const char *>(&tag), sizeof tag);
+    bytes.append(reinterpret_cast<const char *>(&entry.permissions), sizeof entry.permissions);
+    bytes.append(reinterpret_cast<const char *>(&entry.id), sizeof entry.id);
+  }
+  return bytes;
+}
+
+// An attribute's value, or "(none)".
+std::string attribute(const fs::path &path, const char *name) {
+  char value[512];
+  const ssize_t length = ::getxattr(path.c_str(), name, value, sizeof value);
+  return length < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(length));
+}
+
+// Whether `user` may open the file for reading, asked in a child that
+// takes the user's identity.
+bool readable_by(uid_t uid, gid_t gid, const fs::path &path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+      ::_exit(2);
+    ::_exit(::open(path.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A save never gives anyone access that the old file's access control
+// list denied: the list is carried to the new file, and so are the
+// extended attributes a user may set; a file that had no list gets none,
+// not even the one the folder's default would give a new file.
+TEST_F(FileAccessTest, ASaveKeepsTheAccessControlListAndTheUsersAttributes) {
+  uid_t nobody = 0;
+  gid_t nobody_group = 0;
+  if (::geteuid() != 0 || !hostile::user_ids("nobody", &nobody, &nobody_group))
+    GTEST_SKIP() << "needs the superuser and the user nobody";
+  fs::permissions(dir_, fs::perms::all);
+  const fs::path shut = dir_ / "shut.txt";
+  write_file(shut, "old\n");
+  fs::permissions(shut, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  const std::string shut_out = access_list({{ACL_OWNER, 6},
+                                            {ACL_USER, 0, nobody},
+                                            {ACL_GROUP, 4},
+                                            {ACL_MASK, 4},
+                                            {ACL_OTHER, 4}});
+  if (::setxattr(shut.c_str(), "system.posix_acl_access", shut_out.data(), shut_out.size(), 0) != 0)
+    GTEST_SKIP() << "the test folder's file system keeps no access control lists: " << std::strerror(errno);
+  ASSERT_EQ(::setxattr(shut.c_str(), "user.origin", "drawing office", 14, 0), 0) << std::strerror(errno);
+  ASSERT_FALSE(readable_by(nobody, nobody_group, shut));
+
+  // A folder whose default list lets nobody read, and a file in it
+  // without a list of its own that others may not read.
+  const fs::path folder = dir_ / "shared-default";
+  fs::create_directory(folder);
+  const fs::path unlisted = folder / "unlisted.txt";
+  write_file(unlisted, "old\n");
+  fs::permissions(unlisted, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string let_in = access_list({{ACL_OWNER, 7},
+                                          {ACL_USER, 6, nobody},
+                                          {ACL_GROUP, 5},
+                                          {ACL_MASK, 7},
+                                          {ACL_OTHER, 5}});
+  ASSERT_EQ(::setxattr(folder.c_str(), "system.posix_acl_default", let_in.data(), let_in.size(), 0), 0);
+  ASSERT_FALSE(readable_by(nobody, nobody_group, unlisted));
+
+  for (const fs::path &path : {shut, unlisted}) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string list = attribute(path, "system.posix_acl_access");
+    const auto mode = fs::status(path).permissions();
+    std::string message;
+    ASSERT_EQ(CFI_replace_file(path.c_str(), "new\n", &message), 0) << message;
+    EXPECT_EQ(read_file(path), "new\n");
+    EXPECT_FALSE(readable_by(nobody, nobody_group, path)) << "nobody reads it now";
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), list);
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+  }
+  EXPECT_EQ(attribute(shut, "user.origin"), "drawing office");
+}
+
+// Appending and the system log reach their file the way a save does: a
+// link another user planted in a shared folder is not followed.
+TEST_F(FileAccessTest, AppendingAndTheNamedLogFollowNoLinkAnotherUserPlanted) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  hostile::unsaveable_s planted;
+  if (!hostile::make_unsaveable_name(dir_, "session.log", &planted))
+    GTEST_SKIP() << "the superuser needs the users nobody and daemon for a link it may not follow";
+  const std::string name = planted.name.string();
+  // The log is opened once per process, by the first line logged: in a
+  // fresh one, which runs the test from its start.
+  const std::string tmp = dir_.string();
+  EXPECT_EXIT(
+      {
+        setenv("KVUI_SYSLOG", name.c_str(), 1);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        ERROR_lprintf("a line of the session\n");
+        const bool elsewhere = ERROR_ask_system_log() != name;
+        std::exit(elsewhere && read_file(planted.kept) == "kept\n" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "KVUI_SYSLOG file \".*session.log\" cannot be opened \\(Permission denied\\)");
+  EXPECT_EQ(fm1010(name.c_str(), FM_ACCESS_APPEND, 0), FM_ERR_OPEN);
+  EXPECT_EQ(std::string(FM_ask_last_failure()), "\"" + name + "\" cannot be opened: Permission denied");
+  EXPECT_EQ(read_file(planted.kept), "kept\n");
 }
 
 // A read-only file of the user's own is not replaced; the superuser,

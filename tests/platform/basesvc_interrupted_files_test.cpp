@@ -1,15 +1,23 @@
-// New files of the file manager when a signal ends the session: the ones
-// that would replace a file at their close are removed, a unit kept when
-// the session is interrupted is put in place up to its last whole line.
-// Each case runs in a fork of this process that sends itself the signal.
+// New files when a signal ends the session: every writer's new file that
+// would replace a file at its close is removed, and a unit kept when the
+// session is interrupted is put in place up to its last whole line,
+// whatever thread the signal lands on and whatever a close on another
+// thread is doing. Each case runs in a fork of this process that sends
+// itself the signal.
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "basesvc/files/file_replace.h"
 #include "basesvc/files/fm.h"
+#include "basesvc/session/race_points.h"
 #include "basesvc_fixture.h"
 
 namespace {
@@ -32,22 +40,6 @@ bool ignored(int signal) {
   return (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN;
 }
 
-// Opens `kept` as a kept unit and `other` as a plain replacing one, writes
-// `lines` lines to each, and sends itself `signal`.
-[[noreturn]] void write_then_end(const fs::path &kept, const fs::path &other, int lines, int signal) {
-  const int kept_unit = fm1010(kept.c_str(), FM_ACCESS_WRITE, 0);
-  const int other_unit = fm1010(other.c_str(), FM_ACCESS_WRITE, 0);
-  if (kept_unit <= 0 || other_unit <= 0 || FM_keep_when_interrupted(kept_unit) != FM_OK)
-    std::_Exit(2);
-  for (int i = 1; i <= lines; ++i) {
-    const std::string line = "line " + std::to_string(i);
-    if (fm1210(kept_unit, line.c_str()) != FM_OK || fm1210(other_unit, line.c_str()) != FM_OK)
-      std::_Exit(3);
-  }
-  kill(getpid(), signal);
-  std::_Exit(4);
-}
-
 std::string numbered_lines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i)
@@ -55,22 +47,50 @@ std::string numbered_lines(int count) {
   return text;
 }
 
-TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesTheOtherNewFiles) {
+// A kept unit (named relative to the test's folder, the working directory
+// then changed), a plain replacing unit and a writer that replaces a file
+// itself, as the image exports do, each given `lines` lines; then `signal`.
+[[noreturn]] void write_then_end(const fs::path &dir, int lines, int signal) {
+  if (chdir(dir.c_str()) != 0)
+    std::_Exit(2);
+  const int kept_unit = fm1010("kept.txt", FM_ACCESS_WRITE, 0);
+  const int other_unit = fm1010((dir / "other.txt").c_str(), FM_ACCESS_WRITE, 0);
+  CFI_replacement_s export_file;
+  if (kept_unit <= 0 || other_unit <= 0 || FM_keep_when_interrupted(kept_unit) != FM_OK ||
+      CFI_begin_replacement((dir / "export.bmp").c_str(), &export_file, nullptr) != 0 || chdir("/") != 0)
+    std::_Exit(2);
+  for (int i = 1; i <= lines; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    if (fm1210(kept_unit, line.c_str()) != FM_OK || fm1210(other_unit, line.c_str()) != FM_OK ||
+        write(export_file.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      std::_Exit(3);
+  }
+  kill(getpid(), signal);
+  std::_Exit(4);
+}
+
+// Skipped per signal: a job started in the background ignores SIGINT, one
+// under nohup SIGHUP; such a signal ends nothing.
+TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesEveryOtherNewFile) {
   GTEST_FLAG_SET(death_test_style, "fast");
   constexpr int LINES = 500;
-  const fs::path kept = dir_ / "kept.txt", other = dir_ / "other.txt";
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    if (ignored(signal))
-      GTEST_SKIP() << sigabbrev_np(signal) << " is ignored by this process (nohup?): it would not end it";
+  int ending = 0;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sigabbrev_np(signal));
-    write_file(kept, "old kept\n");
-    write_file(other, "old other\n");
-    EXPECT_EXIT(write_then_end(kept, other, LINES, signal), testing::KilledBySignal(signal), "");
-    EXPECT_EQ(read_file(kept), numbered_lines(LINES));
-    EXPECT_EQ(read_file(other), "old other\n");
-    EXPECT_EQ(folder_names_but_registry(dir_), (std::vector<std::string>{"kept.txt", "other.txt"}));
+    if (ignored(signal))
+      continue;
+    ++ending;
+    write_file(dir_ / "kept.txt", "old kept\n");
+    write_file(dir_ / "other.txt", "old other\n");
+    write_file(dir_ / "export.bmp", "old export\n");
+    EXPECT_EXIT(write_then_end(dir_, LINES, signal), testing::KilledBySignal(signal), "");
+    EXPECT_EQ(read_file(dir_ / "kept.txt"), numbered_lines(LINES));
+    EXPECT_EQ(read_file(dir_ / "other.txt"), "old other\n");
+    EXPECT_EQ(read_file(dir_ / "export.bmp"), "old export\n");
+    EXPECT_EQ(folder_names_but_registry(dir_), (std::vector<std::string>{"export.bmp", "kept.txt", "other.txt"}));
   }
+  if (ending == 0)
+    GTEST_SKIP() << "SIGTERM, SIGINT and SIGHUP are all ignored by this process";
 }
 
 // A line that could not be written leaves a gap: the kept unit replaces
@@ -85,7 +105,7 @@ TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesTheOtherNewFil
   if (unit <= 0 || FM_keep_when_interrupted(unit) != FM_OK)
     std::_Exit(2);
   int status = FM_OK;
-  for (int i = 0; i < 1000 && status == FM_OK; ++i)
+  for (int i = 0; i < 10000 && status == FM_OK; ++i)
     status = fm1210(unit, "a line of the kept unit that the disk cannot hold whole");
   if (status != FM_ERR_WRITE)
     std::_Exit(3);
@@ -100,6 +120,115 @@ TEST_F(InterruptedFilesTest, AKeptUnitWithAGapLeavesTheOldFile) {
   EXPECT_EXIT(write_past_the_disk_then_end(kept), testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(read_file(kept), "old kept\n");
   EXPECT_EQ(folder_names_but_registry(dir_), std::vector<std::string>{"kept.txt"});
+}
+
+// ---- A signal in the middle of a line, or of another thread's close ----
+
+std::atomic<bool> g_end_at_next_block{false};
+
+void end_when_a_block_is_written(const char *where) {
+  if (std::string_view(where) == "new_files.block_written" && g_end_at_next_block.exchange(false))
+    kill(getpid(), SIGTERM);
+}
+
+// Whole lines, then a line longer than the block the lines are gathered
+// in: the signal comes once its first part is in the file.
+[[noreturn]] void end_in_the_middle_of_a_line(const fs::path &kept, int lines) {
+  BASE__set_race_point_for_tests(end_when_a_block_is_written);
+  const int unit = fm1010(kept.c_str(), FM_ACCESS_WRITE, 0);
+  if (unit <= 0 || FM_keep_when_interrupted(unit) != FM_OK)
+    std::_Exit(2);
+  for (int i = 1; i <= lines; ++i)
+    if (fm1210(unit, ("line " + std::to_string(i)).c_str()) != FM_OK)
+      std::_Exit(3);
+  g_end_at_next_block = true;
+  fm1210(unit, std::string(std::size_t{200} << 10, 'x').c_str());
+  std::_Exit(4);
+}
+
+TEST_F(InterruptedFilesTest, ASignalInTheMiddleOfALineKeepsTheWholeLinesBeforeIt) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  if (ignored(SIGTERM))
+    GTEST_SKIP() << "SIGTERM is ignored by this process";
+  constexpr int LINES = 300;
+  const fs::path kept = dir_ / "kept.txt";
+  write_file(kept, "old kept\n");
+  EXPECT_EXIT(end_in_the_middle_of_a_line(kept, LINES), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(read_file(kept), numbered_lines(LINES));
+  EXPECT_EQ(folder_names_but_registry(dir_), std::vector<std::string>{"kept.txt"});
+}
+
+// Another thread closes the kept unit while the signal's work runs on the
+// main thread: either the ending work meets the close halfway (it waits
+// for the close, which puts the file in place), or the close meets the
+// ending work halfway (it leaves the file and its descriptor to it, and
+// the thread goes on to open another file, which the ending work must
+// never touch).
+enum class meeting_t { ending_work_meets_close, close_meets_ending_work };
+
+std::atomic<int> g_stage{0}; // 1: the first side is in the middle, 2: the other side is done
+
+void wait_for_stage(int stage) {
+  const timespec step{0, 1000000};
+  for (int i = 0; i < 5000 && g_stage.load() < stage; ++i)
+    nanosleep(&step, nullptr);
+}
+
+void meet_in_the_close(const char *where) {
+  if (std::string_view(where) != "file_replace.renaming")
+    return;
+  g_stage = 1;
+  const timespec pause{0, 100000000}; // the signal comes meanwhile
+  nanosleep(&pause, nullptr);
+}
+
+void meet_in_the_ending_work(const char *where) {
+  if (std::string_view(where) != "new_files.settling")
+    return;
+  g_stage = 1;
+  wait_for_stage(2);
+}
+
+[[noreturn]] void close_on_another_thread(const fs::path &dir, int lines, meeting_t meeting) {
+  const fs::path unrelated = dir / "unrelated.txt";
+  const int unit = fm1010((dir / "kept.txt").c_str(), FM_ACCESS_WRITE, 0);
+  if (unit <= 0 || FM_keep_when_interrupted(unit) != FM_OK)
+    std::_Exit(2);
+  for (int i = 1; i <= lines; ++i)
+    if (fm1210(unit, ("line " + std::to_string(i)).c_str()) != FM_OK)
+      std::_Exit(3);
+  const bool close_first = meeting == meeting_t::ending_work_meets_close;
+  BASE__set_race_point_for_tests(close_first ? meet_in_the_close : meet_in_the_ending_work);
+  std::thread closer([&] {
+    if (!close_first)
+      wait_for_stage(1);
+    fm1400(unit, 0);
+    // The descriptor the close would have freed is the lowest free one.
+    if (open(unrelated.c_str(), O_RDWR) < 0)
+      std::_Exit(5);
+    g_stage = 2;
+    pause();
+  });
+  if (close_first)
+    wait_for_stage(1);
+  raise(SIGTERM);
+  std::_Exit(4);
+}
+
+TEST_F(InterruptedFilesTest, ACloseOnAnotherThreadAndTheSignalsWorkNeverMeetHalfway) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  if (ignored(SIGTERM))
+    GTEST_SKIP() << "SIGTERM is ignored by this process";
+  constexpr int LINES = 200;
+  for (meeting_t meeting : {meeting_t::ending_work_meets_close, meeting_t::close_meets_ending_work}) {
+    SCOPED_TRACE(meeting == meeting_t::ending_work_meets_close ? "the close first" : "the ending work first");
+    write_file(dir_ / "kept.txt", "old kept\n");
+    write_file(dir_ / "unrelated.txt", std::string(1000, 'u'));
+    EXPECT_EXIT(close_on_another_thread(dir_, LINES, meeting), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(read_file(dir_ / "kept.txt"), numbered_lines(LINES));
+    EXPECT_EQ(read_file(dir_ / "unrelated.txt"), std::string(1000, 'u'));
+    EXPECT_EQ(folder_names_but_registry(dir_), (std::vector<std::string>{"kept.txt", "unrelated.txt"}));
+  }
 }
 
 } // namespace

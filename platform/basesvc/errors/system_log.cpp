@@ -43,6 +43,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/errors/log_file_status.h"
 #include "basesvc_internal.h"
+#include "files/name_walk.h"
 #include "registry/registry_file.h"
 
 namespace {
@@ -161,20 +162,16 @@ bool is_registry_file(const std::string &path, int fd) {
 }
 
 // Opens the named log for appending: only a regular file (made when
-// missing), never waiting on a pipe or a device. -1 with `why` otherwise.
+// missing), never waiting on a pipe or a device, and reached under the
+// rule a save follows for links (none planted by another user in a shared
+// sticky folder). -1 with `why` otherwise.
 int open_named_log(const char *named, std::string *why) {
-  int fd = ::open(named, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd < 0) {
-    *why = std::strerror(errno);
+  const int fd = basesvc::open_for_appending(named, 0644, why);
+  if (fd < 0)
     return -1;
-  }
-  struct stat facts {};
-  if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode))
-    *why = "it is not a regular file";
-  else if (is_registry_file(named, fd))
-    *why = "it is the registry file";
-  else
+  if (!is_registry_file(named, fd))
     return fd;
+  *why = "it is the registry file";
   ::close(fd);
   return -1;
 }

@@ -1,7 +1,5 @@
 // The legacy file manager's units.
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "basesvc/registry/env.h"
@@ -21,6 +18,8 @@
 #include "basesvc/files/fm.h"
 #include "basesvc/files/text_file.h"
 #include "basesvc_internal.h"
+#include "files/name_walk.h"
+#include "files/new_files.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +34,7 @@ struct unit_s {
   bool scratch = false; // a scratch buffer: nothing to keep at close
   bool made_new = false; // made by the open: a failed close leaves nothing half-written
   int write_error = 0;   // why a line could not be written (errno), 0 when every one was
-  int interrupted = -1;  // its place in the table a signal that ends the process reads
-  bool kept = false;     // put in place at such a signal; its lines go out one by one
+  bool kept = false;     // put in place at a signal that ends the process; its lines go through its place
 };
 
 struct files_s {
@@ -86,96 +84,6 @@ std::string print_file(files_s &f, std::string *why) {
   }
 }
 
-// ---- New files when a signal ends the process ----
-//
-// A new file that would replace another at its close is removed when a
-// signal ends the process: nothing half-written replaces anything. A unit
-// kept when the session is interrupted (a recording) is put in place
-// instead, as far as its last whole line. The signal's handler reads this
-// table only: fixed places, each published whole before the handler may
-// take it.
-
-enum interrupted_state_t : int { SLOT_FREE, SLOT_CHANGING, SLOT_READY, SLOT_SETTLING };
-constexpr std::size_t INTERRUPTED_SLOTS = 16;
-
-struct interrupted_slot_s {
-  std::atomic<int> state{SLOT_FREE};
-  pid_t owner = 0; // a forked child leaves its parent's files alone
-  int fd = -1;
-  std::atomic<bool> kept{false};
-  std::atomic<bool> gap{false};      // a line could not be written: never kept
-  std::atomic<off_t> whole{0};       // bytes of the whole lines written
-  char temporary[PATH_MAX] = {};
-  char target[PATH_MAX] = {};
-};
-interrupted_slot_s g_interrupted[INTERRUPTED_SLOTS];
-
-bool copy_path(const std::string &path, char (&out)[PATH_MAX]) {
-  if (path.empty() || path.size() >= sizeof out)
-    return false;
-  std::memcpy(out, path.c_str(), path.size() + 1);
-  return true;
-}
-
-// At a signal that ends the process (async-signal-safe calls only).
-void settle_at_a_signal() {
-  const pid_t me = ::getpid();
-  for (interrupted_slot_s &slot : g_interrupted) {
-    if (slot.state.load(std::memory_order_acquire) != SLOT_READY || slot.owner != me)
-      continue;
-    int expected = SLOT_READY;
-    if (!slot.state.compare_exchange_strong(expected, SLOT_SETTLING, std::memory_order_acq_rel))
-      continue;
-    if (!slot.kept.load(std::memory_order_acquire) || slot.gap.load(std::memory_order_acquire)) {
-      ::unlink(slot.temporary);
-      continue;
-    }
-    // Up to the last whole line, as a close would keep it. Should the
-    // rename fail, the new file stays: it holds the only copy.
-    ::ftruncate(slot.fd, slot.whole.load(std::memory_order_acquire));
-    if (::fsync(slot.fd) != 0) {
-      ::unlink(slot.temporary);
-      continue;
-    }
-    if (::rename(slot.temporary, slot.target) == 0)
-      basesvc::sync_directory_of(slot.target);
-  }
-}
-
-// A place for a new file's names, or -1 when none is free or a name is too
-// long for it (the file is then left as it is at such a signal).
-int take_interrupted_slot(const CFI_replacement_s &replacement) {
-  static const bool hooked = basesvc::add_ending_hook(settle_at_a_signal);
-  if (!hooked)
-    return -1;
-  for (std::size_t i = 0; i < INTERRUPTED_SLOTS; ++i) {
-    interrupted_slot_s &slot = g_interrupted[i];
-    int expected = SLOT_FREE;
-    if (!slot.state.compare_exchange_strong(expected, SLOT_CHANGING, std::memory_order_acq_rel))
-      continue;
-    if (!copy_path(replacement.temporary, slot.temporary) || !copy_path(replacement.target, slot.target)) {
-      slot.state.store(SLOT_FREE, std::memory_order_release);
-      return -1;
-    }
-    slot.owner = ::getpid();
-    slot.fd = replacement.fd;
-    slot.kept.store(false, std::memory_order_relaxed);
-    slot.gap.store(false, std::memory_order_relaxed);
-    slot.whole.store(0, std::memory_order_relaxed);
-    slot.state.store(SLOT_READY, std::memory_order_release);
-    return static_cast<int>(i);
-  }
-  return -1;
-}
-
-// The unit's own close takes its file back from the signal's handler.
-void give_back_interrupted_slot(unit_s &unit) {
-  if (unit.interrupted < 0)
-    return;
-  g_interrupted[unit.interrupted].state.store(SLOT_FREE, std::memory_order_release);
-  unit.interrupted = -1;
-}
-
 int add_unit(files_s &f, unit_s unit) {
   const int number = f.next_unit++;
   f.units.emplace(number, std::move(unit));
@@ -195,18 +103,14 @@ int open_for_reading(files_s &f, unit_s unit) {
   return add_unit(f, std::move(unit));
 }
 
-// Appends to a regular file (made when missing), never waiting on a pipe or device.
+// Appends to a regular file (made when missing), never waiting on a pipe
+// or device, and reached as a save reaches the file it replaces.
 int open_for_appending(files_s &f, unit_s unit) {
-  const int fd = ::open(unit.name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  struct stat facts {};
+  std::string why;
+  const int fd = basesvc::open_for_appending(unit.name.c_str(), 0666, &why);
   const std::string shown = "\"" + basesvc::printable(unit.name) + "\"";
   if (fd < 0)
-    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: " + std::strerror(errno));
-  if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
-    ::close(fd);
-    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: it is not a regular file");
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: " + why);
   unit.file = ::fdopen(fd, "a");
   if (unit.file == nullptr) {
     ::close(fd);
@@ -218,9 +122,6 @@ int open_for_appending(files_s &f, unit_s unit) {
 // A new file that replaces the named one (through its links) when closed.
 int open_for_replacing(files_s &f, unit_s unit) {
   std::string why;
-  // A signal waits until the new file is in the table, so that it cannot
-  // be left behind.
-  basesvc::signals_held_s held;
   if (CFI_begin_replacement(unit.name.c_str(), &unit.replacement, &why) != 0)
     return fail(f, FM_ERR_OPEN, why);
   unit.file = ::fdopen(unit.replacement.fd, "w");
@@ -230,7 +131,6 @@ int open_for_replacing(files_s &f, unit_s unit) {
     return fail(f, FM_ERR_OPEN, unit.name + " could not be saved: " + std::strerror(error));
   }
   unit.replaces = true;
-  unit.interrupted = take_interrupted_slot(unit.replacement);
   return add_unit(f, std::move(unit));
 }
 
@@ -332,28 +232,13 @@ int fm1110(int unit, char *buffer, int size) {
   return FM_OK;
 }
 
-// A kept unit's line goes to the file at once, whole, so that a signal's
-// handler finds every line written so far in the file and knows where the
-// last whole one ends.
-bool write_kept_line(unit_s &u, const char *line) {
-  std::string whole = line != nullptr ? line : "";
-  whole += '\n';
-  interrupted_slot_s &slot = g_interrupted[u.interrupted];
-  if (!basesvc::write_all(::fileno(u.file), whole)) {
-    slot.gap.store(true, std::memory_order_release);
-    return false;
-  }
-  slot.whole.fetch_add(static_cast<off_t>(whole.size()), std::memory_order_acq_rel);
-  return true;
-}
-
 int fm1210(int unit, const char *line) {
   unit_s *u = find(unit);
   if (u == nullptr)
     return FM_ERR_UNIT;
   if (u->record_size > 0 && line != nullptr && std::strlen(line) > static_cast<std::size_t>(u->record_size))
     return FM_ERR_RECORD;
-  const bool written = u->kept ? write_kept_line(*u, line)
+  const bool written = u->kept ? basesvc::gather_line(u->replacement.slot, line != nullptr ? line : "")
                                : std::fputs(line != nullptr ? line : "", u->file) >= 0 &&
                                      std::fputc('\n', u->file) != EOF;
   if (!written) {
@@ -373,11 +258,15 @@ int fm1400(int unit, int disposition) {
     return FM_ERR_UNIT;
   unit_s u = std::move(found->second);
   f.units.erase(found);
-  // A signal waits until the new file is in place or gone.
-  basesvc::signals_held_s held;
-  give_back_interrupted_slot(u);
   if (u.scratch)
     return std::fclose(u.file) == 0 ? FM_OK : FM_ERR_CLOSE;
+  // A kept file is the ending work's too until it is in place or gone:
+  // its descriptor is closed only with its place held.
+  basesvc::signals_held_s held;
+  if (u.kept && !basesvc::hold_replacement(&u.replacement))
+    return fail(f, FM_ERR_CLOSE, u.name + " could not be saved: the session is ending");
+  if (u.kept && disposition != 1 && !basesvc::write_gathered(u.replacement.slot) && u.write_error == 0)
+    u.write_error = errno;
   bool ok = std::fflush(u.file) == 0 && ::fsync(::fileno(u.file)) == 0;
   int error = errno;
   // A line that could not be written leaves a gap: such a file is never
@@ -434,11 +323,17 @@ int fm1320(int unit) {
   unit_s *u = find(unit);
   if (u == nullptr)
     return FM_ERR_UNIT;
+  if (u->kept) {
+    // Lines written again from the first: a signal keeps only those.
+    basesvc::signals_held_s held;
+    if (!basesvc::hold_replacement(&u->replacement))
+      return FM_ERR_OPEN;
+    const bool rewound = basesvc::rewind_kept_file(u->replacement.slot);
+    basesvc::release_replacement(&u->replacement);
+    return rewound ? FM_OK : FM_ERR_OPEN;
+  }
   if (std::fseek(u->file, 0, SEEK_SET) != 0)
     return FM_ERR_OPEN;
-  // Lines written again from the first: a signal keeps only those.
-  if (u->kept)
-    g_interrupted[u->interrupted].whole.store(0, std::memory_order_release);
   return FM_OK;
 }
 
@@ -446,17 +341,19 @@ int FM_keep_when_interrupted(int unit) {
   unit_s *u = find(unit);
   if (u == nullptr)
     return FM_ERR_UNIT;
-  if (!u->replaces || u->interrupted < 0)
+  if (!u->replaces || u->replacement.slot == nullptr)
     return FM_ERR_ACCESS;
+  if (u->kept)
+    return FM_OK;
   if (std::fflush(u->file) != 0)
     return FM_ERR_WRITE;
   const off_t written = ::lseek(::fileno(u->file), 0, SEEK_CUR);
-  interrupted_slot_s &slot = g_interrupted[u->interrupted];
-  slot.whole.store(written > 0 ? written : 0, std::memory_order_release);
-  slot.gap.store(u->write_error != 0, std::memory_order_release);
-  slot.kept.store(true, std::memory_order_release);
-  u->kept = true;
-  return FM_OK;
+  basesvc::signals_held_s held;
+  if (!basesvc::hold_replacement(&u->replacement))
+    return FM_ERR_WRITE;
+  u->kept = basesvc::keep_new_file(u->replacement.slot, written > 0 ? written : 0, u->write_error != 0);
+  basesvc::release_replacement(&u->replacement);
+  return u->kept ? FM_OK : FM_ERR_ACCESS;
 }
 
 int fm1441(int unit, int setting, int value) {
@@ -545,7 +442,8 @@ void FM__reset_for_tests() {
   files_s &f = files();
   basesvc::signals_held_s held;
   for (auto &[number, unit] : f.units) {
-    give_back_interrupted_slot(unit);
+    if (unit.kept)
+      basesvc::hold_replacement(&unit.replacement);
     std::fclose(unit.file);
     if (unit.replaces)
       CFI_abandon_replacement(&unit.replacement, true);

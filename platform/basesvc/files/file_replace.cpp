@@ -1,35 +1,33 @@
 // Replacing a file whole: a new file beside the file a name stands for
-// (through its links), renamed over it once complete. The save goes only
-// where opening the name for writing would: the links on the way are
-// followed under the rule the kernel applies in shared sticky folders
-// (whether or not the kernel's own setting is on, since the kernel is not
-// the one following them here), and a file the user may not write is not
-// replaced.
+// (through its links), renamed over it once complete. The walk
+// (name_walk.cpp) finds the folder and holds it; every step after it goes
+// through that folder's descriptor. The new file has a place in the table
+// of new files from its making to its rename or removal.
 #include "basesvc/files/file_replace.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
 #include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
+#include "files/name_walk.h"
+#include "files/new_files.h"
 
 namespace {
 
-// As many links as the system itself follows before it gives up.
-constexpr int MAX_LINKS = 40;
 constexpr int MAX_NAME_TRIES = 100;
 constexpr mode_t NEW_FILE_MODE = 0666; // less the process's umask
 constexpr mode_t PRIVATE_MODE = 0600;
-constexpr mode_t SHARED_STICKY = S_ISVTX | S_IWOTH;
 // The new file's name: a fixed prefix and random letters, short enough
 // that any name the file system takes can be saved, and not to be guessed
 // by someone who would make the name first.
@@ -38,6 +36,8 @@ constexpr int RANDOM_LETTERS = 12;
 constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz234567"; // 32: five bits each
 constexpr unsigned LETTER_BITS = 5;
 constexpr std::uint64_t LETTER_MASK = (1U << LETTER_BITS) - 1;
+constexpr const char *ACCESS_LIST = "system.posix_acl_access";
+constexpr const char *USER_ATTRIBUTES = "user.";
 
 void register_texts() {
   ERROR_register_message(CFI_ERR_NOT_SAVED, "The file could not be saved");
@@ -49,109 +49,6 @@ int refuse(const char *path, int code, const std::string &reason, std::string *m
     *message = basesvc::format("%s could not be saved: %s", basesvc::printable(path).c_str(),
                                reason.c_str());
   return code;
-}
-
-// The names of a path, pushed so that the first is on top.
-void push_names(std::vector<std::string> *names, const std::string &path) {
-  std::vector<std::string> in_order;
-  for (std::size_t from = 0; from <= path.size();) {
-    std::size_t slash = path.find('/', from);
-    if (slash == std::string::npos)
-      slash = path.size();
-    if (slash > from)
-      in_order.push_back(path.substr(from, slash - from));
-    from = slash + 1;
-  }
-  names->insert(names->end(), in_order.rbegin(), in_order.rend());
-}
-
-std::string joined(const std::string &folder, const std::string &name) {
-  if (folder.empty())
-    return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// The kernel's rule for links in shared folders: a link in a sticky,
-// world-writable folder is followed only by its owner or when the folder's
-// owner owns it too, so that no other user's link can lead a save there.
-bool may_follow(const std::string &folder, const struct stat &link) {
-  struct stat facts {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &facts) != 0)
-    return false;
-  if ((facts.st_mode & SHARED_STICKY) != SHARED_STICKY)
-    return true;
-  return link.st_uid == ::geteuid() || link.st_uid == facts.st_uid;
-}
-
-struct found_s {
-  std::string target;
-  bool exists = false;
-  struct stat facts {};
-};
-
-// The file `path` stands for, every link on the way followed the way the
-// kernel would for an open: an existing regular file, or a name where none
-// exists yet (a new file, or the missing target of a link). The name found
-// has no link left in it, so the save's rename goes exactly there.
-int find_target(const char *path, found_s *found, std::string *reason) {
-  const auto failed = [&](int error) {
-    *reason = std::strerror(error);
-    return CFI_ERR_NOT_SAVED;
-  };
-  std::vector<std::string> names;
-  push_names(&names, std::string(path) + (std::string_view(path).ends_with('/') ? "." : ""));
-  std::string walked = path[0] == '/' ? "/" : ""; // no link in it
-  int links = 0;
-  while (!names.empty()) {
-    const std::string name = names.back();
-    names.pop_back();
-    const std::string here = joined(walked, name);
-    const bool last = names.empty();
-    if (name == "." || name == "..") { // the walked part holds no link: its parent is the real one
-      walked = here;
-      continue;
-    }
-    struct stat facts {};
-    if (::lstat(here.c_str(), &facts) != 0) {
-      if (errno != ENOENT || !last)
-        return failed(errno);
-      found->target = here;
-      return 0;
-    }
-    if (S_ISLNK(facts.st_mode)) {
-      if (++links > MAX_LINKS)
-        return failed(ELOOP);
-      if (!may_follow(walked, facts))
-        return failed(EACCES);
-      char named[PATH_MAX];
-      const ssize_t length = ::readlink(here.c_str(), named, sizeof named - 1);
-      if (length < 0)
-        return failed(errno);
-      if (length == 0)
-        return failed(ENOENT);
-      named[length] = '\0';
-      if (named[0] == '/')
-        walked = "/";
-      push_names(&names, named);
-      continue;
-    }
-    if (!last) {
-      if (!S_ISDIR(facts.st_mode))
-        return failed(ENOTDIR);
-      walked = here;
-      continue;
-    }
-    if (S_ISREG(facts.st_mode)) {
-      found->target = here;
-      found->exists = true;
-      found->facts = facts;
-      return 0;
-    }
-    *reason = S_ISDIR(facts.st_mode) ? "it is a directory" : "it is not a regular file";
-    return CFI_ERR_NOT_A_FILE;
-  }
-  *reason = "it is a directory"; // the name ends in "/", "." or ".."
-  return CFI_ERR_NOT_A_FILE;
 }
 
 // Random letters for the new file's name.
@@ -167,19 +64,156 @@ std::string random_letters() {
   return letters;
 }
 
-// Gives the new file the old one's owner and group, or its group alone (a
-// user may give a group of its own): false when neither could be given.
-bool give_owner(int fd, uid_t owner, gid_t group) {
-  return ::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+// What opening the file for writing checks of the file itself: 0 or the
+// reason's error number.
+int may_write(const basesvc::file_place_s &old) {
+  if (::faccessat(old.file, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // A kernel that checks no descriptor: by its name in the folder held.
+  return ::faccessat(old.folder, old.leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-// The new file takes the owner, group and permissions of the file it
-// replaces where the user may give them (the superuser always may, so a
-// file it saves stays its owner's, as when written in place); a set-id bit
-// goes only with the owner or group it was given for.
-void keep_owner_and_mode(int fd, const found_s &old, mode_t mode) {
+// The old file's extended attributes, read through the descriptor the
+// walk checked it on (its name under /proc), or, where /proc is missing,
+// through one opened for reading.
+class old_attributes_s {
+public:
+  explicit old_attributes_s(const basesvc::file_place_s &old) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", old.file);
+    if (::access(name, F_OK) == 0) {
+      path_ = name;
+      return;
+    }
+    fd_ = ::openat(old.folder, old.leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat facts {};
+    if (fd_ >= 0 && (::fstat(fd_, &facts) != 0 || facts.st_ino != old.facts.st_ino || facts.st_dev != old.facts.st_dev)) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = ENOENT;
+    }
+    error_ = fd_ < 0 ? errno : 0;
+  }
+  ~old_attributes_s() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  old_attributes_s(const old_attributes_s &) = delete;
+  old_attributes_s &operator=(const old_attributes_s &) = delete;
+
+  // 0 with the value, ENODATA when the file has none of that name, or the error.
+  int get(const char *name, std::vector<char> *value) const {
+    return read_sized(value, [&](char *into, std::size_t size) {
+      return fd_ >= 0 ? ::fgetxattr(fd_, name, into, size) : ::getxattr(path_.c_str(), name, into, size);
+    });
+  }
+  // 0 with the names, or the error.
+  int list(std::vector<std::string> *names) const {
+    std::vector<char> all;
+    if (const int error = read_sized(&all, [&](char *into, std::size_t size) {
+          return fd_ >= 0 ? ::flistxattr(fd_, into, size) : ::listxattr(path_.c_str(), into, size);
+        });
+        error != 0)
+      return error;
+    for (std::size_t at = 0; at < all.size(); at += std::strlen(all.data() + at) + 1)
+      names->emplace_back(all.data() + at);
+    return 0;
+  }
+
+private:
+  template <typename read_fn_t> int read_sized(std::vector<char> *value, read_fn_t read) const {
+    if (error_ != 0)
+      return error_;
+    for (;;) {
+      const ssize_t size = read(nullptr, 0);
+      if (size < 0)
+        return errno;
+      value->resize(static_cast<std::size_t>(size));
+      const ssize_t got = read(value->data(), value->size());
+      if (got >= 0) {
+        value->resize(static_cast<std::size_t>(got));
+        return 0;
+      }
+      if (errno != ERANGE) // grown meanwhile: ask again
+        return errno;
+    }
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+std::string cannot_keep(const std::string &what, int error) {
+  return "its " + what + " cannot be kept: " + std::strerror(error);
+}
+
+// The new file's access control list is the old one's, or none where the
+// old file had none: never one the folder's default gave the new file.
+bool keep_access_list(int fd, const old_attributes_s &old, bool private_file, std::string *reason) {
+  std::vector<char> list;
+  int error = private_file ? ENODATA : old.get(ACCESS_LIST, &list);
+  if (error == EOPNOTSUPP) // a file system without them
+    error = ENODATA;
+  if (error == ENODATA) {
+    if (::fremovexattr(fd, ACCESS_LIST) == 0 || errno == ENODATA || errno == EOPNOTSUPP)
+      return true;
+    error = errno;
+  } else if (error == 0) {
+    if (::fsetxattr(fd, ACCESS_LIST, list.data(), list.size(), 0) == 0)
+      return true;
+    error = errno;
+  }
+  *reason = cannot_keep("access control list", error);
+  return false;
+}
+
+bool keep_user_attributes(int fd, const old_attributes_s &old, std::string *reason) {
+  std::vector<std::string> names;
+  const int error = old.list(&names);
+  if (error == EOPNOTSUPP)
+    return true;
+  if (error != 0) {
+    *reason = cannot_keep("extended attributes", error);
+    return false;
+  }
+  for (const std::string &name : names) {
+    if (!name.starts_with(USER_ATTRIBUTES))
+      continue;
+    std::vector<char> value;
+    int failed = old.get(name.c_str(), &value);
+    if (failed == ENODATA) // removed meanwhile
+      continue;
+    if (failed == 0 && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+      failed = errno;
+    if (failed != 0) {
+      *reason = cannot_keep("extended attribute " + basesvc::printable(name), failed);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Gives the new file the old one's owner and group, or its group alone (a
+// user may give a group of its own).
+void give_owner(int fd, uid_t owner, gid_t group) {
+  if (::fchown(fd, owner, group) != 0)
+    ::fchown(fd, static_cast<uid_t>(-1), group);
+}
+
+// The new file, made private, takes what the old one had that the user
+// may give it: its owner and group (the superuser always may, so a file it
+// saves stays its owner's, as when written in place), its access control
+// list and user attributes, and last its permissions, so that it is never
+// set-id before its owner and mode are final; a set-id bit goes only with
+// the owner or group it was given for.
+bool keep_what_it_had(int fd, const basesvc::file_place_s &old, CFI_file_access_t access, std::string *reason) {
+  const bool private_file = access == CFI_file_access_t::private_to_owner;
+  mode_t mode = private_file ? PRIVATE_MODE : old.facts.st_mode & 07777;
   struct stat now {};
-  if (old.exists && ::fstat(fd, &now) == 0 && (now.st_uid != old.facts.st_uid || now.st_gid != old.facts.st_gid)) {
+  if (::fstat(fd, &now) == 0 && (now.st_uid != old.facts.st_uid || now.st_gid != old.facts.st_gid)) {
     give_owner(fd, old.facts.st_uid, old.facts.st_gid);
     if (::fstat(fd, &now) == 0) {
       if (now.st_uid != old.facts.st_uid)
@@ -188,52 +222,63 @@ void keep_owner_and_mode(int fd, const found_s &old, mode_t mode) {
         mode &= ~static_cast<mode_t>(S_ISGID);
     }
   }
-  if (mode != 0) // the old file's permissions, whatever the umask
-    ::fchmod(fd, mode);
+  const old_attributes_s attributes(old);
+  if (!keep_access_list(fd, attributes, private_file, reason) || !keep_user_attributes(fd, attributes, reason))
+    return false;
+  if (::fchmod(fd, mode) != 0) {
+    *reason = cannot_keep("permissions", errno);
+    return false;
+  }
+  return true;
 }
 
-int create_beside(CFI_replacement_s *r, const found_s &old, mode_t mode, std::string *reason) {
-  const std::size_t slash = r->target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : r->target.substr(0, slash + 1);
+// Makes the new file in the folder found and gives it its place in the
+// table; a signal on this thread waits until it is there.
+int create_beside(CFI_replacement_s *r, basesvc::file_place_s *place, CFI_file_access_t access, std::string *reason) {
+  // A file that replaces another is private until it has what that one
+  // had; a file where none stood is made as opening would make it.
+  const mode_t mode = place->exists() || access == CFI_file_access_t::private_to_owner ? PRIVATE_MODE : NEW_FILE_MODE;
+  const std::size_t slash = place->shown.find_last_of('/');
+  const std::string folder_shown = slash == std::string::npos ? "" : place->shown.substr(0, slash + 1);
+  basesvc::race_point("file_replace.creating");
+  basesvc::signals_held_s held;
+  CFI_new_file_slot_s *slot = basesvc::reserve_new_file();
   for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
-    r->temporary = folder + TEMPORARY_PREFIX + random_letters();
-    r->fd = ::open(r->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                   mode != 0 ? mode : NEW_FILE_MODE);
-    if (r->fd >= 0) {
-      keep_owner_and_mode(r->fd, old, mode);
-      return 0;
-    }
-    if (errno != EEXIST)
+    r->temporary_name = TEMPORARY_PREFIX + random_letters();
+    r->fd = ::openat(place->folder, r->temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     mode);
+    if (r->fd >= 0 || errno != EEXIST)
       break;
   }
-  *reason = std::string("creating a new file beside it: ") + std::strerror(errno);
-  r->temporary.clear();
-  return CFI_ERR_NOT_SAVED;
+  if (r->fd < 0) {
+    *reason = std::string("creating a new file beside it: ") + std::strerror(errno);
+    r->temporary_name.clear();
+    if (slot != nullptr)
+      basesvc::drop_new_file(slot);
+    return CFI_ERR_NOT_SAVED;
+  }
+  r->folder = place->take_folder();
+  r->target_name = place->leaf;
+  r->temporary = folder_shown + r->temporary_name;
+  r->slot = slot;
+  if (slot != nullptr)
+    basesvc::publish_new_file(slot, r->folder, r->temporary_name.c_str(), r->target_name.c_str(), r->fd);
+  basesvc::race_point("file_replace.made");
+  return 0;
+}
+
+// The new file's place is given back and the folder let go.
+void let_go(CFI_replacement_s *r, bool sync) {
+  basesvc::free_replacement(r);
+  if (r->folder >= 0) {
+    if (sync)
+      basesvc::sync_folder(r->folder);
+    ::close(r->folder);
+  }
+  r->folder = -1;
 }
 
 } // namespace
-
-namespace basesvc {
-
-// Async-signal-safe: a signal that ends the process puts a recording in
-// place through it too.
-void sync_directory_of(const char *path) {
-  char directory[PATH_MAX] = ".";
-  if (const char *slash = std::strrchr(path, '/'); slash != nullptr) {
-    const std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-    if (length >= sizeof directory)
-      return;
-    std::memcpy(directory, path, length);
-    directory[length] = '\0';
-  }
-  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-} // namespace basesvc
 
 int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
                           CFI_file_access_t access) {
@@ -243,19 +288,21 @@ int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std:
     replacement->reason = "no file is named";
     return refuse("", CFI_ERR_NOT_SAVED, replacement->reason, message);
   }
-  found_s found;
-  int code = find_target(path, &found, &replacement->reason);
-  replacement->target = found.target;
-  // What opening the name for writing checks of the file itself.
-  if (code == 0 && found.exists && ::faccessat(AT_FDCWD, found.target.c_str(), W_OK, AT_EACCESS) != 0) {
-    replacement->reason = std::strerror(errno);
+  basesvc::file_place_s place;
+  int code = basesvc::find_file_place(path, &place, &replacement->reason);
+  replacement->target = place.shown;
+  if (code == 0 && place.exists()) {
+    if (const int error = may_write(place); error != 0) {
+      replacement->reason = std::strerror(error);
+      code = CFI_ERR_NOT_SAVED;
+    }
+  }
+  if (code == 0)
+    code = create_beside(replacement, &place, access, &replacement->reason);
+  if (code == 0 && place.exists() && !keep_what_it_had(replacement->fd, place, access, &replacement->reason)) {
+    CFI_abandon_replacement(replacement, false);
     code = CFI_ERR_NOT_SAVED;
   }
-  mode_t mode = found.exists ? found.facts.st_mode & 07777 : 0;
-  if (access == CFI_file_access_t::private_to_owner)
-    mode = PRIVATE_MODE;
-  if (code == 0)
-    code = create_beside(replacement, found, mode, &replacement->reason);
   return code == 0 ? 0 : refuse(path, code, replacement->reason, message);
 }
 
@@ -273,15 +320,25 @@ int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::str
     check(::close(replacement->fd) == 0, "closing the new file");
   }
   replacement->fd = -1;
-  if (step == nullptr)
-    check(::rename(replacement->temporary.c_str(), replacement->target.c_str()) == 0,
-          "renaming the new file over it");
-  if (step != nullptr) {
-    ::unlink(replacement->temporary.c_str());
-    replacement->reason = std::string(step) + ": " + std::strerror(error);
+  basesvc::signals_held_s held;
+  if (!basesvc::hold_replacement(replacement)) {
+    // The process is ending, and its ending work has settled the file.
+    replacement->reason = "the session is ending";
     return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED, replacement->reason, message);
   }
-  basesvc::sync_directory_of(replacement->target.c_str());
+  basesvc::race_point("file_replace.renaming");
+  if (step == nullptr)
+    check(::renameat(replacement->folder, replacement->temporary_name.c_str(), replacement->folder,
+                     replacement->target_name.c_str()) == 0,
+          "renaming the new file over it");
+  if (step != nullptr) {
+    replacement->reason = std::string(step) + ": " + std::strerror(error);
+    if (::unlinkat(replacement->folder, replacement->temporary_name.c_str(), 0) != 0)
+      replacement->reason += "; what was written is left in " + basesvc::printable(replacement->temporary);
+    let_go(replacement, false);
+    return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED, replacement->reason, message);
+  }
+  let_go(replacement, true);
   return 0;
 }
 
@@ -289,8 +346,12 @@ void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed) {
   if (!closed && replacement->fd >= 0)
     ::close(replacement->fd);
   replacement->fd = -1;
-  if (!replacement->temporary.empty())
-    ::unlink(replacement->temporary.c_str());
+  basesvc::signals_held_s held;
+  if (replacement->folder < 0 || !basesvc::hold_replacement(replacement))
+    return; // never begun, or settled by the ending work
+  if (!replacement->temporary_name.empty())
+    ::unlinkat(replacement->folder, replacement->temporary_name.c_str(), 0);
+  let_go(replacement, false);
 }
 
 int CFI_replace_file(const char *path, std::string_view text, std::string *message, CFI_file_access_t access) {

@@ -37,7 +37,8 @@ inline constexpr const char *FM_PRINT_SPOOL_VARIABLE = "KVUI_PRINT_SPOOL";
 
 // Opens a file; answers its unit (1 or more) or a negative status.
 // `record_length` is kept for callers that pass it. Only a regular file is
-// read or appended to (a pipe or device node is refused, never waited on).
+// read or appended to (a pipe or device node is refused, never waited on);
+// a file appended to is reached under the same rule for links as a save.
 // A new file (FM_ACCESS_WRITE) replaces the file the name stands for: a
 // name that is a link is written through, one that is not a regular file
 // (a directory, pipe or device node) is refused.
@@ -64,12 +65,13 @@ int fm1210(int unit, const char *line);
 // the session is interrupted (below).
 int fm1400(int unit, int disposition);
 // Marks a unit opened with FM_ACCESS_WRITE as kept when the session is
-// interrupted (a recording): each line it is given goes to the file at
-// once, whole, and a signal that ends the process puts the file in place
-// of the old one as its close would, with every whole line written so far,
-// unless a line could not be written (a gap: the old file stays). FM_OK,
-// FM_ERR_UNIT, FM_ERR_WRITE, or FM_ERR_ACCESS for a unit that replaces
-// nothing or that cannot be kept (too many new files are open at once).
+// interrupted (a recording): its lines are gathered and written in blocks
+// of 64 KiB, and a signal that ends the process puts the file in place of
+// the old one as its close would, with every whole line given so far (the
+// gathered ones written then), unless a line could not be written (a gap:
+// the old file stays). FM_OK, FM_ERR_UNIT, FM_ERR_WRITE, or FM_ERR_ACCESS
+// for a unit that replaces nothing or that cannot be kept (no memory is
+// left for its block).
 int FM_keep_when_interrupted(int unit);
 // Whether a file of that name may be created: 1 yes, 0 it exists, or a
 // negative status (FM_ERR_NAME for no name or too long a name, FM_ERR_OPEN
