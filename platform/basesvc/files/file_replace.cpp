@@ -334,7 +334,8 @@ int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::str
   if (step != nullptr) {
     replacement->reason = std::string(step) + ": " + std::strerror(error);
     if (::unlinkat(replacement->folder, replacement->temporary_name.c_str(), 0) != 0)
-      replacement->reason += "; what was written is left in " + basesvc::printable(replacement->temporary);
+      replacement->reason += "; what was written is left in " +
+                             basesvc::printable(replacement->temporary, replacement->temporary.size());
     let_go(replacement, false);
     return refuse(replacement->target.c_str(), CFI_ERR_NOT_SAVED, replacement->reason, message);
   }
