@@ -43,9 +43,11 @@ inline constexpr std::size_t ENDING_HOOKS_MAX = 4;
 bool add_ending_hook(ending_hook_fn_t hook);
 
 // While it lives, the calling thread holds back every signal that can be
-// held (not a fault raised by an instruction): a step the ending work must
-// never meet halfway on this thread (a block being written, a new file put
-// in place) completes first, and the signal comes right after.
+// held (not one raised by an instruction: a fault, a trap, a system call
+// refused by a sandbox, which the kernel would deliver at once anyway): a
+// step the ending work must never meet halfway on this thread (a block
+// being written and counted, a new file put in place) completes first, and
+// the signal comes right after. Two system calls: for steps, not lines.
 class signals_held_s {
 public:
   signals_held_s();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "headless/headless.h"
 #include "headless_internal.h"
 #include "headless/headless_macro_step.h"
@@ -63,8 +64,10 @@ bool step_line(int kind, const char *line, const char *comment, int number) {
     if (hl::fire_due_timeout())
       continue;
     if (!hl::has_action()) {
+      // The user would be waited for: the system log is written first.
       ERROR_lprintf(hl::text::LOOP_FAILED, hl::text::SCRIPT_EXHAUSTED, 0, 0,
                     static_cast<unsigned long long>(HL_now_ms()));
+      ERROR_flush_log();
       ERROR_raise(HL_ERR_SCRIPT_EXHAUSTED);
     }
     hl::run_next_action();
