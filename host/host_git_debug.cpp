@@ -59,11 +59,15 @@ void show_rows(int dialog, int item, const std::string &heading) {
 void show_git_debug() {
   const int dialog = debug_dialog();
   if (dialog == DLG_NULL_DIALOG) {
-    say(std::string("the ") + TITLE + " dialog is closed");
+    say(std::string("the ").append(TITLE).append(" dialog is closed"));
     return;
   }
-  say(std::string(TITLE) + ": context " + value_of(dialog, ADDRESS) + " named \"" + value_of(dialog, NAME) +
-      "\"");
+  say(std::string(TITLE)
+          .append(": context ")
+          .append(value_of(dialog, ADDRESS))
+          .append(" named \"")
+          .append(value_of(dialog, NAME))
+          .append("\""));
   show_rows(dialog, GESTURES, "gesture bits");
   say("  enabled types: " + value_of(dialog, TYPE_COUNT));
   show_rows(dialog, TYPES, "types");

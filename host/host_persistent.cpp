@@ -233,7 +233,7 @@ bool client_command(const std::string &arguments, HL_action_s *action, std::stri
 bool read_tag(const std::string &text, tag_t *tag, std::string *error, const char *command) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *tag);
   if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size()) {
-    *error = std::string(command) + " needs an object tag";
+    error->assign(command).append(" needs an object tag");
     return false;
   }
   return true;

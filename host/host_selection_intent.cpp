@@ -61,14 +61,14 @@ template <std::size_t N>
 bool parse_list(const std::string &text, const std::array<word_bit_s, N> &words, std::uint32_t *first,
                 std::uint32_t *all, std::string *error, const char *what) {
   if (text.empty() || text.back() == ',') {
-    *error = std::string("intent: a list of ") + what + " needs words separated by single commas";
+    error->assign("intent: a list of ").append(what).append(" needs words separated by single commas");
     return false;
   }
   std::stringstream stream(text);
   std::string word;
   while (std::getline(stream, word, ',')) {
     if (word.empty()) {
-      *error = std::string("intent: a list of ") + what + " needs words separated by single commas";
+      error->assign("intent: a list of ").append(what).append(" needs words separated by single commas");
       return false;
     }
     std::uint32_t bit = 0;
@@ -76,11 +76,11 @@ bool parse_list(const std::string &text, const std::array<word_bit_s, N> &words,
       if (word == known.word)
         bit = known.bit;
     if (bit == 0) {
-      *error = std::string("intent: unknown ") + what + " \"" + word + "\"";
+      error->assign("intent: unknown ").append(what).append(" \"").append(word).append("\"");
       return false;
     }
     if ((*all & bit) != 0) {
-      *error = std::string("intent: ") + what + " \"" + word + "\" given twice";
+      error->assign("intent: ").append(what).append(" \"").append(word).append("\" given twice");
       return false;
     }
     if (*all == 0)
@@ -108,8 +108,12 @@ bool parse(const std::string &arguments, request_s *request, std::string *error)
     const std::string &key = words[at];
     const std::string &list = words[at + 1];
     const int which = key == "faces" ? 0 : key == "curves" ? 1 : key == "kinds" ? 2 : -1;
-    if (which < 0 || seen[which]) {
-      *error = which < 0 ? USAGE : "intent: \"" + key + "\" given twice";
+    if (which < 0) {
+      *error = USAGE;
+      return false;
+    }
+    if (seen[which]) {
+      error->assign("intent: \"").append(key).append("\" given twice");
       return false;
     }
     seen[which] = true;

@@ -30,14 +30,18 @@ void layer_init(TBR_combobox_s *box, void *, UICOM_toolbar_combobox_cb_data_t *)
   MT_set_toolbar_combobox_value(box, LAYERS[0]);
 }
 void layer_value(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
-  say(std::string("combo ") + LAYER_BOX + " value \"" + box_text(data) + "\" position " +
-      std::to_string(data->position));
+  say(std::string("combo ")
+          .append(LAYER_BOX)
+          .append(" value \"")
+          .append(box_text(data))
+          .append("\" position ")
+          .append(std::to_string(data->position)));
 }
 void layer_edit(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
   if (data->type == TBR_COMBOBOX_CB_EDIT_END)
-    say(std::string("combo ") + LAYER_BOX + " editing ended");
+    say(std::string("combo ").append(LAYER_BOX).append(" editing ended"));
   else
-    say(std::string("combo ") + LAYER_BOX + " edited \"" + box_text(data) + "\"");
+    say(std::string("combo ").append(LAYER_BOX).append(" edited \"").append(box_text(data)).append("\""));
 }
 
 void style_init(TBR_optionmenu_s *menu, void *, UICOM_toolbar_optionmenu_cb_data_t *) {
@@ -45,8 +49,11 @@ void style_init(TBR_optionmenu_s *menu, void *, UICOM_toolbar_optionmenu_cb_data
 }
 void style_value(TBR_optionmenu_s *, void *, UICOM_toolbar_optionmenu_cb_data_t *data) {
   const bool known = data->position >= 0 && data->position < static_cast<int>(std::size(LINE_STYLES));
-  say(std::string("optionmenu ") + LINE_STYLE_MENU + " entry " + std::to_string(data->position) +
-      (known ? std::string(" (") + LINE_STYLES[data->position] + ")" : std::string()));
+  std::string line = std::string("optionmenu ").append(LINE_STYLE_MENU).append(" entry ");
+  line.append(std::to_string(data->position));
+  if (known)
+    line.append(" (").append(LINE_STYLES[data->position]).append(")");
+  say(line);
 }
 
 // An entry of -2: the person opens the box's list.

@@ -86,6 +86,12 @@ int SEL__ask_toolbar_update_count();
 // How often the toolbar's filter controls were brought up to date.
 int SEL__ask_toolbar_filter_update_count();
 
+// ---- Selection lists ----
+// Slots of selection lists looked at so far by the walks and the reads by
+// position (a search of a list's holes counts a slot a probe): a piece of
+// work's steps are the difference of two readings.
+long SEL__ask_list_steps_for_tests();
+
 // ---- Selection context stacks ----
 // Whether the stacks have been started.
 bool SEL__is_stack_started_for_tests();

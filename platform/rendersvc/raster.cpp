@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -212,9 +213,19 @@ bool device_size(int device, int *width, int *height) {
 
 bool valid_side(int side) { return side >= 1 && side <= CGP_RASTER_MAX_SIDE; }
 
+// A raster's pixels; null with errno ENOMEM when memory cannot hold them.
 unsigned char *allocate(int width, int height) {
-  return static_cast<unsigned char *>(
+  auto *pixels = static_cast<unsigned char *>(
       std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3));
+  if (pixels == nullptr)
+    errno = ENOMEM;
+  return pixels;
+}
+
+// A request that cannot be drawn: 1, errno EINVAL.
+int refused() {
+  errno = EINVAL;
+  return 1;
 }
 
 } // namespace
@@ -223,10 +234,10 @@ int CGP_create_raster_image(const CGP_raster_request_s *request, int *width, int
   if (raster != nullptr)
     *raster = nullptr;
   if (request == nullptr || width == nullptr || height == nullptr || raster == nullptr)
-    return 1;
+    return refused();
   int w = 0, h = 0;
   if (!device_size(request->device, &w, &h))
-    return 1;
+    return refused();
   canvas_s canvas{0, 0, w, h, nullptr};
   if ((request->flags & CGP_RASTER_SIZE) != 0) {
     canvas.width = request->width;
@@ -237,7 +248,7 @@ int CGP_create_raster_image(const CGP_raster_request_s *request, int *width, int
     canvas.y = request->y;
   }
   if (!valid_side(canvas.width) || !valid_side(canvas.height))
-    return 1;
+    return refused();
   canvas.pixels = allocate(canvas.width, canvas.height);
   if (canvas.pixels == nullptr)
     return 1;
@@ -267,7 +278,7 @@ int CGP_scale_raster_image(int, int width, int height, const unsigned char *rast
     *scaled = nullptr;
   if (scaled == nullptr || raster == nullptr || !valid_side(width) || !valid_side(height) || !valid_side(new_width) ||
       !valid_side(new_height))
-    return 1;
+    return refused();
   unsigned char *out = allocate(new_width, new_height);
   if (out == nullptr)
     return 1;

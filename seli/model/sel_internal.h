@@ -211,6 +211,9 @@ void free_context(KVUI_selection_s *context);
 int SEL__slot_of_object(const SEL_list_s *list, const SEL_selected_object_s *object);
 // Drops the list's tag index (after records moved).
 void drop_index(SEL_list_s *list);
+// The list's records all left at once (freed, or moved to another list): a
+// walk open on it starts again at the head.
+void note_emptied(SEL_list_s *list);
 // Removes a record without reporting; raises 930004 when it is not there.
 void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object);
 bool is_persistent_list(const SEL_list_s *list);

@@ -1,12 +1,14 @@
 // Selection lists: growth, holes, iteration, duplicates, ordering, the
 // change reports and the errors, as callers of the list see them.
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/base/test_hooks.h"
 #include "sel_fixture.h"
 #include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
@@ -86,6 +88,169 @@ TEST_F(SelListTest, TheNthRecordCountsOnlyLiveRecords) {
     const SEL_selected_object_s *record = SEL__record_at(&list_, c.n);
     EXPECT_EQ(record != nullptr ? record->eid : NULL_TAG, c.tag) << c.n;
   }
+}
+
+// Lists read by position, short ones (walked) and long ones (indexed),
+// with holes where records were taken off and slots appended with the null
+// tag: the n-th record is the n-th a walk meets, and there is none past
+// them.
+TEST_F(SelListTest, TheNthRecordIsTheOneAWalkMeets) {
+  struct case_s {
+    const char *name;
+    tag_t length;
+    tag_t null_every;                // a null-tag record after every such tag; 0 none
+    std::function<bool(tag_t)> off; // the tags taken off
+  };
+  const auto none = [](tag_t) { return false; };
+  const case_s cases[] = {
+      {"short", 10, 0, none},
+      {"short, null-tag records", 10, 3, none},
+      {"short, holes and null-tag records", 10, 4, [](tag_t t) { return t % 2 == 0; }},
+      {"long", 200, 0, none},
+      {"long, holes at the head", 200, 0, [](tag_t t) { return t <= 50; }},
+      {"long, null-tag records", 200, 7, none},
+      {"long, holes spread and null-tag records", 200, 5, [](tag_t t) { return t % 3 == 0; }},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.name);
+    SEL__free_list_items(&list_);
+    for (tag_t t = 1; t <= c.length; ++t) {
+      add(&list_, t);
+      if (c.null_every != 0 && t % c.null_every == 0) {
+        SEL_selected_object_s empty = object(NULL_TAG);
+        SEL_dup_to_list(&list_, &empty);
+      }
+    }
+    for (tag_t t = 1; t <= c.length; ++t)
+      if (c.off(t))
+        ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+    const std::vector<tag_t> walked = tags(&list_);
+    for (int n = 0; n < static_cast<int>(walked.size()) + 2; ++n) {
+      const SEL_selected_object_s *record = SEL__record_at(&list_, n);
+      const tag_t expected = n < static_cast<int>(walked.size()) ? walked[static_cast<std::size_t>(n)] : NULL_TAG;
+      ASSERT_EQ(record != nullptr ? record->eid : NULL_TAG, expected) << "record " << n;
+    }
+  }
+}
+
+// Every record of a long list with holes read by position, and its head:
+// each read looks at a few slots (a search of the holes), not at every
+// slot before it, as a walk from the head would (about LENGTH * LENGTH / 3
+// slots in all here).
+TEST_F(SelListTest, ReadingByPositionLooksAtAFewSlotsARead) {
+  constexpr tag_t LENGTH = 3000;
+  constexpr long SLOTS_A_READ = 16; // the holes' search: about log2(1300) probes
+  for (tag_t t = 1; t <= LENGTH; ++t)
+    add(&list_, t);
+  for (tag_t t = 1; t <= LENGTH; ++t)
+    if (t <= LENGTH / 10 || t % 3 == 0)
+      ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+  const std::vector<tag_t> walked = tags(&list_);
+  const long before = SEL__ask_list_steps_for_tests();
+  for (std::size_t n = 0; n < walked.size(); ++n) {
+    const SEL_selected_object_s *record = SEL__record_at(&list_, static_cast<int>(n));
+    ASSERT_NE(record, nullptr) << n;
+    ASSERT_EQ(record->eid, walked[n]) << n;
+  }
+  EXPECT_LE(SEL__ask_list_steps_for_tests() - before, static_cast<long>(walked.size()) * SLOTS_A_READ);
+  const long head_before = SEL__ask_list_steps_for_tests();
+  SEL_selected_object_s *head = nullptr;
+  ASSERT_TRUE(SEL_find_head_of_list(&list_, &head));
+  EXPECT_EQ(head->eid, walked.front());
+  EXPECT_LE(SEL__ask_list_steps_for_tests() - head_before, SLOTS_A_READ);
+}
+
+// A walk whose list changes under it meets every record it has not met
+// yet, once and in order, whatever the list does to make room or to
+// shrink; and the list gives its array back to appends once the walk is
+// over.
+TEST_F(SelListTest, AWalkMeetsEveryRecordLeftOrAppendedUnderIt) {
+  const auto append = [](SEL_list_s *list, std::initializer_list<tag_t> tags) {
+    for (tag_t t : tags)
+      add(list, t);
+  };
+  struct case_s {
+    const char *name;
+    tag_t length;    // tags 1 to length appended first
+    tag_t off_first; // and tags 1 to off_first taken off
+    std::size_t at;  // the change comes when the walk has met this many records
+    std::function<void(SEL_list_s *)> change;
+    std::vector<tag_t> met;
+  };
+  const case_s cases[] = {
+      // The first array full, half of it holes: the next append would close
+      // the holes, moving the records the walk has not met behind it.
+      {"an append that would compact the list", SEL_LIST_FIRST_SIZE, SEL_LIST_FIRST_SIZE / 2, 3,
+       [&](SEL_list_s *list) { append(list, {17, 18}); },
+       {9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+      // The top would come down over the slot the walk has passed.
+      {"the last record taken off, then one appended", 5, 0, 5,
+       [&](SEL_list_s *list) {
+         ASSERT_TRUE(SEL_find_and_remove_from_list(list, 5));
+         append(list, {6});
+       },
+       {1, 2, 3, 4, 5, 6}},
+      {"the last records taken off, then the tail asked", 5, 0, 5,
+       [&](SEL_list_s *list) {
+         ASSERT_TRUE(SEL_find_and_remove_from_list(list, 5));
+         ASSERT_TRUE(SEL_find_and_remove_from_list(list, 4));
+         SEL_selected_object_s *tail = nullptr;
+         ASSERT_TRUE(SEL_find_tail_of_list(list, &tail));
+         EXPECT_EQ(tail->eid, 3u);
+         append(list, {6});
+       },
+       {1, 2, 3, 4, 5, 6}},
+      {"every record taken off, then more appended", 3, 0, 2,
+       [&](SEL_list_s *list) {
+         ASSERT_TRUE(SEL_find_and_remove_objects_from_list(list, 3, std::vector<tag_t>{1, 2, 3}.data()));
+         append(list, {7, 8});
+       },
+       {1, 2, 7, 8}},
+      {"the list freed and filled again", 5, 0, 3,
+       [&](SEL_list_s *list) {
+         SEL__free_list_items(list);
+         append(list, {7, 8});
+       },
+       {1, 2, 3, 7, 8}},
+      {"records taken off behind and ahead", 6, 0, 3,
+       [&](SEL_list_s *list) {
+         ASSERT_TRUE(SEL_find_and_remove_from_list(list, 2));
+         ASSERT_TRUE(SEL_find_and_remove_from_list(list, 5));
+       },
+       {1, 2, 3, 4, 6}},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.name);
+    SEL__free_list_items(&list_);
+    for (tag_t t = 1; t <= c.length; ++t)
+      add(&list_, t);
+    for (tag_t t = 1; t <= c.off_first; ++t)
+      ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+    std::vector<tag_t> met;
+    {
+      SEL__list_walk_s walk(&list_);
+      while (const SEL_selected_object_s *o = walk.next()) {
+        met.push_back(o->eid);
+        if (met.size() == c.at)
+          c.change(&list_);
+      }
+    }
+    EXPECT_EQ(met, c.met);
+  }
+  // Once the walk is over, an append into a full array that is half holes
+  // closes them again instead of growing it.
+  SEL__free_list_items(&list_);
+  for (tag_t t = 1; t <= SEL_LIST_FIRST_SIZE; ++t)
+    add(&list_, t);
+  for (tag_t t = 1; t <= SEL_LIST_FIRST_SIZE / 2; ++t)
+    ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+  {
+    SEL__list_walk_s walk(&list_);
+    EXPECT_EQ(walk.next()->eid, 9u);
+  }
+  add(&list_, 17);
+  EXPECT_EQ(list_.numalloc, SEL_LIST_FIRST_SIZE);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{9, 10, 11, 12, 13, 14, 15, 16, 17}));
 }
 
 TEST_F(SelListTest, DuplicatesOnOrdinaryListsAndTheLastIsFound) {

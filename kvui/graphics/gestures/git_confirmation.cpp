@@ -34,6 +34,7 @@
 #include "kvui/graphics/git_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
+#include "seli/model/lists/sel_list_walk.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ int count_passing(KVUI_selection_s *c) {
                                               deselecting ? GIT_U_PRE_DESEL : GIT_U_PRE_SEL_ND);
   kvui::restore_on_exit<std::int32_t> view(c->objView);
   int passing = 0;
-  for (int slot = 0; SEL_selected_object_s *o = git::next_candidate(c, &slot);) {
+  // A filter that takes a candidate off the list does not lose the walk's
+  // place.
+  for (SEL__list_walk_s walk(&c->q_cand_list); SEL_selected_object_s *o = walk.next();) {
     c->objView = o->view;
     if (passes_filter(c, o))
       ++passing;
@@ -281,7 +284,8 @@ bool has_viable_conf_list(KVUI_selection_s *c) {
     return true;
   int counted = 0, handles = 0;
   bool first_non_handle_seen = false, first_non_handle_dbclick = false;
-  for (int i = 0, slot = 0; SEL_selected_object_s *o = next_candidate(c, &slot); ++i) {
+  SEL__list_walk_s walk(&c->q_cand_list);
+  for (int i = 0; SEL_selected_object_s *o = walk.next(); ++i) {
     if (DISP_OBJ_is_handle(o->eid)) {
       ++counted;
       ++handles;

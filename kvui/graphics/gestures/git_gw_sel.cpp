@@ -39,6 +39,7 @@
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/entity_types.h"
+#include "seli/model/lists/sel_list_walk.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ void weed_snaps(KVUI_selection_s *c) {
   // The nearer of the exact hits on a solid body and on a facet body.
   const SEL_selected_object_s *hit = nullptr;
   double hit_depth = 0;
-  for (int slot = 0; SEL_selected_object_s *o = git::next_candidate(c, &slot);)
+  for (SEL__list_walk_s walk(&c->q_cand_list); SEL_selected_object_s *o = walk.next();)
     if (o->distanceSquared < EXACT_HIT &&
         ((o->type == RM_SOLID_TYPE && (o->subtype == 0 || o->subtype == 2)) ||
          o->type == FACET_BODY_TYPE)) {

@@ -333,14 +333,7 @@ int client_deselect(KVUI_selection_s *c) {
 namespace git {
 
 SEL_selected_object_s *candidate_at(KVUI_selection_s *c, int index) {
-  SEL_selected_object_s *head = nullptr;
-  if (c == nullptr || index < 0 || !SEL_find_head_of_list(&c->q_cand_list, &head))
-    return nullptr;
-  return index == 0 ? head : SEL__record_at(&c->q_cand_list, index);
-}
-
-SEL_selected_object_s *next_candidate(KVUI_selection_s *c, int *slot) {
-  return c != nullptr ? SEL__live_record_from(&c->q_cand_list, slot) : nullptr;
+  return c != nullptr ? SEL__record_at(&c->q_cand_list, index) : nullptr;
 }
 
 } // namespace git

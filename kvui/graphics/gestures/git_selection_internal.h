@@ -65,11 +65,6 @@ namespace git {
 
 // The n-th (0-based) candidate of the context, null past the end.
 SEL_selected_object_s *candidate_at(KVUI_selection_s *context, int index);
-// A walk over the candidates in order, one step a candidate: start *slot at
-// 0; each call gives the next candidate (null at the end) and moves *slot
-// past it. A filter that takes a candidate off the list does not lose the
-// walk's place.
-SEL_selected_object_s *next_candidate(KVUI_selection_s *context, int *slot);
 
 // ---- Confirmation of ambiguous picks ----
 bool has_viable_conf_list(KVUI_selection_s *context);

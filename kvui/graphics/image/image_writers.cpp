@@ -1,6 +1,7 @@
 // The writers of the raster formats: the window rendered by the graphics
 // library, then PNG through the image-file library's libpng operations,
 // JPEG and GIF through its records, TIFF through libtiff.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +29,46 @@ constexpr int MAP_SIZE = 256;
 
 std::size_t row_bytes(int width) { return static_cast<std::size_t>(width) * SAMPLES_PER_PIXEL; }
 
-void quiet_tiff(const char *, const char *, va_list) {}
+// libtiff's first error on a file, with the system's error at that moment:
+// libtiff reports a failed allocation or write through the file's error
+// handler while errno still says why. The handlers are the file's own, so
+// the host's libtiff handlers stay as the host set them.
+struct tiff_errors_s {
+  bool raised = false;
+  int system_error = 0;
+};
+
+int note_tiff_error(TIFF *, void *data, const char *, const char *, va_list) {
+  auto *errors = static_cast<tiff_errors_s *>(data);
+  if (!errors->raised) {
+    errors->raised = true;
+    errors->system_error = errno;
+  }
+  return 1; // handled here: nothing goes to the process's handlers
+}
+
+int ignore_tiff_warning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
+
+// The new file's descriptor as a TIFF written with the errors' handlers;
+// null when libtiff cannot take it (errno then says why).
+TIFF *open_tiff(int fd, const char *name, tiff_errors_s *errors) {
+  TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+  if (options == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  TIFFOpenOptionsSetErrorHandlerExtR(options, note_tiff_error, errors);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, ignore_tiff_warning, nullptr);
+  errno = 0;
+  TIFF *tif = TIFFFdOpenExt(fd, name, "w", options);
+  TIFFOpenOptionsFree(options);
+  if (tif == nullptr && errors->system_error != 0)
+    errno = errors->system_error;
+  return tif;
+}
+
+// The system's reason for an error it gave, "" for none.
+std::string system_reason(int error) { return error != 0 ? std::strerror(error) : ""; }
 
 // A failure of the image-file library's writer: its reason, where the file
 // itself failed, goes with the failure's status.
@@ -78,7 +118,11 @@ bool render(const IMAGE_data_s &request, raster_s *raster) {
   }
   unsigned char *pixels = nullptr;
   int width = 0, height = 0;
+  errno = 0;
   if (CGP_create_raster_image(&r, &width, &height, &pixels) != 0 || pixels == nullptr || width < 1 || height < 1) {
+    // A window too large for the memory left says so.
+    if (errno == ENOMEM)
+      set_failure_reason(std::strerror(ENOMEM));
     CGP_free_raster_image(pixels);
     return false;
   }
@@ -159,19 +203,21 @@ int write_gif(const IMAGE_data_s &request) {
 int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const unsigned char *rgb) {
   if (rgb == nullptr || width < 1 || height < 1)
     return 0;
-  TIFFSetErrorHandler(quiet_tiff);
-  TIFFSetWarningHandler(quiet_tiff);
+  // Made before the new file, so that running out of memory here leaves
+  // nothing beside the name.
+  const std::string software = std::string(ENV_ask_version(false)) + " Image";
   CFI_replacement_s replacement;
   if (CFI_begin_replacement(request.file_name, &replacement, nullptr) != 0) {
     set_failure_reason(replacement.reason);
     return 0;
   }
-  TIFF *tif = TIFFFdOpen(replacement.fd, request.file_name, "w");
+  tiff_errors_s errors;
+  TIFF *tif = open_tiff(replacement.fd, request.file_name, &errors);
   if (tif == nullptr) {
+    set_failure_reason(system_reason(errno));
     CFI_abandon_replacement(&replacement, false);
     return 0;
   }
-  const std::string software = std::string(ENV_ask_version(false)) + " Image";
   float x_resolution = 0, y_resolution = 0;
   screen_resolution(&x_resolution, &y_resolution);
   bool ok = TIFFSetField(tif, TIFFTAG_SOFTWARE, software.c_str()) == 1 &&
@@ -191,10 +237,13 @@ int write_tiff_raster(const IMAGE_data_s &request, int width, int height, const 
   ok = ok && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height) == 1 && TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width) == 1 &&
        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height) == 1;
   const tmsize_t bytes = static_cast<tmsize_t>(row_bytes(width) * static_cast<std::size_t>(height));
+  // errno cleared, so that the error libtiff raises carries only its own.
+  errno = 0;
   ok = ok && TIFFWriteEncodedStrip(tif, 0, const_cast<unsigned char *>(rgb), bytes) == bytes;
   ok = ok && TIFFFlush(tif) == 1;
   TIFFClose(tif); // closes the new file
   if (!ok) {
+    set_failure_reason(system_reason(errors.system_error));
     CFI_abandon_replacement(&replacement, true);
     return 0;
   }

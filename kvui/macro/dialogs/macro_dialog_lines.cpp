@@ -198,7 +198,7 @@ void play_property_page(int dialog) {
   }
   const int page = DLG_ask_page_index_for_item_number(dialog, *number);
   if (page < 0) {
-    const std::string hint = std::string(text::PAGE_NOT_VALID) + " " + std::to_string(*number);
+    const std::string hint = std::string(text::PAGE_NOT_VALID).append(" ").append(std::to_string(*number));
     MACRO_sync_error(text::AT_START, hint.c_str(), "", nullptr);
     return;
   }

@@ -165,7 +165,7 @@ bool read_line_group(std::string *joined, bool *ended) {
     return true;
   }
   std::string_view rest = ml::trimmed(line);
-  const std::string expected_line = std::string(text::LINE) + " (number of sub lines) <value>";
+  const std::string expected_line = std::string(text::LINE).append(" (number of sub lines) <value>");
   if (ml::take_word(rest) != text::LINE)
     return bad_part_line(text::BAD_KEYWORD, expected_line.c_str(), line);
   const auto count = ml::take(rest, "(") ? ml::take_int(rest) : std::nullopt;
@@ -175,7 +175,7 @@ bool read_line_group(std::string *joined, bool *ended) {
   if (!part_of(line, &part))
     return bad_part_line(text::NO_FIRST_PART, expected_line.c_str(), line);
   *joined = part;
-  const std::string expected_part = std::string(text::SUB_LINE) + "  <value>";
+  const std::string expected_part = std::string(text::SUB_LINE).append("  <value>");
   for (int i = 1; i < *count; ++i) {
     if (!mv::take_line(&line)) {
       warn_incomplete(text::MORE_PARTS);

@@ -130,7 +130,7 @@ void write_head(std::string *out, const std::string &title, const std::vector<co
                       CLOCK_ask_date_time_text(CLOCK_FORM_DATE_TIME, CLOCK_PRECISION_SECONDS), "\">");
   append_line(out, "    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
   append_escaped_line(out, "    <title>", title, "</title>\n  </head>\n\n  <body>");
-  append_line(out, std::string("    <table border=0 cellspacing=0 cellpadding=0 bgcolor=\"") + BACKGROUND + "\">");
+  append_line(out, std::string("    <table border=0 cellspacing=0 cellpadding=0 bgcolor=\"").append(BACKGROUND).append("\">"));
   append_line(out, "      <tr bgcolor=\"#cccccc\">");
   // Column titles are the calling code's own markup, written as given
   // (only what is not text is replaced).

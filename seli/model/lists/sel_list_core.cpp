@@ -3,6 +3,7 @@
 // list that grows long gets a tag index so that finding a tag and keeping
 // the persistent list free of duplicates stay constant time.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +48,10 @@ struct SEL__list_index_s {
   std::size_t live = 0;
   std::size_t gone = 0;
   std::unordered_map<tag_t, int> repeated; // tags held more than once: how often
+  // The empty slots below next_slot, in order (records taken off, and
+  // records appended with the null tag): the n-th record is then found by
+  // a search of the holes instead of a walk over the slots.
+  std::vector<int> holes;
 
   SEL__list_index_s() = default;
   SEL__list_index_s(const SEL__list_index_s &) = delete;
@@ -142,6 +147,17 @@ namespace {
 constexpr int INDEX_FROM = 48;
 constexpr std::size_t MIN_INDEX_SIZE = 64;
 
+// The list's reserved words after the array's capacity (reserved[0]): how
+// many walks are open on it, and how often its records all left at once.
+constexpr int OPEN_WALKS = 1;
+constexpr int EMPTIED = 2;
+
+bool walked(const SEL_list_s *list) { return list->reserved[OPEN_WALKS] > 0; }
+
+// Slots the walks and the reads by position looked at, for the tests.
+std::atomic<long> g_steps{0};
+void count_steps(long steps) { g_steps.fetch_add(steps, std::memory_order_relaxed); }
+
 void delete_index(SEL_list_s *list) {
   delete list->index;
   list->index = nullptr;
@@ -173,6 +189,8 @@ SEL__list_index_s *build_index(SEL_list_s *list, std::size_t size) {
   for (int i = 0; i < list->next_slot; ++i)
     if (list->objs[i].eid != NULL_TAG)
       index_add(*index, list->objs[i].eid, i);
+    else
+      index->holes.push_back(i);
   list->index = index.release();
   return list->index;
 }
@@ -238,6 +256,62 @@ void index_remove(SEL_list_s *list, tag_t tag, int slot) {
     }
 }
 
+void add_hole(SEL_list_s *list, int slot) {
+  if (list->index == nullptr)
+    return;
+  std::vector<int> &holes = list->index->holes;
+  holes.insert(std::upper_bound(holes.begin(), holes.end(), slot), slot);
+}
+
+// Lowers the list's top to `top` (every slot from there up is empty),
+// unless a walk is open: a record appended then would take a slot below
+// the walk's place.
+void lower_top(SEL_list_s *list, int top) {
+  if (walked(list))
+    return;
+  list->next_slot = top;
+  if (list->index == nullptr)
+    return;
+  std::vector<int> &holes = list->index->holes;
+  holes.erase(std::lower_bound(holes.begin(), holes.end(), top), holes.end());
+}
+
+// The slot of the n-th record (0-based) by the index's holes, -1 past the
+// end: the holes below that slot are the first k, for the least k whose
+// hole lies past n + k.
+int indexed_slot(const SEL_list_s *list, int n) {
+  const std::vector<int> &holes = list->index->holes;
+  int low = 0, high = static_cast<int>(holes.size());
+  long probes = 1;
+  while (low < high) {
+    const int k = low + (high - low) / 2;
+    ++probes;
+    if (holes[static_cast<std::size_t>(k)] - k > n)
+      high = k;
+    else
+      low = k + 1;
+  }
+  count_steps(probes);
+  const int slot = n + low;
+  return slot < list->next_slot ? slot : -1;
+}
+
+// The first record at or after `slot`, null when none is.
+SEL_selected_object_s *live_from(SEL_list_s *list, int slot) {
+  if (list->objs == nullptr)
+    return nullptr;
+  long steps = 0;
+  for (int i = std::max(slot, 0); i < list->next_slot; ++i) {
+    ++steps;
+    if (list->objs[i].eid != NULL_TAG) {
+      count_steps(steps);
+      return &list->objs[i];
+    }
+  }
+  count_steps(steps);
+  return nullptr;
+}
+
 // Moves the live records down over the holes, in order, so that a list that
 // keeps adding at the tail and removing at the head reuses its array
 // instead of growing without end.
@@ -283,7 +357,8 @@ void make_room(SEL_list_s *list) {
     raise(SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!");
   if (list->next_slot < list->numalloc)
     return;
-  if (list->num_objs <= list->numalloc / 2) {
+  // Not under an open walk: the records would move back past its place.
+  if (list->num_objs <= list->numalloc / 2 && !walked(list)) {
     compact(list);
     return;
   }
@@ -318,6 +393,12 @@ bool is_persistent_list(const SEL_list_s *list) {
 }
 
 void drop_index(SEL_list_s *list) { delete_index(list); }
+
+void note_emptied(SEL_list_s *list) {
+  // Counted only under a walk, which looks only for a change; it wraps.
+  if (walked(list))
+    list->reserved[EMPTIED] = static_cast<std::int32_t>(static_cast<std::uint32_t>(list->reserved[EMPTIED]) + 1u);
+}
 
 bool may_hold_repeats(SEL_list_s *list) {
   const SEL__list_index_s *index = list != nullptr ? index_of(list) : nullptr;
@@ -364,14 +445,16 @@ void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object) {
   SM_free(list->objs[slot].tool_data);
   list->objs[slot].tool_data = nullptr;
   list->objs[slot].eid = NULL_TAG;
+  add_hole(list, slot);
   --list->num_objs;
   if (list->num_objs < 1) {
-    list->next_slot = 0;
     list->num_objs = 0;
+    lower_top(list, 0);
   } else if (slot == list->next_slot - 1) {
-    list->next_slot = slot;
-    while (list->next_slot > list->num_objs && list->objs[list->next_slot - 1].eid == NULL_TAG)
-      --list->next_slot;
+    int top = slot;
+    while (top > list->num_objs && list->objs[top - 1].eid == NULL_TAG)
+      --top;
+    lower_top(list, top);
   }
 }
 
@@ -409,10 +492,14 @@ void append(SEL_list_s *list, const SEL_selected_object_s *object, bool keep_uni
   ++list->num_objs;
   // The index is kept from the moment the list is long enough: building it
   // later would have to read every record again.
-  if (list->index != nullptr && object->eid != NULL_TAG)
+  if (list->index == nullptr) {
+    if (list->next_slot >= INDEX_FROM)
+      index_of(list);
+  } else if (object->eid != NULL_TAG) {
     index_add(*list->index, object->eid, slot);
-  else if (list->index == nullptr && list->next_slot >= INDEX_FROM)
-    index_of(list);
+  } else {
+    list->index->holes.push_back(slot);
+  }
   if (reporter == nullptr || list != &reporter->selected_list)
     return;
   try {
@@ -497,17 +584,16 @@ bool SEL_find_head_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
     return false;
   }
   if (list->num_objs == 0) {
-    list->next_slot = 0;
+    lower_top(list, 0);
     return false;
   }
   if (list->objs == nullptr)
     raise(SEL_ERR_HEAD_CORRUPT, "Corrupt selection list found in SEL_find_head_of_list");
-  for (int i = 0; i < list->next_slot && i < list->numalloc; ++i)
-    if (list->objs[i].eid != NULL_TAG) {
-      if (cursor != nullptr)
-        *cursor = &list->objs[i];
-      return true;
-    }
+  if (SEL_selected_object_s *head = SEL__record_at(list, 0)) {
+    if (cursor != nullptr)
+      *cursor = head;
+    return true;
+  }
   if (list->next_slot == 0)
     list->num_objs = 0;
   return false;
@@ -539,13 +625,8 @@ bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
   const int slot = SEL__slot_of_object(list, *cursor);
   if (slot < 0)
     raise(SEL_ERR_NOT_IN_LIST, "Object %u supplied to list funct not in list", (*cursor)->eid);
-  for (int i = slot + 1; i < list->next_slot; ++i)
-    if (list->objs[i].eid != NULL_TAG) {
-      *cursor = &list->objs[i];
-      return true;
-    }
-  *cursor = nullptr;
-  return false;
+  *cursor = live_from(list, slot + 1);
+  return *cursor != nullptr;
 }
 
 bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor) {
@@ -562,37 +643,52 @@ bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor) {
     }
     from = slot + 1;
   }
-  for (int i = from; i < list->next_slot; ++i)
-    if (list->objs[i].eid != NULL_TAG) {
-      *cursor = &list->objs[i];
-      return true;
-    }
-  *cursor = nullptr;
-  return false;
+  *cursor = live_from(list, from);
+  return *cursor != nullptr;
 }
 
 SEL_selected_object_s *SEL__record_at(SEL_list_s *list, int n) {
   if (list == nullptr || list->objs == nullptr || n < 0 || n >= list->num_objs)
     return nullptr;
-  // As many live records as used slots: every slot below next_slot is live.
-  if (list->num_objs == list->next_slot && list->objs[n].eid != NULL_TAG)
-    return &list->objs[n];
-  for (int slot = 0; slot < list->next_slot; ++slot)
-    if (list->objs[slot].eid != NULL_TAG && n-- == 0)
+  if (index_of(list) != nullptr) {
+    const int slot = indexed_slot(list, n);
+    return slot >= 0 ? &list->objs[slot] : nullptr;
+  }
+  long steps = 0;
+  for (int slot = 0; slot < list->next_slot; ++slot) {
+    ++steps;
+    if (list->objs[slot].eid != NULL_TAG && n-- == 0) {
+      count_steps(steps);
       return &list->objs[slot];
+    }
+  }
+  count_steps(steps);
   return nullptr;
 }
 
-SEL_selected_object_s *SEL__live_record_from(SEL_list_s *list, int *from) {
-  if (list == nullptr || from == nullptr || list->objs == nullptr)
+SEL__list_walk_s::SEL__list_walk_s(SEL_list_s *list) : list_(list) {
+  if (list_ == nullptr)
+    return;
+  ++list_->reserved[OPEN_WALKS];
+  emptied_ = list_->reserved[EMPTIED];
+}
+
+SEL__list_walk_s::~SEL__list_walk_s() {
+  // The list may have been set back to nothing under the walk.
+  if (list_ != nullptr && list_->reserved[OPEN_WALKS] > 0)
+    --list_->reserved[OPEN_WALKS];
+}
+
+SEL_selected_object_s *SEL__list_walk_s::next() {
+  if (list_ == nullptr)
     return nullptr;
-  for (int slot = std::max(*from, 0); slot < list->next_slot; ++slot)
-    if (list->objs[slot].eid != NULL_TAG) {
-      *from = slot + 1;
-      return &list->objs[slot];
-    }
-  *from = std::max(*from, list->next_slot);
-  return nullptr;
+  if (list_->reserved[EMPTIED] != emptied_) {
+    emptied_ = list_->reserved[EMPTIED];
+    slot_ = 0;
+  }
+  SEL_selected_object_s *record = live_from(list_, slot_);
+  slot_ = record != nullptr ? static_cast<int>(record - list_->objs) + 1 : std::max(slot_, list_->next_slot);
+  return record;
 }
 
 bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
@@ -606,14 +702,16 @@ bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
   if (list->objs == nullptr || list->next_slot == 0)
     raise(SEL_ERR_TAIL_CORRUPT, "Corrupt selection list %p found in SEL_find_tail_of_list",
           static_cast<void *>(list));
-  while (list->next_slot > 0 && list->objs[list->next_slot - 1].eid == NULL_TAG)
-    --list->next_slot;
-  if (list->next_slot == 0) {
+  int top = list->next_slot;
+  while (top > 0 && list->objs[top - 1].eid == NULL_TAG)
+    --top;
+  lower_top(list, top);
+  if (top == 0) {
     list->num_objs = 0;
     return false;
   }
   if (cursor != nullptr)
-    *cursor = &list->objs[list->next_slot - 1];
+    *cursor = &list->objs[top - 1];
   return true;
 }
 
@@ -647,3 +745,5 @@ int SEL_ask_tags_in_list(SEL_list_s *list, tag_t **tags) {
     SM_free(out);
   return n;
 }
+
+long SEL__ask_list_steps_for_tests() { return g_steps.load(std::memory_order_relaxed); }

@@ -205,6 +205,7 @@ void SEL__free_list_items(SEL_list_s *list) {
   if (list == nullptr || list->objs == nullptr)
     return;
   drop_index(list);
+  note_emptied(list);
   // The list owns its records' tool data.
   for (int i = 0; i < list->next_slot && i < list->numalloc; ++i)
     if (list->objs[i].eid != NULL_TAG)
@@ -272,6 +273,7 @@ void SEL_move_selection_list(SEL_list_s *from, SEL_list_s *to) {
   from->objs = nullptr;
   from->numalloc = from->num_objs = from->next_slot = 0;
   from->index = nullptr;
+  note_emptied(from);
 }
 
 void SEL_append_selection_list(SEL_list_s *from, SEL_list_s *to) {

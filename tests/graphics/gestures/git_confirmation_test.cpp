@@ -17,6 +17,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_quick_pick.h"
+#include "kvui/base/test_hooks.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
@@ -272,6 +273,30 @@ TEST_F(ManyCandidatesTest, TheConfirmationCountsEachCandidateOnceInListOrder) {
   std::vector<tag_t> asked{order.front()};
   asked.insert(asked.end(), order.begin(), order.end());
   EXPECT_EQ(g_counted, asked);
+}
+
+// A round of the pointer coming back onto the place: the search, the
+// preselection and the confirmation's count each read the candidates in
+// order, so the round looks at a few list slots a candidate. Asking for
+// each candidate from the head of the list would look at about
+// MANY * MANY / 2 in the count alone.
+TEST_F(ManyCandidatesTest, ARoundLooksAtAFewListSlotsACandidate) {
+  constexpr long SLOTS_A_CANDIDATE = 8;
+  constexpr int ROUNDS = 2;
+  for (int i = 1; i <= MANY; ++i)
+    g_passing.push_back(FIRST_LINE + i);
+  long steps = 0;
+  for (int r = 0; r < ROUNDS; ++r) {
+    g_counted.clear();
+    come_back(MEET_X, MEET_Y);
+    HL_queue_wait(400);
+    const long before = SEL__ask_list_steps_for_tests();
+    run();
+    steps += SEL__ask_list_steps_for_tests() - before;
+    EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_conf_zone) << "round " << r + 1;
+    EXPECT_EQ(g_counted.size(), static_cast<std::size_t>(MANY + 1)) << "round " << r + 1;
+  }
+  EXPECT_LE(steps, SLOTS_A_CANDIDATE * MANY * ROUNDS);
 }
 
 TEST_F(ManyCandidatesTest, TheZoneBeginsOnlyWhenMoreCandidatesPassThanAreToBeSelected) {

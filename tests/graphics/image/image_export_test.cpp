@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utility>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +41,11 @@
 #include <kvui/mt_boxes.h>
 
 namespace fs = std::filesystem;
+
+// A case here makes an allocation fail in a child process limited in
+// address space: the address sanitizer's malloc then answers null, as the C
+// library's does, instead of ending the child with its report.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {
 
@@ -276,6 +283,76 @@ TEST_F(ImageExportTest, AnExportThatCannotBeSavedSaysWhy) {
 }
 
 // A leaf name as long as the file system takes, its extension included.
+// Bytes of address space the process holds now.
+std::size_t address_space_in_use() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The status line of an export made in a child process that may take only
+// `room` bytes of address space more than it holds; "" when the child could
+// not tell.
+std::string status_of_export_in(std::size_t room, IMAGE_data_s request) {
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return "";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0)
+      ::_exit(1);
+    limit.rlim_cur = address_space_in_use() + room;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+      ::_exit(1);
+    IMAGE_create_image(&request);
+    const char *status = KVUI_ask_message(UI_STATUS_AREA);
+    const auto length = static_cast<ssize_t>(std::strlen(status));
+    ::_exit(::write(ends[1], status, static_cast<std::size_t>(length)) == length ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string status;
+  char buffer[256];
+  for (ssize_t got = 0; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    status.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  int exit_status = 0;
+  if (child < 0 || ::waitpid(child, &exit_status, 0) != child || !WIFEXITED(exit_status) ||
+      WEXITSTATUS(exit_status) != 0)
+    return "";
+  return status;
+}
+
+// An export that memory cannot hold: the status line gives the system's
+// reason in every format, and nothing is left beside the name. An area
+// whose raster does not fit fails every format; one whose raster fits but
+// not a second raster's worth fails TIFF, whose one strip libtiff gathers
+// whole.
+TEST_F(ImageExportTest, AnExportThatMemoryCannotHoldSaysSoInEveryFormat) {
+  constexpr std::size_t ROOM = std::size_t{320} << 20;
+  constexpr int RASTER_TOO_LARGE = 16000; // 768 MB of pixels
+  constexpr int STRIP_TOO_LARGE = 8000;   // 192 MB of pixels, and as much again for the strip
+  struct case_s {
+    int format;
+    int side;
+  } cases[] = {
+      {IMAGE_FORMAT_PNG, RASTER_TOO_LARGE},  {IMAGE_FORMAT_JPEG, RASTER_TOO_LARGE},
+      {IMAGE_FORMAT_TIFF, RASTER_TOO_LARGE}, {IMAGE_FORMAT_COMPRESSED_TIFF, RASTER_TOO_LARGE},
+      {IMAGE_FORMAT_GIF, RASTER_TOO_LARGE},  {IMAGE_FORMAT_BMP, RASTER_TOO_LARGE},
+      {IMAGE_FORMAT_TIFF, STRIP_TOO_LARGE},  {IMAGE_FORMAT_COMPRESSED_TIFF, STRIP_TOO_LARGE},
+  };
+  for (const case_s &c : cases) {
+    IMAGE_data_s r = request(dir_.path() / "large", c.format);
+    r.whole_window = 0;
+    r.area_width = r.area_height = c.side;
+    EXPECT_EQ(status_of_export_in(ROOM, r), "Operation failed: Cannot allocate memory")
+        << "format " << c.format << ", " << c.side << " pixels square";
+    EXPECT_TRUE(fs::is_empty(dir_.path())) << "format " << c.format;
+  }
+}
+
 TEST_F(ImageExportTest, ANameAsLongAsTheFileSystemTakesIsWritten) {
   fs::current_path(dir_.path());
   const std::string leaf(NAME_MAX - 4, 'n');

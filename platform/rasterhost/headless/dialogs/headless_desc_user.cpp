@@ -92,8 +92,12 @@ std::string number_refusal(const HL_desc_widget_s &w, const std::string &value) 
   // Only a spin box shows limits: a plain number field keeps the default
   // ones unseen and unenforced.
   if (w.spin_visible && w.maximum > w.minimum && (number < w.minimum || number > w.maximum))
-    return std::string(OUTSIDE_RANGE) + " (" + format_real(w.minimum, w.decimals) + " to " +
-           format_real(w.maximum, w.decimals) + ")";
+    return std::string(OUTSIDE_RANGE)
+        .append(" (")
+        .append(format_real(w.minimum, w.decimals))
+        .append(" to ")
+        .append(format_real(w.maximum, w.decimals))
+        .append(")");
   return {};
 }
 

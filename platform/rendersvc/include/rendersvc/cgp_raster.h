@@ -27,14 +27,15 @@ struct CGP_raster_request_s {
 // their geometry projected as the view projects it (as it stands after its
 // moves), other objects as filled boxes, blanked objects not at all. 0 with the
 // raster (width x height x 3 bytes, freed with CGP_free_raster_image) and
-// its size, or 1 with no raster (an unknown device, a size below 1 or
-// above CGP_RASTER_MAX_SIDE, no memory).
+// its size, or 1 with no raster and errno set: EINVAL for an unknown device
+// or a size below 1 or above CGP_RASTER_MAX_SIDE, ENOMEM when memory cannot
+// hold the raster.
 int CGP_create_raster_image(const CGP_raster_request_s *request, int *width, int *height,
                             unsigned char **raster);
 // A raster rescaled by a box filter to exactly new width x new height x 3
 // bytes (each new pixel the mean of the pixels it covers). The mode and
 // the quality are taken as given. 0 with the new raster (freed with
-// CGP_free_raster_image), or 1 with none.
+// CGP_free_raster_image), or 1 with none and errno set as above.
 int CGP_scale_raster_image(int mode, int width, int height, const unsigned char *raster, int quality,
                            int new_width, int new_height, unsigned char **scaled);
 void CGP_free_raster_image(unsigned char *raster);

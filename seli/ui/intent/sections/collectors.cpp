@@ -26,7 +26,7 @@ constexpr const char *CANNOT_CREATE_TEXT = "Cannot create rules from sel_list";
 class collector_error_s final : public ERROR_exception_s {
 public:
   collector_error_s(int code, const char *text, std::source_location where)
-      : ERROR_exception_s(code, ERROR_KIND_ERROR, where), text_(std::string(text) + " (" + std::to_string(code) + ")") {}
+      : ERROR_exception_s(code, ERROR_KIND_ERROR, where), text_(std::string(text).append(" (").append(std::to_string(code)).append(")")) {}
   const char *what() const noexcept override { return text_.c_str(); }
 
 private:
