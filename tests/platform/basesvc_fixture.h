@@ -18,6 +18,7 @@
 #include "basesvc/registry/reg.h"
 #include "basesvc/memory/sm.h"
 #include "dirs_made_here.h"
+#include "test_process.h"
 
 namespace fs = std::filesystem;
 
@@ -62,11 +63,27 @@ inline void write_file(const fs::path &path, const std::string &text) {
 
 class BasesvcTest : public ::testing::Test {
 protected:
+  BasesvcTest() = default;
+  // A fixture whose death tests leave in the test's folder what the test
+  // checks: they run "threadsafe", and the folder is named by the test's
+  // process, so that the child, which runs the test again from its start,
+  // works in the same one.
+  struct folder_shared_with_death_tests_t {};
+  explicit BasesvcTest(folder_shared_with_death_tests_t) : folder_shared_(true) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "kvui-basesvc-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir_ = name;
-    dirs_made_here::add(dir_);
+    if (folder_shared_) {
+      dir_ = folder_of_the_test_process("kvui-basesvc-test");
+      ASSERT_FALSE(dir_.empty());
+    } else {
+      std::string name = (fs::temp_directory_path() / "kvui-basesvc-test-XXXXXX").string();
+      ASSERT_NE(mkdtemp(name.data()), nullptr);
+      dir_ = name;
+    }
+    if (!folder_shared_ || !in_death_test_child()) // only the process that made it removes it
+      dirs_made_here::add(dir_);
     registry_file_ = dir_ / "registry.reg";
     registry_env_.emplace("KVUI_REGISTRY", registry_file_.c_str());
     ERROR__reset_for_tests();
@@ -102,6 +119,7 @@ protected:
   fs::path registry_file_;
 
 private:
+  bool folder_shared_ = false;
   std::optional<ScopedEnv> registry_env_;
   std::string log_;
 };

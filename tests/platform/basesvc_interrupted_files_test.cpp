@@ -2,7 +2,9 @@
 // would replace a file at its close is removed, and a unit kept when the
 // session is interrupted is put in place up to its last whole line,
 // whatever thread the signal lands on and whatever a close on another
-// thread is doing. Each case runs in a fork of this process that sends
+// thread is doing. Each case ends in a new process that runs it again from
+// its start (the system log's writer thread may run in this one, and a
+// fork copies no thread but its caller) in the same folder, and sends
 // itself the signal.
 #include <algorithm>
 #include <atomic>
@@ -22,7 +24,10 @@
 
 namespace {
 
-using InterruptedFilesTest = BasesvcTest;
+class InterruptedFilesTest : public BasesvcTest {
+protected:
+  InterruptedFilesTest() : BasesvcTest(folder_shared_with_death_tests_t{}) {}
+};
 
 // The files of a test's folder but its registry.
 std::vector<std::string> folder_names_but_registry(const fs::path &dir) {
@@ -72,7 +77,6 @@ std::string numbered_lines(int count) {
 // Skipped per signal: a job started in the background ignores SIGINT, one
 // under nohup SIGHUP; such a signal ends nothing.
 TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesEveryOtherNewFile) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   constexpr int LINES = 500;
   int ending = 0;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -114,7 +118,6 @@ TEST_F(InterruptedFilesTest, ASignalPutsAKeptUnitInPlaceAndRemovesEveryOtherNewF
 }
 
 TEST_F(InterruptedFilesTest, AKeptUnitWithAGapLeavesTheOldFile) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   const fs::path kept = dir_ / "kept.txt";
   write_file(kept, "old kept\n");
   EXPECT_EXIT(write_past_the_disk_then_end(kept), testing::KilledBySignal(SIGTERM), "");
@@ -147,7 +150,6 @@ void end_when_a_block_is_written(const char *where) {
 }
 
 TEST_F(InterruptedFilesTest, ASignalInTheMiddleOfALineKeepsTheWholeLinesBeforeIt) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   if (ignored(SIGTERM))
     GTEST_SKIP() << "SIGTERM is ignored by this process";
   constexpr int LINES = 300;
@@ -216,7 +218,6 @@ void meet_in_the_ending_work(const char *where) {
 }
 
 TEST_F(InterruptedFilesTest, ACloseOnAnotherThreadAndTheSignalsWorkNeverMeetHalfway) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   if (ignored(SIGTERM))
     GTEST_SKIP() << "SIGTERM is ignored by this process";
   constexpr int LINES = 200;
