@@ -354,9 +354,11 @@ TEST_F(MacroFiles, ARecordingTakesAnyNameAndSaysWhyItCannotOpenOne) {
 
 // A recording into a folder whose disk fills: the user reads why in the
 // file system's words, and the older macro of that name stays whole. The
-// disk is a file-size limit, which a fork of this session records under.
+// disk is a file-size limit, which a new process records under: one that
+// runs the case again from its start, in the same folder (a fork copies
+// no thread but its caller, and the system log's writer thread may run).
 TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   constexpr rlim_t DISK_BYTES = 1024;
   const struct {
     const char *what;
@@ -408,7 +410,7 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
 // nor be removed: the box that says so names the hidden file that holds
 // the only copy of it, and the older macro stays.
 TEST_F(MacroFiles, ARecordingThatCannotTakeItsNameSaysWhichFileHoldsIt) {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   uid_t nobody = 0;
   gid_t nobody_group = 0;
   if (geteuid() != 0 || !hostile::user_ids("nobody", &nobody, &nobody_group))
@@ -441,9 +443,10 @@ TEST_F(MacroFiles, ARecordingThatCannotTakeItsNameSaysWhichFileHoldsIt) {
   SYS_quit(0);
 }
 
-// The session ends in a fork of this one while it records.
+// The session ends while it records, in a new process that runs the case
+// again from its start, in the same folder.
 TEST_F(MacroFiles, ASessionThatEndsWhileRecordingKeepsTheRecording) {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string path = (dir_.path() / "ending.macro").string();
   EXPECT_EXIT(record_until_the_session_ends(path), ::testing::ExitedWithCode(0), "");
   EXPECT_NE(read_file(path).find("\nMENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR"), std::string::npos);
@@ -469,9 +472,10 @@ int times_in(const std::string &text, const std::string &part) {
 // A session ended by a signal while it records (a logout, a closed
 // terminal, Ctrl-C) keeps the recording as stopping it would, and leaves
 // nothing beside it; a session killed outright leaves the older macro
-// whole. Each ends in a fork of this session.
+// whole. Each ends in a new process that runs the case again from its
+// start, in the same folder.
 TEST_F(MacroFiles, ASignalThatEndsTheSessionKeepsTheRecording) {
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   constexpr int PRESSES = 3000;
   const std::string pressed = "MENU, 0, KV_FILE_OPEN KV_GATEWAY_MAIN_MENUBAR ! KV_FILE_OPEN \n";
   const std::string older = header() + "MENU, 0, OLD\n";

@@ -45,5 +45,5 @@ protected:
     return false;
   }
 
-  temp_dir dir_;
+  temp_dir dir_{temp_dir::of_the_test_process};
 };

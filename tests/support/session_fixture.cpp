@@ -10,6 +10,7 @@
 #include "basesvc/registry/reg.h"
 #include "dirs_made_here.h"
 #include "session_reset.h"
+#include "test_process.h"
 #include "text_checks.h"
 
 extern char **environ;
@@ -60,11 +61,13 @@ void SessionTest::SetUp() {
   registry_file_ = name;
   setenv("KVUI_REGISTRY", name, 1);
   REG__reload_for_tests();
-  char config[] = "/tmp/kvui-test-config-XXXXXX";
-  ASSERT_NE(mkdtemp(config), nullptr);
-  config_dir_ = config;
-  dirs_made_here::add(config_dir_);
-  setenv("XDG_CONFIG_HOME", config, 1);
+  // The child of a threadsafe death test, which runs the test again from its
+  // start, uses its parent's: one that dies by a signal removes nothing.
+  config_dir_ = folder_of_the_test_process("kvui-test-config").string();
+  ASSERT_FALSE(config_dir_.empty());
+  if (!in_death_test_child())
+    dirs_made_here::add(config_dir_);
+  setenv("XDG_CONFIG_HOME", config_dir_.c_str(), 1);
   g_log.clear();
   ERROR_capture_log(true);
   kvui_test_reset_session();

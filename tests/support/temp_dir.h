@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "test_process.h"
+
 class temp_dir {
 public:
   temp_dir() {
@@ -16,6 +18,11 @@ public:
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
+  // The folder of the test's process (test_process.h): the child of a
+  // threadsafe death test works in the one its parent made.
+  struct of_the_test_process_t {};
+  static constexpr of_the_test_process_t of_the_test_process{};
+  explicit temp_dir(of_the_test_process_t) : path_(folder_of_the_test_process("kvui-test")) {}
   temp_dir(const temp_dir &) = delete;
   temp_dir &operator=(const temp_dir &) = delete;
 
