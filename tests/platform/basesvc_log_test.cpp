@@ -203,6 +203,22 @@ TEST_F(LogTest, GatheredLinesReachTheFileHoweverTheProcessEnds) {
   }
 }
 
+// In a death test's child: the session logs "parent" to `log`, forks a
+// child that logs `child_line` and ends by `child_end`, waits for it (so
+// that the file is whole when the test reads it) and gives its status.
+int parent_and_child(const std::string &log, const std::string &child_line, void (*child_end)()) {
+  setenv("KVUI_SYSLOG", log.c_str(), 1);
+  ERROR_lprintf("parent\n");
+  const pid_t child = fork();
+  if (child == 0) {
+    ERROR_lprintf("%s\n", child_line.c_str());
+    child_end();
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
 // A fork: the lines the parent gathered are written before it, once, so
 // that a parent that leaves by _exit right after (a daemon's start) loses
 // none; the child starts empty and writes only its own.
@@ -220,15 +236,7 @@ TEST_F(LogTest, AForkWritesTheParentsLinesOnceHoweverTheParentLeaves) {
     const std::string path = log_of(getpid(), e.what);
     EXPECT_EXIT(
         {
-          setenv("KVUI_SYSLOG", log_of(getppid(), e.what).c_str(), 1);
-          ERROR_lprintf("parent\n");
-          const pid_t child = fork();
-          if (child == 0) {
-            ERROR_lprintf("child\n");
-            std::exit(0);
-          }
-          int status = 0;
-          waitpid(child, &status, 0); // the file is whole when the test reads it
+          parent_and_child(log_of(getppid(), e.what), "child", [] { std::exit(0); });
           e.leave();
         },
         testing::ExitedWithCode(0), "");
@@ -383,15 +391,8 @@ TEST_F(LogTest, AForkedChildsLinesReachTheFileHoweverItEnds) {
     const std::string path = log_of(getpid(), e.what);
     EXPECT_EXIT(
         {
-          setenv("KVUI_SYSLOG", log_of(getppid(), e.what).c_str(), 1);
-          ERROR_lprintf("parent\n");
-          const pid_t child = fork();
-          if (child == 0) {
-            ERROR_lprintf("child before %s\n", e.what);
-            e.end();
-          }
-          int status = 0;
-          waitpid(child, &status, 0);
+          const int status =
+              parent_and_child(log_of(getppid(), e.what), std::string("child before ") + e.what, e.end);
           std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
         },
         testing::ExitedWithCode(0), "");
