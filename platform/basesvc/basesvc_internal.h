@@ -64,6 +64,10 @@ private:
 // Async-signal-safe.
 void race_point(const char *where);
 
+// Sleeps a millisecond: the step of the ending work's bounded waits for
+// another thread (async-signal-safe).
+void nap_a_millisecond();
+
 // Outside text made safe to quote in one log line: control characters become
 // '?' and the text is cut at `limit` bytes.
 std::string printable(std::string_view text, std::size_t limit = 200);

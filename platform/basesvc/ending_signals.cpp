@@ -41,7 +41,7 @@ constexpr int RAISED_BY_INSTRUCTIONS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTR
 // A signal on another thread while the ending work runs waits this long for
 // it (longer than the hooks' own waits), then takes its default action.
 constexpr long OTHER_ENDING_WAIT_MS = 2000;
-constexpr long NAP_NS = 1000 * 1000;
+constexpr long NANOSECONDS_A_MILLISECOND = 1000 * 1000;
 
 struct handlers_s {
   std::mutex lock; // orders additions; the handler reads without it
@@ -70,11 +70,6 @@ bool of_this_process(std::uint64_t ending) {
   return ending != 0 && (ending >> 32) == static_cast<std::uint64_t>(::getpid());
 }
 
-void nap() {
-  const timespec pause{0, NAP_NS};
-  ::nanosleep(&pause, nullptr);
-}
-
 void run_hooks() {
   handlers_s &all = handlers();
   const std::size_t count = all.hook_count.load(std::memory_order_acquire);
@@ -101,7 +96,7 @@ void end_once() {
   if ((seen & ~ENDED) == self)
     return;
   for (long waited = 0; (seen & ENDED) == 0 && waited < OTHER_ENDING_WAIT_MS; ++waited) {
-    nap();
+    basesvc::nap_a_millisecond();
     seen = g_ending.load(std::memory_order_acquire);
   }
 }
@@ -212,6 +207,11 @@ signals_held_s::~signals_held_s() { ::pthread_sigmask(SIG_SETMASK, &before_, nul
 namespace {
 std::atomic<BASE_race_point_fn_t> g_race_point{nullptr};
 } // namespace
+
+void nap_a_millisecond() {
+  const timespec pause{0, NANOSECONDS_A_MILLISECOND};
+  ::nanosleep(&pause, nullptr);
+}
 
 void race_point(const char *where) {
   if (const BASE_race_point_fn_t fn = g_race_point.load(std::memory_order_acquire))

@@ -69,7 +69,6 @@ constexpr long ENDING_WAITS_FOR_A_WRITE_MS = 200;
 // How long a thread whose line cannot wait in the block waits for the
 // process to end while the ending work holds the file.
 constexpr long LINE_WAITS_FOR_THE_END_MS = 5000;
-constexpr long NAP_NS = 1000 * 1000;
 // A thread is named by pthread_self(): no system call, and safe in a
 // signal handler. No thread is named 0.
 constexpr pthread_t NO_WRITER = 0;
@@ -229,11 +228,6 @@ long long coarse_now_ms() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void nap() {
-  const timespec pause{0, NAP_NS};
-  ::nanosleep(&pause, nullptr);
-}
-
 // Writes bytes with write(2) alone (safe in a signal handler), counting in
 // `sent` what reached the file: false when the file refused them.
 bool write_counted(int fd, const char *bytes, std::size_t from, std::size_t to,
@@ -303,7 +297,7 @@ void wait_for_the_end(LogState &log) {
   if (log.lost_at_the_end)
     return;
   for (long waited = 0; waited < LINE_WAITS_FOR_THE_END_MS; ++waited)
-    nap();
+    basesvc::nap_a_millisecond();
   log.lost_at_the_end = true;
   basesvc::write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" was closed when the session "
                                                     "ended at a signal; its later lines are lost\n",
@@ -386,7 +380,7 @@ bool take_turn_at_the_end(LogState &log) {
       return true;
     if (waited >= ENDING_WAITS_FOR_A_WRITE_MS)
       return false;
-    nap();
+    basesvc::nap_a_millisecond();
   }
 }
 

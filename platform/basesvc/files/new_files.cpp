@@ -31,8 +31,7 @@ enum slot_state_t : int {
 constexpr std::size_t BLOCK_BYTES = std::size_t{64} << 10;
 constexpr std::size_t SLOTS_PER_CHUNK = 16;
 // How long the ending work waits, in all, for places their owners hold.
-constexpr long WAIT_STEP_NS = 1000000;
-constexpr int WAIT_STEPS_MAX = 1000;
+constexpr int WAIT_MS_MAX = 1000;
 
 } // namespace
 
@@ -62,11 +61,6 @@ struct chunk_s {
 };
 
 chunk_s g_first_chunk;
-
-void pause_a_step() {
-  const timespec step{0, WAIT_STEP_NS};
-  ::nanosleep(&step, nullptr);
-}
 
 // Async-signal-safe. A kept file goes in place up to its last whole line;
 // any other new file goes, and so does a kept one that cannot be put in
@@ -113,9 +107,9 @@ void settle_new_files() {
         // a block is written. Held by this one (a fault in the middle),
         // it never will.
         const bool held = state == SLOT_TAKING || state == SLOT_BUSY;
-        if (!held || slot.holder.load(std::memory_order_acquire) == self || waited >= WAIT_STEPS_MAX)
+        if (!held || slot.holder.load(std::memory_order_acquire) == self || waited >= WAIT_MS_MAX)
           break;
-        pause_a_step();
+        basesvc::nap_a_millisecond();
         ++waited;
       }
     }
