@@ -232,4 +232,121 @@ TEST_F(InterruptedFilesTest, ACloseOnAnotherThreadAndTheSignalsWorkNeverMeetHalf
   }
 }
 
+// ---- Saves begun on other threads while the signal's work runs ----
+
+// The ending work has passed the place of a finished save and is putting
+// away another save's new file when a thread begins a save (it takes the
+// place behind the ending work): that save is refused.
+void begin_a_save_meanwhile(const char *where) {
+  if (std::string_view(where) != "new_files.settling" || g_stage.exchange(1) != 0)
+    return;
+  wait_for_stage(2);
+}
+
+[[noreturn]] void save_behind_the_ending_work(const fs::path &dir) {
+  CFI_replacement_s finished;
+  CFI_replacement_s held;
+  if (CFI_begin_replacement((dir / "finished.txt").c_str(), &finished, nullptr) != 0 ||
+      CFI_begin_replacement((dir / "held.txt").c_str(), &held, nullptr) != 0 ||
+      write(finished.fd, "new finished\n", 13) != 13 || write(held.fd, "new held\n", 9) != 9 ||
+      CFI_finish_replacement(&finished, false, nullptr) != 0)
+    std::_Exit(2);
+  std::thread saver([&] {
+    wait_for_stage(1);
+    CFI_replacement_s late;
+    std::string message;
+    if (CFI_begin_replacement((dir / "late.txt").c_str(), &late, &message) == 0)
+      (void)!write(late.fd, "new late\n", 9);
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+    g_stage = 2;
+    pause();
+  });
+  BASE__set_race_point_for_tests(begin_a_save_meanwhile);
+  raise(SIGTERM);
+  std::_Exit(4);
+}
+
+TEST_F(InterruptedFilesTest, ASaveBegunBehindTheSignalsWorkIsRefused) {
+  if (ignored(SIGTERM))
+    GTEST_SKIP() << "SIGTERM is ignored by this process";
+  for (const char *name : {"finished.txt", "held.txt", "late.txt"})
+    write_file(dir_ / name, "old\n");
+  EXPECT_EXIT(save_behind_the_ending_work(dir_), testing::KilledBySignal(SIGTERM),
+              "late\\.txt could not be saved: the session is ending");
+  EXPECT_EQ(read_file(dir_ / "finished.txt"), "new finished\n");
+  EXPECT_EQ(read_file(dir_ / "held.txt"), "old\n");
+  EXPECT_EQ(read_file(dir_ / "late.txt"), "old\n");
+  EXPECT_EQ(folder_names_but_registry(dir_), (std::vector<std::string>{"finished.txt", "held.txt", "late.txt"}));
+}
+
+// Threads that save a file of their own over and over (an autosave) when
+// the signal comes: each one's next save after the ending work has begun
+// is refused, or its new file is gone when the process ends. The process
+// ends only once each has tried one (a file made then waits for the end);
+// every file holds its old content or one save's whole.
+constexpr int SAVERS = 4;
+constexpr std::size_t SAVED_BYTES = std::size_t{256} << 10;
+std::atomic<bool> g_ending_begun{false};
+std::atomic<int> g_saves_done{0};
+std::atomic<int> g_tried_after_ending{0};
+thread_local bool t_trying_after_ending = false;
+
+void end_once_every_saver_tried_again(const char *where) {
+  const std::string_view at(where);
+  if (at == "ending work begins") {
+    g_ending_begun = true;
+  } else if (at == "file_replace.made" && t_trying_after_ending) {
+    ++g_tried_after_ending;
+    const timespec pause{1, 0};
+    nanosleep(&pause, nullptr);
+  } else if (at == "ending work done") {
+    const timespec step{0, 1000000};
+    for (int i = 0; i < 2000 && g_tried_after_ending.load() < SAVERS; ++i)
+      nanosleep(&step, nullptr);
+  }
+}
+
+fs::path saved_file(const fs::path &dir, int saver) { return dir / ("saved" + std::to_string(saver) + ".txt"); }
+
+[[noreturn]] void save_on_threads_then_end(const fs::path &dir) {
+  BASE__set_race_point_for_tests(end_once_every_saver_tried_again);
+  std::vector<std::thread> savers;
+  for (int saver = 0; saver < SAVERS; ++saver)
+    savers.emplace_back([&dir, saver] {
+      for (int round = 0;; ++round) {
+        t_trying_after_ending = g_ending_begun.load();
+        const std::string text(SAVED_BYTES, static_cast<char>('a' + round % 26));
+        if (CFI_replace_file(saved_file(dir, saver).c_str(), text, nullptr) == 0)
+          ++g_saves_done;
+        else if (t_trying_after_ending)
+          break;
+      }
+      ++g_tried_after_ending;
+      pause();
+    });
+  const timespec step{0, 1000000};
+  for (int i = 0; i < 5000 && g_saves_done.load() < 2 * SAVERS; ++i)
+    nanosleep(&step, nullptr);
+  raise(SIGTERM);
+  std::_Exit(4);
+}
+
+TEST_F(InterruptedFilesTest, SavesOnOtherThreadsLeaveNoNewFileWhenASignalEndsTheSession) {
+  if (ignored(SIGTERM))
+    GTEST_SKIP() << "SIGTERM is ignored by this process";
+  std::vector<std::string> names;
+  for (int saver = 0; saver < SAVERS; ++saver) {
+    write_file(saved_file(dir_, saver), "old\n");
+    names.push_back(saved_file(dir_, saver).filename().string());
+  }
+  EXPECT_EXIT(save_on_threads_then_end(dir_), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(folder_names_but_registry(dir_), names);
+  for (int saver = 0; saver < SAVERS; ++saver) {
+    const std::string text = read_file(saved_file(dir_, saver));
+    const bool whole =
+        text == "old\n" || (text.size() == SAVED_BYTES && text.find_first_not_of(text[0]) == std::string::npos);
+    EXPECT_TRUE(whole) << saved_file(dir_, saver) << ": " << text.size() << " bytes";
+  }
+}
+
 } // namespace

@@ -233,7 +233,8 @@ bool keep_what_it_had(int fd, const basesvc::file_place_s &old, CFI_file_access_
 }
 
 // Makes the new file in the folder found and gives it its place in the
-// table; a signal on this thread waits until it is there.
+// table; a signal on this thread waits until it is there. None is made
+// once the ending work has begun.
 int create_beside(CFI_replacement_s *r, basesvc::file_place_s *place, CFI_file_access_t access, std::string *reason) {
   // A file that replaces another is private until it has what that one
   // had; a file where none stood is made as opening would make it.
@@ -242,7 +243,11 @@ int create_beside(CFI_replacement_s *r, basesvc::file_place_s *place, CFI_file_a
   const std::string folder_shown = slash == std::string::npos ? "" : place->shown.substr(0, slash + 1);
   basesvc::race_point("file_replace.creating");
   basesvc::signals_held_s held;
-  CFI_new_file_slot_s *slot = basesvc::reserve_new_file();
+  CFI_new_file_slot_s *slot = nullptr;
+  if (!basesvc::reserve_new_file(&slot)) {
+    *reason = "the session is ending";
+    return CFI_ERR_NOT_SAVED;
+  }
   for (int tries = 0; tries < MAX_NAME_TRIES; ++tries) {
     r->temporary_name = TEMPORARY_PREFIX + random_letters();
     r->fd = ::openat(place->folder, r->temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,

@@ -62,6 +62,10 @@ struct chunk_s {
 
 chunk_s g_first_chunk;
 
+// The process whose ending work has begun: no place is handed out in it
+// from then on. A forked child's copy names its parent.
+std::atomic<pid_t> g_ending_process{0};
+
 // Async-signal-safe. A kept file goes in place up to its last whole line;
 // any other new file goes, and so does a kept one that cannot be put in
 // place (the older file stays).
@@ -85,16 +89,21 @@ void settle(CFI_new_file_slot_s &slot) {
     ::unlinkat(slot.folder, slot.temporary, 0);
 }
 
-// The ending hook: each place of this process's, once.
+// The ending hook: each place of this process's, once. The ending is
+// told, and the table read, in one order with every reservation's taking
+// of its place and look at the ending (all sequentially consistent): a
+// place taken behind this walk is given back by its reserver, which sees
+// the ending; one this walk sees taken it waits for.
 void settle_new_files() {
   const pid_t me = ::getpid();
   const pid_t self = ::gettid();
+  g_ending_process.store(me);
   int waited = 0;
-  for (chunk_s *chunk = &g_first_chunk; chunk != nullptr; chunk = chunk->next.load(std::memory_order_acquire)) {
+  for (chunk_s *chunk = &g_first_chunk; chunk != nullptr; chunk = chunk->next.load()) {
     for (CFI_new_file_slot_s &slot : chunk->slots) {
       for (;;) {
-        int state = slot.state.load(std::memory_order_acquire);
-        if (slot.owner.load(std::memory_order_acquire) != me)
+        int state = slot.state.load();
+        if (slot.owner.load() != me)
           break;
         if (state == SLOT_READY) {
           if (!slot.state.compare_exchange_strong(state, SLOT_SETTLING, std::memory_order_acq_rel))
@@ -107,7 +116,7 @@ void settle_new_files() {
         // a block is written. Held by this one (a fault in the middle),
         // it never will.
         const bool held = state == SLOT_TAKING || state == SLOT_BUSY;
-        if (!held || slot.holder.load(std::memory_order_acquire) == self || waited >= WAIT_MS_MAX)
+        if (!held || slot.holder.load() == self || waited >= WAIT_MS_MAX)
           break;
         basesvc::nap_a_millisecond();
         ++waited;
@@ -168,26 +177,34 @@ bool gather(CFI_new_file_slot_s *slot, std::string_view bytes) {
 
 namespace basesvc {
 
-CFI_new_file_slot_s *reserve_new_file() {
+bool reserve_new_file(CFI_new_file_slot_s **reserved) {
+  *reserved = nullptr;
   static const bool hooked = add_ending_hook(settle_new_files);
   if (!hooked)
-    return nullptr;
+    return true;
+  const pid_t me = ::getpid();
   for (chunk_s *chunk = &g_first_chunk;;) {
     for (CFI_new_file_slot_s &slot : chunk->slots) {
       int expected = SLOT_FREE;
       if (slot.state.load(std::memory_order_relaxed) != SLOT_FREE ||
-          !slot.state.compare_exchange_strong(expected, SLOT_TAKING, std::memory_order_acq_rel))
+          !slot.state.compare_exchange_strong(expected, SLOT_TAKING))
         continue;
-      slot.holder.store(::gettid(), std::memory_order_release);
-      slot.owner.store(::getpid(), std::memory_order_release);
-      return &slot;
+      slot.holder.store(::gettid());
+      slot.owner.store(me);
+      // Looked at only now that the place is seen taken (see settle_new_files).
+      if (g_ending_process.load() == me) {
+        slot.state.store(SLOT_FREE);
+        return false;
+      }
+      *reserved = &slot;
+      return true;
     }
-    chunk_s *next = chunk->next.load(std::memory_order_acquire);
+    chunk_s *next = chunk->next.load();
     if (next == nullptr) {
       auto *made = new (std::nothrow) chunk_s;
       if (made == nullptr)
-        return nullptr;
-      if (chunk->next.compare_exchange_strong(next, made, std::memory_order_acq_rel))
+        return true;
+      if (chunk->next.compare_exchange_strong(next, made))
         next = made;
       else
         delete made; // another thread linked one first: `next` is it

@@ -9,6 +9,7 @@
 // the ending work takes only a place that nobody holds, waits a bounded
 // time for one that is held, settles each place at most once and leaves
 // it settled, so that the owner's close then renames and removes nothing.
+// Once it has begun, no place is handed out: a save begun then is refused.
 // A forked child leaves its parent's places alone.
 #pragma once
 #include <string_view>
@@ -22,8 +23,9 @@ namespace basesvc {
 // A place for a new file about to be made, held by the calling thread
 // until it is published or dropped (the caller holds signals back
 // meanwhile); null when no memory is left for one (the file is then not
-// in the table).
-CFI_new_file_slot_s *reserve_new_file();
+// in the table). False, with no place, once this process's ending work
+// has begun: a file made then might never be removed, so none may be.
+bool reserve_new_file(CFI_new_file_slot_s **slot);
 // Publishes what the ending work needs: the folder's descriptor, the new
 // file's and the target's names in it (each at most NAME_MAX), and the
 // new file's descriptor; the place is then nobody's.
