@@ -11,7 +11,12 @@
 #include <functional>
 #include <grp.h>
 #include <initializer_list>
+#include <linux/capability.h>
+#include <map>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "basesvc/files/file_replace.h"
 #include "basesvc/files/fm.h"
 #include "basesvc/files/text_file.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "basesvc/session/race_points.h"
 #include "basesvc_fixture.h"
 #include "hostile_files.h"
@@ -685,6 +691,254 @@ TEST_F(FileAccessTest, TheRegistryIsWrittenThroughItsLink) {
   int number = 0;
   EXPECT_EQ(REG_ask_int(key, "Save Layout", 0, &number), REG_OK);
   EXPECT_EQ(number, 7);
+}
+
+// Where /proc is not mounted (a chroot, a container without it) a save
+// reads the old file's attributes through a descriptor of its own. A child
+// of the test takes a mount namespace of its own, lays an empty file
+// system over /proc and saves there: each case must be saved or refused
+// exactly as it is with /proc in place.
+
+// Writes `text` to a file of /proc (a user namespace's maps).
+bool write_to_proc(const char *path, const std::string &text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0)
+    ::close(fd);
+  return written;
+}
+
+// Hides /proc from this process, a child of the test: a mount namespace of
+// its own, private so that nothing mounted in it reaches the test's, with
+// an empty file system over /proc. Any other user than the superuser takes
+// a user namespace too, its own ids mapped to themselves, and gives up the
+// capabilities it has there once the mount is made, so that it saves as
+// the user it is. "" or why it cannot.
+std::string hide_proc() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    return std::string("this process may not take a namespace of its own: ") + std::strerror(errno);
+  if (uid != 0 && !(write_to_proc("/proc/self/setgroups", "deny") &&
+                    write_to_proc("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+                    write_to_proc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")))
+    return std::string("the user namespace's ids cannot be mapped: ") + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+    return std::string("/proc cannot be hidden: ") + std::strerror(errno);
+  if (uid != 0) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capset, &header, none) != 0)
+      return std::string("the namespace's capabilities cannot be given up: ") + std::strerror(errno);
+  }
+  return ::access("/proc/self/fd/0", F_OK) == 0 ? "/proc is still there" : "";
+}
+
+// How a child of the test ended: it ran the work and sent its answer, or
+// it could not hide /proc or take the user (the text says why), or it
+// failed otherwise.
+enum class child_end_t { ran, could_not_begin, failed };
+struct child_answer_s {
+  child_end_t end = child_end_t::failed;
+  std::string text;
+};
+
+// Runs `work` in a child of the test, /proc hidden when asked, as the user
+// `uid` (taken once /proc is hidden: only the superuser may hide it as
+// itself); what `work` answered.
+child_answer_s answer_of_child(bool without_proc, uid_t uid, gid_t gid, const std::function<std::string()> &work) {
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return {child_end_t::failed, std::string("no pipe: ") + std::strerror(errno)};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string why = without_proc ? hide_proc() : "";
+    if (why.empty() && uid != ::geteuid() &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+      why = std::string("the user cannot be taken: ") + std::strerror(errno);
+    const std::string answer = why.empty() ? "ran\n" + work() : "not\n" + why;
+    const bool sent = ::write(ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t got = 0; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {child_end_t::failed, "the child ended with status " + std::to_string(status)};
+  const std::size_t line_end = answer.find('\n');
+  return {answer.starts_with("ran\n") ? child_end_t::ran : child_end_t::could_not_begin, answer.substr(line_end + 1)};
+}
+
+// The user whose own files a test saves, as the superuser takes it
+// (nobody) or as this process is; false when there is none to take.
+bool unprivileged_user(uid_t *uid, gid_t *gid) {
+  if (::geteuid() == 0)
+    return hostile::user_ids("nobody", uid, gid);
+  *uid = ::geteuid();
+  *gid = ::getegid();
+  return true;
+}
+
+TEST_F(FileAccessTest, WithoutProcASaveIsTakenOrRefusedAsWithIt) {
+  uid_t user = 0;
+  gid_t user_group = 0;
+  if (!unprivileged_user(&user, &user_group))
+    GTEST_SKIP() << "the superuser needs the user nobody to save as";
+  const bool superuser = ::geteuid() == 0;
+  fs::permissions(dir_, fs::perms::all);
+  enum class list_t { none, owner_writes_only, shuts_the_user_out };
+  struct case_s {
+    const char *name;
+    bool by_superuser; // else by the user, its own file
+    mode_t mode;
+    list_t list;
+    bool attribute; // "user.origin"
+    const char *outcome; // "saved" or the reason it is refused
+  };
+  const case_s cases[] = {
+      {"rw-r--r--.txt", false, 0644, list_t::none, false, "saved"},
+      {"rw-------.txt", false, 0600, list_t::none, false, "saved"},
+      {"-w-------.txt", false, 0200, list_t::none, false, "saved"},
+      {"-w--w----.txt", false, 0220, list_t::none, false, "saved"},
+      {"owner-writes-only.txt", false, 0600, list_t::owner_writes_only, false, "saved"},
+      {"attributed.txt", false, 0644, list_t::none, true, "saved"},
+      // Reading a user attribute takes leave to read the file.
+      {"write-only-attributed.txt", false, 0200, list_t::none, true,
+       "its extended attribute user.origin cannot be kept: Permission denied"},
+      {"shut-out.txt", true, 0644, list_t::shuts_the_user_out, true, "saved"},
+      {"superusers-write-only.txt", true, 0200, list_t::none, true, "saved"},
+  };
+  const std::string owner_writes_only = access_list({{ACL_OWNER, 2}, {ACL_GROUP, 4}, {ACL_MASK, 4}, {ACL_OTHER, 0}});
+  const std::string shuts_the_user_out =
+      access_list({{ACL_OWNER, 6}, {ACL_USER, 0, user}, {ACL_GROUP, 4}, {ACL_MASK, 4}, {ACL_OTHER, 4}});
+  constexpr std::size_t OLD_SIZE = 9, NEW_SIZE = 4; // "old text\n", "new\n"
+
+  for (const bool without_proc : {false, true}) {
+    SCOPED_TRACE(without_proc ? "without /proc" : "with /proc");
+    const fs::path folder = dir_ / (without_proc ? "without-proc" : "with-proc");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), user, user_group), 0);
+    struct before_s {
+      struct stat facts {};
+      std::string list, attribute;
+    };
+    std::map<std::string, before_s> before;
+    for (const case_s &c : cases) {
+      if (c.by_superuser && !superuser)
+        continue;
+      const fs::path path = folder / c.name;
+      write_file(path, "old text\n");
+      if (c.attribute) {
+        ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "drawing office", 14, 0), 0) << std::strerror(errno);
+      }
+      if (!c.by_superuser) {
+        ASSERT_EQ(::chown(path.c_str(), user, user_group), 0);
+      }
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+      if (c.list != list_t::none) {
+        const std::string &list = c.list == list_t::owner_writes_only ? owner_writes_only : shuts_the_user_out;
+        if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+          GTEST_SKIP() << "the test folder's file system keeps no access control lists: " << std::strerror(errno);
+      }
+      before_s &was = before[c.name];
+      ASSERT_EQ(::stat(path.c_str(), &was.facts), 0);
+      was.list = attribute(path, "system.posix_acl_access");
+      was.attribute = attribute(path, "user.origin");
+    }
+
+    std::map<std::string, std::string> outcomes;
+    for (const bool by_superuser : {false, true}) {
+      if (by_superuser && !superuser)
+        continue;
+      const child_answer_s answer = answer_of_child(
+          without_proc, by_superuser ? 0 : user, by_superuser ? 0 : user_group, [&] {
+            std::string lines;
+            for (const case_s &c : cases) {
+              if (c.by_superuser != by_superuser)
+                continue;
+              std::string message, outcome = "saved";
+              if (CFI_replace_file((folder / c.name).c_str(), "new\n", &message) != 0) {
+                const std::string refused = " could not be saved: ";
+                const std::size_t at = message.find(refused);
+                outcome = at == std::string::npos ? message : message.substr(at + refused.size());
+              }
+              lines += std::string(c.name) + "\t" + outcome + "\n";
+            }
+            return lines;
+          });
+      if (answer.end == child_end_t::could_not_begin)
+        GTEST_SKIP() << answer.text;
+      ASSERT_EQ(answer.end, child_end_t::ran) << answer.text;
+      for (std::size_t at = 0, end = 0; (end = answer.text.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = answer.text.substr(at, end - at);
+        const std::size_t tab = line.find('\t');
+        outcomes[line.substr(0, tab)] = line.substr(tab + 1);
+      }
+    }
+
+    for (const case_s &c : cases) {
+      if (c.by_superuser && !superuser)
+        continue;
+      SCOPED_TRACE(c.name);
+      const fs::path path = folder / c.name;
+      EXPECT_EQ(outcomes[c.name], c.outcome);
+      const before_s &was = before[c.name];
+      struct stat facts {};
+      ASSERT_EQ(::stat(path.c_str(), &facts), 0);
+      EXPECT_EQ(static_cast<std::size_t>(facts.st_size), outcomes[c.name] == "saved" ? NEW_SIZE : OLD_SIZE);
+      EXPECT_EQ(facts.st_mode, was.facts.st_mode);
+      EXPECT_EQ(facts.st_uid, was.facts.st_uid);
+      EXPECT_EQ(attribute(path, "system.posix_acl_access"), was.list);
+      EXPECT_EQ(attribute(path, "user.origin"), was.attribute);
+    }
+    std::vector<std::string> names;
+    for (const auto &[name, was] : before)
+      names.push_back(name);
+    EXPECT_EQ(names_in(folder), names) << "no new file is left beside them";
+  }
+}
+
+// A session that saves its layout twice, as the host does: every value
+// into the user's registry, each store replacing the registry file, then
+// the layout's workspace file; the second round replaces both files.
+TEST_F(FileAccessTest, WithoutProcTheRegistryAndALayoutAreSavedAgain) {
+  const char *key = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout";
+  for (const bool without_proc : {false, true}) {
+    SCOPED_TRACE(without_proc ? "without /proc" : "with /proc");
+    const fs::path folder = dir_ / (without_proc ? "without-proc" : "with-proc");
+    fs::create_directory(folder);
+    const fs::path registry = folder / "registry.reg", layout = folder / "layout.rws";
+    forget_log(); // the child answers with what it logs itself
+    const child_answer_s answer = answer_of_child(without_proc, ::geteuid(), ::getegid(), [&] {
+      setenv("KVUI_REGISTRY", registry.c_str(), 1);
+      REG__reload_for_tests();
+      std::string statuses;
+      for (int round = 1; round <= 2; ++round) {
+        for (const char *value : {"Save Layout", "Rows", "Columns"})
+          statuses += std::to_string(REG_store_int(key, value, round)) + " ";
+        REG_workspace_s *workspace = REG_create_workspace("layout", 0);
+        REG_workspace_store_int(workspace, layout.c_str(), key, "Rows", round);
+        statuses += std::to_string(REG_write_workspace(workspace, layout.c_str())) + "\n";
+        REG_delete_workspace(workspace);
+      }
+      return statuses + ERROR_take_captured_log();
+    });
+    if (answer.end == child_end_t::could_not_begin)
+      GTEST_SKIP() << answer.text;
+    ASSERT_EQ(answer.end, child_end_t::ran) << answer.text;
+    EXPECT_EQ(answer.text, "0 0 0 0\n0 0 0 0\n") << "every save is taken and nothing is logged";
+    const std::string text = read_file(registry);
+    for (const char *line : {"\"Save Layout\"=int:2", "\"Rows\"=int:2", "\"Columns\"=int:2"})
+      EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(read_file(layout).find("\"Rows\"=int:2"), std::string::npos) << read_file(layout);
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"layout.rws", "registry.reg"}));
+  }
 }
 
 } // namespace

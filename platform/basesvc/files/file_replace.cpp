@@ -77,23 +77,22 @@ int may_write(const basesvc::file_place_s &old) {
 
 // The old file's extended attributes, read through the descriptor the
 // walk checked it on (its name under /proc), or, where /proc is missing,
-// through one opened for reading.
+// through one opened by its name in the folder held and checked to be the
+// same file: opened for reading, or for writing where reading is refused
+// (a file of mode 200, a list that shuts its owner out), since a save
+// has checked that the user may write it. Nothing is ever written there.
 class old_attributes_s {
 public:
-  explicit old_attributes_s(const basesvc::file_place_s &old) {
+  old_attributes_s(int folder, const basesvc::file_place_s &old) {
     char name[64];
     std::snprintf(name, sizeof name, "/proc/self/fd/%d", old.file);
     if (::access(name, F_OK) == 0) {
       path_ = name;
       return;
     }
-    fd_ = ::openat(old.folder, old.leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat facts {};
-    if (fd_ >= 0 && (::fstat(fd_, &facts) != 0 || facts.st_ino != old.facts.st_ino || facts.st_dev != old.facts.st_dev)) {
-      ::close(fd_);
-      fd_ = -1;
-      errno = ENOENT;
-    }
+    fd_ = open_same(folder, old, O_RDONLY);
+    if (fd_ < 0 && errno == EACCES)
+      fd_ = open_same(folder, old, O_WRONLY);
     error_ = fd_ < 0 ? errno : 0;
   }
   ~old_attributes_s() {
@@ -123,6 +122,19 @@ public:
   }
 
 private:
+  // The file the name stands for in `folder` when it is still the one the
+  // walk found (no link followed, no waiting on a pipe), or -1 with errno.
+  static int open_same(int folder, const basesvc::file_place_s &old, int access) {
+    const int fd = ::openat(folder, old.leaf.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat facts {};
+    if (fd >= 0 && (::fstat(fd, &facts) != 0 || facts.st_ino != old.facts.st_ino || facts.st_dev != old.facts.st_dev)) {
+      ::close(fd);
+      errno = ENOENT;
+      return -1;
+    }
+    return fd;
+  }
+
   template <typename read_fn_t> int read_sized(std::vector<char> *value, read_fn_t read) const {
     if (error_ != 0)
       return error_;
@@ -208,8 +220,10 @@ void give_owner(int fd, uid_t owner, gid_t group) {
 // saves stays its owner's, as when written in place), its access control
 // list and user attributes, and last its permissions, so that it is never
 // set-id before its owner and mode are final; a set-id bit goes only with
-// the owner or group it was given for.
-bool keep_what_it_had(int fd, const basesvc::file_place_s &old, CFI_file_access_t access, std::string *reason) {
+// the owner or group it was given for. `folder` holds the old file: the
+// walk's descriptor, which the new file's making has taken from `old`.
+bool keep_what_it_had(int fd, int folder, const basesvc::file_place_s &old, CFI_file_access_t access,
+                      std::string *reason) {
   const bool private_file = access == CFI_file_access_t::private_to_owner;
   mode_t mode = private_file ? PRIVATE_MODE : old.facts.st_mode & 07777;
   struct stat now {};
@@ -222,7 +236,7 @@ bool keep_what_it_had(int fd, const basesvc::file_place_s &old, CFI_file_access_
         mode &= ~static_cast<mode_t>(S_ISGID);
     }
   }
-  const old_attributes_s attributes(old);
+  const old_attributes_s attributes(folder, old);
   if (!keep_access_list(fd, attributes, private_file, reason) || !keep_user_attributes(fd, attributes, reason))
     return false;
   if (::fchmod(fd, mode) != 0) {
@@ -304,7 +318,8 @@ int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std:
   }
   if (code == 0)
     code = create_beside(replacement, &place, access, &replacement->reason);
-  if (code == 0 && place.exists() && !keep_what_it_had(replacement->fd, place, access, &replacement->reason)) {
+  if (code == 0 && place.exists() &&
+      !keep_what_it_had(replacement->fd, replacement->folder, place, access, &replacement->reason)) {
     CFI_abandon_replacement(replacement, false);
     code = CFI_ERR_NOT_SAVED;
   }
