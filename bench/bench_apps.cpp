@@ -14,11 +14,11 @@
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
+#include "host_services.h"
 #include "datakeep/undo.h"
 #include "headless/headless.h"
 #include <kvui/app.h>
 #include <kvui/dlg_stack.h>
-#include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_init.h>
 #include <kvui/sm_ui.h>
@@ -102,9 +102,7 @@ void BM_ApplicationSwitch(benchmark::State &state) {
     kvui_test_reset_session();
     ERROR_capture_log(true);
     HL_set_quit_ends_session(false);
-    KVUI_REG_data_s services{};
-    services.set_application_help = [](const char *) {};
-    KVUI_REG_register(&services);
+    bench::register_host_services();
     STUB_register_kvui();
     MT_init_module();
     smUImanage(MB_ask_main_menubar());

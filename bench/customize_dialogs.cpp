@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_pair.h"
+#include "host_services.h"
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 #include "session_reset.h"
@@ -44,6 +45,7 @@ template <typename Run> void warm(Run run) {
 
 std::vector<AMX__action_list_s *> make_session(int toolbars) {
   kvui_test_reset_session();
+  bench::register_host_services();
   HL_reset();
   DLG_manager_init(10, 20, 400, 600);
   std::vector<AMX__action_list_s *> lists;

@@ -4,16 +4,23 @@
 // error clean-up of a stack of dialogs above a dialog-launching one. Each
 // case times the plain way beside the library at two depths and reports
 // the cost per dialog ("ratio", "growth"; flat is 1, quadratic unwinding
-// shows as growth with the depth).
+// shows as growth with the depth). The sessions have the host's services
+// registered, as a host starts them: a dialog's end calls up to the host,
+// and without them each end would log an internal error.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
+#include "host_services.h"
+#include "session_reset.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/mt.h>
@@ -58,16 +65,56 @@ void open_dialog(int depth, int deepest) {
   mtDialogExtended("Nested", "Nested", 3, items, nullptr);
 }
 
-// CPU nanoseconds spent unwinding `depth` nested dialogs.
-double unwind_ns(int depth) {
-  HL_reset();
+// A fresh session, started as a host starts one: the host's services
+// first, then the toolkit and the dialog manager (once each: a second start
+// in one session would register the toolkit's event callbacks twice).
+void start_session() {
+  kvui_test_reset_session();
+  bench::register_host_services();
   MT_init_module();
   DLG_manager_init(0, 0, 1280, 1024);
+}
+
+// The lines the log was given since it was last asked (while it keeps them
+// in memory), all of them and those reporting an internal error or a
+// failed assertion.
+struct log_lines_s {
+  long all = 0;
+  long errors = 0;
+  log_lines_s &operator+=(const log_lines_s &more) {
+    all += more.all;
+    errors += more.errors;
+    return *this;
+  }
+};
+
+log_lines_s log_lines() {
+  const std::string text = ERROR_take_captured_log();
+  log_lines_s lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line(text.data() + at, end - at);
+    ++lines.all;
+    lines.errors += line.starts_with(ERROR_internal_error_text) || line.starts_with(ERROR_assertion_failed_text);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// CPU nanoseconds spent unwinding `depth` nested dialogs; the lines the
+// dialogs logged, from the first's opening to the last's end, are added to
+// `lines`.
+double unwind_ns(int depth, log_lines_s &lines) {
+  start_session();
+  log_lines();
   try {
     open_dialog(1, depth);
   } catch (const ERROR_exception_s &) {
   }
-  return bench::cpu_ns() - g_raised_ns;
+  const double ns = bench::cpu_ns() - g_raised_ns;
+  lines += log_lines();
+  return ns;
 }
 
 // The plain way: each nested loop holds its dialog's record, and an error
@@ -103,26 +150,35 @@ double plain_unwind_ns(int depth) {
 
 // The nesting cannot pass the loop depth bound (a few hundred), so the
 // sizes are a quarter of the bound and the bound: the outermost dialog
-// runs inside no other loop.
+// runs inside no other loop. The timed runs' log lines are counted per
+// dialog: "log_lines_per_dialog" all of them (the dialogs' macro lines and
+// the error's passage), "error_lines_per_dialog" those that report an
+// internal error (none in a session set up as a host sets it up).
 void BM_UnwindNestedDialogs(benchmark::State &state) {
   HL_install();
+  ERROR_capture_log(true);
   const int deepest = DLG_MAX_LOOP_DEPTH - 1;
   const int quarter = deepest / 4;
   const int depths[2] = {quarter, deepest};
   double ns[2] = {}, plain_ns[2] = {};
+  log_lines_s untimed, lines;
   for (int k = 0; k < 2; ++k) {
-    unwind_ns(depths[k]);
+    unwind_ns(depths[k], untimed);
     plain_unwind_ns(depths[k]);
   }
   for (auto _ : state)
     for (int k = 0; k < 2; ++k) {
-      ns[k] += unwind_ns(depths[k]);
+      ns[k] += unwind_ns(depths[k], lines);
       plain_ns[k] += plain_unwind_ns(depths[k]);
     }
+  ERROR_capture_log(false);
   const double runs = static_cast<double>(state.iterations());
   bench::growth_counters(state, quarter, deepest, ns[0] / (runs * quarter), ns[1] / (runs * deepest),
                          plain_ns[0] / (runs * quarter), plain_ns[1] / (runs * deepest));
   state.counters["dialogs"] = deepest;
+  const double dialogs = runs * (quarter + deepest);
+  state.counters["log_lines_per_dialog"] = static_cast<double>(lines.all) / dialogs;
+  state.counters["error_lines_per_dialog"] = static_cast<double>(lines.errors) / dialogs;
 }
 BENCHMARK(BM_UnwindNestedDialogs)->Unit(benchmark::kMillisecond);
 
@@ -159,6 +215,13 @@ struct plain_stack_s {
   }
 }
 
+// The depths of the panic walk. Dialogs are numbered in shorts, so the
+// header table holds a little under SHRT_MAX of them; both runs' dialogs of
+// a depth stand at once, with the two beneath them.
+constexpr int PANIC_SMALL_DEPTH = 1000;
+constexpr int PANIC_LARGE_DEPTH = 10000;
+static_assert(2 * PANIC_LARGE_DEPTH + 2 < SHRT_MAX - DLG_HEADER_GROWTH);
+
 // The error clean-up of `depth` dialogs standing above a dialog-launching
 // dialog, beneath which a dialog keeps a panic callback that must not run:
 // per level, the panic dispatch, then the dialog goes.
@@ -166,10 +229,8 @@ void BM_PanicWalkBeneathLaunchingDialog(benchmark::State &state) {
   HL_install();
   std::vector<int> nested;
   plain_stack_s plain;
-  bench::sized_pair(state, 1000, 100000, [](int depth) { return depth; }, [&](int depth) {
-    HL_reset();
-    MT_init_module();
-    DLG_manager_init(0, 0, 1280, 1024);
+  bench::sized_pair(state, PANIC_SMALL_DEPTH, PANIC_LARGE_DEPTH, [](int depth) { return depth; }, [&](int depth) {
+    start_session();
     DLG_set_current_to_top();
     const int keeper = allocate(KVUI_DIALOG_CLASS_TOOLKIT);
     DLG_set_panic_cb(keeper, quiet_panic, nullptr);
@@ -196,7 +257,7 @@ void BM_PanicWalkBeneathLaunchingDialog(benchmark::State &state) {
     return std::pair{std::function<void()>(library), std::function<void()>(baseline)};
   });
 }
-// Each iteration opens 200,000 dialogs: three iterations.
+// Each iteration opens 22,000 dialogs: three iterations.
 BENCHMARK(BM_PanicWalkBeneathLaunchingDialog)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

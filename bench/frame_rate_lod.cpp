@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_pair.h"
+#include "host_services.h"
 
 #include "basesvc/session/clock.h"
 #include "basesvc/errors/error.h"
@@ -50,8 +51,9 @@ std::string model(int count, bool boxed) {
   return text;
 }
 
-void start(int count, bool boxed) {
+void start(int count, bool boxed, const KVUI_REG_data_s &services = bench::quiet_host_services()) {
   kvui_test_reset_session();
+  bench::register_host_services(services);
   ERROR_capture_log(true);
   HL_set_output([](const std::string &) {});
   CLOCK__set_sources_for_tests(session_seconds, nullptr);
@@ -141,6 +143,16 @@ void regenerate(KVUI_REG_regen_context_s *context, int count, const unsigned *ta
     DSS_REGEN_draw_full_detail(reinterpret_cast<DSS_REGEN_context_s *>(context), tags[i]);
 }
 
+// The host's services, regenerating as a display does.
+const KVUI_REG_data_s &regenerating_services() {
+  static const KVUI_REG_data_s services = [] {
+    KVUI_REG_data_s s = bench::quiet_host_services();
+    s.regenerate_objects = regenerate;
+    return s;
+  }();
+  return services;
+}
+
 constexpr int PASSES = 10;
 
 // The plain regeneration: the objects shown as boxes in a list and their
@@ -164,10 +176,7 @@ void BM_IdleRegenerationPerObject(benchmark::State &state) {
   double ns[2] = {}, plain_ns[2] = {}, objects[2] = {}, plain_objects[2] = {};
   const auto size_run = [&](int k, bool timed) {
     const int count = k == 0 ? SMALL : LARGE;
-    start(count, true);
-    KVUI_REG_data_s services{};
-    services.regenerate_objects = regenerate;
-    KVUI_REG_register(&services);
+    start(count, true, regenerating_services());
     DSS_LOD_set_auto_regen(true);
     HL_queue_idle(PASS_MS); // the dialog
     HL_run_pending();

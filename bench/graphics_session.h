@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host_services.h"
 #include "session_reset.h"
 
 #include "headless/headless.h"
@@ -45,9 +46,13 @@ inline std::string scattered_boxes_model(int objects, int view_width, int view_h
 
 // A fresh session on `model_text` whose client context takes every standard
 // type, gives each gesture of `mask` to `gesture_cb` and serves no window yet.
+// The host's services (`services`, else a host's that show nothing) are
+// registered first, as a host registers them.
 inline void start_graphics_session(const std::string &model_text, KVUI_selection_s *client,
-                                   SEL_gesture_cb_t gesture_cb, std::uint32_t mask) {
+                                   SEL_gesture_cb_t gesture_cb, std::uint32_t mask,
+                                   const KVUI_REG_data_s &services = quiet_host_services()) {
   kvui_test_reset_session();
+  register_host_services(services);
   MODEL__reset_for_tests();
   std::string error;
   if (MODEL_load_text(model_text.c_str(), &error) != 0)

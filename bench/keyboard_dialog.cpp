@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_pair.h"
+#include "host_services.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "session_reset.h"
@@ -29,6 +30,7 @@ constexpr int MANY_TOOLBARS = 50;
 
 void start_session() {
   kvui_test_reset_session();
+  bench::register_host_services();
   HL_install();
   MT_init_module();
   DLG_manager_init(0, 0, 1280, 1024);

@@ -53,14 +53,18 @@ std::string model_text(int objects) {
   return bench::scattered_boxes_model(objects, VIEW_WIDTH, VIEW_HEIGHT, FIRST_TAG);
 }
 
+// The host's services, its rotations counted.
+const KVUI_REG_data_s &counting_services() {
+  static const KVUI_REG_data_s services = [] {
+    KVUI_REG_data_s s = bench::quiet_host_services();
+    s.rotate_view = [](const KVUI_REG_rotate_spec_s *, int begin) { g_rotations += begin; };
+    return s;
+  }();
+  return services;
+}
+
 void start_session(KVUI_selection_s *client, int objects, std::uint32_t mask) {
-  bench::start_graphics_session(model_text(objects), client, answer, mask);
-  KVUI_REG_data_s services{};
-  services.rotate_view = [](const KVUI_REG_rotate_spec_s *, int begin) { g_rotations += begin; };
-  services.pan_view = [](int, int) {};
-  services.zoom_view = [](int, int) {};
-  services.ask_default_rotate_type = [](void *) { return 0; };
-  KVUI_REG_register(&services);
+  bench::start_graphics_session(model_text(objects), client, answer, mask, counting_services());
   HL_open_graphics_window(0);
   GIT_init_device(0);
   SEL_stack_set_selection_on_device(0, 1, client);

@@ -23,12 +23,12 @@
 #include "basesvc/errors/error.h"
 #include "bench_files.h"
 #include "bench_pair.h"
+#include "host_services.h"
 #include "menu_file_text.h"
 #include <kvui/ddm.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/dss_xcb.h>
 #include <kvui/git_context.h>
-#include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_init.h>
 #include <kvui/sel.h>
@@ -65,8 +65,7 @@ struct read_cost_s {
 read_cost_s read_in_fresh_session(const char *path) {
   kvui_test_reset_session();
   ERROR_capture_log(true);
-  static const KVUI_REG_data_s services{};
-  KVUI_REG_register(&services);
+  bench::register_host_services();
   STUB_register_kvui();
   STUB_register_kvui_non_batch();
   MT_init_module();

@@ -14,13 +14,18 @@ inline std::string menu_file(int lines) {
   constexpr int SEPARATOR_EVERY = 5;
   const int menus = std::max(1, lines / LINES_PER_MENU);
   std::string text = "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Bench\nTOP_MENU\n";
-  for (int m = 0; m < menus; ++m)
-    text += "  CASCADE_BUTTON M" + std::to_string(m) + "\n  LABEL Menu " + std::to_string(m) + "\n";
+  // Appended piece by piece: GCC 12 takes a C string joined to a string
+  // (`"B" + std::to_string(m)`) for an overlapping copy.
+  for (int m = 0; m < menus; ++m) {
+    text.append("  CASCADE_BUTTON M").append(std::to_string(m));
+    text.append("\n  LABEL Menu ").append(std::to_string(m)).append("\n");
+  }
   text += "END_OF_TOP_MENU\n";
   for (int m = 0; m < menus; ++m) {
-    text += "MENU M" + std::to_string(m) + "\n";
+    text.append("MENU M").append(std::to_string(m)).append("\n");
     for (int b = 0; b < BUTTONS_PER_MENU; ++b) {
-      const std::string name = "B" + std::to_string(m) + "_" + std::to_string(b);
+      std::string name = "B";
+      name.append(std::to_string(m)).append("_").append(std::to_string(b));
       text += "  BUTTON " + name + "\n  LABEL &" + name + "\n  ACCELERATOR Ctrl+" +
               static_cast<char>('A' + b) + "\n  ACTIONS bench_action\n";
       if (b % SEPARATOR_EVERY == SEPARATOR_EVERY - 1)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_pair.h"
+#include "host_services.h"
 #include "session_reset.h"
 
 #include "headless/headless.h"
@@ -41,6 +42,7 @@ void start_session() {
   static const bool held = (bench::hold_heap(HEAP_HELD), true);
   (void)held;
   kvui_test_reset_session();
+  bench::register_host_services();
   HL_install();
   HL_set_output([](const std::string &) {});
   std::string text = "part 1\nview 1 0 0 1000 800 work\n";
