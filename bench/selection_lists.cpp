@@ -71,19 +71,27 @@ BENCHMARK(BM_ListAddFindRemove)->Unit(benchmark::kMillisecond);
 
 // Remove every object of a list of N in shuffled order, beside erasing the
 // same tags from an unordered_set in the same order; filling either is not
-// timed.
-void BM_ListRemoveShuffled(benchmark::State &state) {
+// timed. A removal from the middle must cost the same in a list of any
+// length: besides the growth from 1,000 to 100,000, the ratio at each
+// length is a counter ("ratio_at_1000", ...), and 10,000 sits between.
+// With `read_first`, the list's head is asked before the removals (as a
+// walk does), so that each removal keeps count of the list's holes for
+// the reads by position.
+void remove_shuffled(benchmark::State &state, bool read_first) {
   HL_install();
-  std::vector<tag_t> orders[2];
-  for (int k = 0; k < 2; ++k) {
-    const auto n = static_cast<tag_t>(k == 0 ? SMALL : LARGE);
+  constexpr int MIDDLE = 10000;
+  constexpr int SIZES[] = {SMALL, MIDDLE, LARGE};
+  constexpr int KINDS = 3;
+  std::vector<tag_t> orders[KINDS];
+  for (int k = 0; k < KINDS; ++k) {
+    const auto n = static_cast<tag_t>(SIZES[k]);
     for (tag_t t = 1; t <= n; ++t)
       orders[k].push_back(t);
     std::shuffle(orders[k].begin(), orders[k].end(), std::mt19937(11));
   }
-  double list_ns[2] = {}, set_ns[2] = {};
+  double list_ns[KINDS] = {}, set_ns[KINDS] = {};
   const auto round = [&](int k, bool timed) {
-    const auto n = static_cast<tag_t>(k == 0 ? SMALL : LARGE);
+    const auto n = static_cast<tag_t>(SIZES[k]);
     SEL_list_s list{};
     std::unordered_set<tag_t> set;
     for (tag_t t = 1; t <= n; ++t) {
@@ -91,6 +99,9 @@ void BM_ListRemoveShuffled(benchmark::State &state) {
       SEL_add_to_list(&list, &o);
       set.insert(t);
     }
+    SEL_selected_object_s *head = nullptr;
+    if (read_first)
+      benchmark::DoNotOptimize(SEL_find_head_of_list(&list, &head));
     const double library = bench::cpu_ns_of([&] {
       for (tag_t t : orders[k])
         SEL_find_and_remove_from_list(&list, t);
@@ -105,17 +116,24 @@ void BM_ListRemoveShuffled(benchmark::State &state) {
       set_ns[k] += baseline;
     }
   };
-  round(0, false);
-  round(1, false);
-  for (auto _ : state) {
-    round(0, true);
-    round(1, true);
-  }
+  for (int k = 0; k < KINDS; ++k)
+    round(k, false);
+  for (auto _ : state)
+    for (int k = 0; k < KINDS; ++k)
+      round(k, true);
   const double runs = static_cast<double>(state.iterations());
-  bench::growth_counters(state, SMALL, LARGE, list_ns[0] / (runs * SMALL), list_ns[1] / (runs * LARGE),
-                         set_ns[0] / (runs * SMALL), set_ns[1] / (runs * LARGE));
+  bench::growth_counters(state, SMALL, LARGE, list_ns[0] / (runs * SMALL), list_ns[2] / (runs * LARGE),
+                         set_ns[0] / (runs * SMALL), set_ns[2] / (runs * LARGE));
+  state.counters["mid_ns_per_op"] = list_ns[1] / (runs * MIDDLE);
+  for (int k = 0; k < KINDS; ++k)
+    state.counters["ratio_at_" + std::to_string(SIZES[k])] = set_ns[k] > 0 ? list_ns[k] / set_ns[k] : 0;
 }
+
+void BM_ListRemoveShuffled(benchmark::State &state) { remove_shuffled(state, false); }
 BENCHMARK(BM_ListRemoveShuffled)->Unit(benchmark::kMillisecond);
+
+void BM_ListRemoveShuffledAfterAWalk(benchmark::State &state) { remove_shuffled(state, true); }
+BENCHMARK(BM_ListRemoveShuffledAfterAWalk)->Unit(benchmark::kMillisecond);
 
 // The persistent list keeps its undo copy in step on every add and remove.
 void BM_PersistentListAddRemove(benchmark::State &state) {

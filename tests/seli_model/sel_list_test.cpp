@@ -122,8 +122,9 @@ TEST_F(SelListTest, TheNthRecordIsTheOneAWalkMeets) {
       }
     }
     for (tag_t t = 1; t <= c.length; ++t)
-      if (c.off(t))
+      if (c.off(t)) {
         ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+      }
     const std::vector<tag_t> walked = tags(&list_);
     for (int n = 0; n < static_cast<int>(walked.size()) + 2; ++n) {
       const SEL_selected_object_s *record = SEL__record_at(&list_, n);
@@ -134,17 +135,18 @@ TEST_F(SelListTest, TheNthRecordIsTheOneAWalkMeets) {
 }
 
 // Every record of a long list with holes read by position, and its head:
-// each read looks at a few slots (a search of the holes), not at every
-// slot before it, as a walk from the head would (about LENGTH * LENGTH / 3
-// slots in all here).
+// each read looks at a few slots (a search of the holes, counted once at
+// the first read), not at every slot before it, as a walk from the head
+// would (about LENGTH * LENGTH / 3 slots in all here).
 TEST_F(SelListTest, ReadingByPositionLooksAtAFewSlotsARead) {
   constexpr tag_t LENGTH = 3000;
-  constexpr long SLOTS_A_READ = 16; // the holes' search: about log2(1300) probes
+  constexpr long SLOTS_A_READ = 16; // the holes' search: about log2(LENGTH / 64) + 2
   for (tag_t t = 1; t <= LENGTH; ++t)
     add(&list_, t);
   for (tag_t t = 1; t <= LENGTH; ++t)
-    if (t <= LENGTH / 10 || t % 3 == 0)
+    if (t <= LENGTH / 10 || t % 3 == 0) {
       ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, t));
+    }
   const std::vector<tag_t> walked = tags(&list_);
   const long before = SEL__ask_list_steps_for_tests();
   for (std::size_t n = 0; n < walked.size(); ++n) {
@@ -158,6 +160,78 @@ TEST_F(SelListTest, ReadingByPositionLooksAtAFewSlotsARead) {
   ASSERT_TRUE(SEL_find_head_of_list(&list_, &head));
   EXPECT_EQ(head->eid, walked.front());
   EXPECT_LE(SEL__ask_list_steps_for_tests() - head_before, SLOTS_A_READ);
+}
+
+// The n-th record of a long list through churn in shuffled order, beside a
+// plain copy, from a first read before the list has a hole on: removals
+// anywhere, the last record's among them (the top then comes down over the
+// holes below it), appends that grow the array past the slots first
+// counted and that close the holes, null-tag records, and removals under
+// an open walk, which keeps the top until the walk is over.
+TEST_F(SelListTest, TheNthRecordFollowsChurnInShuffledOrder) {
+  std::mt19937 random(23);
+  std::vector<tag_t> plain; // the records in order
+  tag_t next = 1;
+  const auto append = [&](int count) {
+    for (int i = 0; i < count; ++i, ++next) {
+      add(&list_, next);
+      plain.push_back(next);
+      if (next % 40 == 0) {
+        SEL_selected_object_s empty = object(NULL_TAG);
+        SEL_dup_to_list(&list_, &empty);
+      }
+    }
+  };
+  const auto remove = [&](tag_t tag) {
+    ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, tag)) << tag;
+    plain.erase(std::find(plain.begin(), plain.end(), tag));
+  };
+  // A shuffled part of the records taken off, and then the last one.
+  const auto remove_some = [&](std::size_t count) {
+    std::vector<tag_t> order = plain;
+    std::shuffle(order.begin(), order.end(), random);
+    order.resize(std::min(count, order.size()));
+    for (tag_t t : order)
+      remove(t);
+    if (!plain.empty())
+      remove(plain.back());
+  };
+  const auto agrees = [&](const char *when) {
+    SCOPED_TRACE(when);
+    for (int n = 0; n < static_cast<int>(plain.size()) + 2; ++n) {
+      const SEL_selected_object_s *record = SEL__record_at(&list_, n);
+      const tag_t expected = n < static_cast<int>(plain.size()) ? plain[static_cast<std::size_t>(n)] : NULL_TAG;
+      ASSERT_EQ(record != nullptr ? record->eid : NULL_TAG, expected) << "record " << n;
+    }
+  };
+  for (; next <= 100; ++next) {
+    add(&list_, next);
+    plain.push_back(next);
+  }
+  agrees("no hole yet");
+  append(1500);
+  remove_some(700);
+  agrees("taken off in shuffled order");
+  append(1500);
+  remove_some(900);
+  agrees("grown past the slots first counted, and taken off again");
+  {
+    SEL__list_walk_s walk(&list_);
+    for (int i = 0; i < 10; ++i)
+      walk.next();
+    remove_some(600);
+    agrees("taken off under a walk");
+    append(300);
+    agrees("appended under a walk");
+  }
+  remove(plain.back());
+  agrees("the last record taken off after the walk");
+  append(2000);
+  agrees("appended after the holes were closed");
+  remove_some(plain.size());
+  agrees("every record taken off");
+  append(100);
+  agrees("appended to an emptied list");
 }
 
 // A walk whose list changes under it meets every record it has not met

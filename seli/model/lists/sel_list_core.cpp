@@ -48,10 +48,142 @@ struct SEL__list_index_s {
   std::size_t live = 0;
   std::size_t gone = 0;
   std::unordered_map<tag_t, int> repeated; // tags held more than once: how often
-  // The empty slots below next_slot, in order (records taken off, and
-  // records appended with the null tag): the n-th record is then found by
-  // a search of the holes instead of a walk over the slots.
-  std::vector<int> holes;
+
+  // The empty slots below next_slot (records taken off, and records
+  // appended with the null tag), kept from the list's first read by
+  // position on: a list that is only appended to, searched by tag and taken
+  // from pays nothing for them. A bit a slot, and the holes of each word of
+  // bits counted in a complete binary tree over the words: marking a hole
+  // adds to the nodes from its word's leaf up, always as many (a loop whose
+  // end is predicted), and the n-th record is found by a descent of the
+  // tree and a pick inside its word, without a walk over the slots, however
+  // the holes lie. Holes at the top are cleared a word at a time.
+  class holes_s {
+  public:
+    bool counted() const { return counted_; }
+    int count() const { return nodes_.empty() ? 0 : nodes_[1]; }
+
+    // Counts the empty slot `slot` once the holes are counted at all; the
+    // tree grows to cover at least `slots` slots (the list's top) when it
+    // must grow.
+    void mark(int slot, int slots) {
+      if (!counted_ || slot < 0)
+        return;
+      if (slot / WORD >= words())
+        grow(std::max(slot + 1, slots));
+      std::uint64_t &word = bits_[static_cast<std::size_t>(slot / WORD)];
+      const std::uint64_t bit = std::uint64_t{1} << (slot % WORD);
+      if ((word & bit) != 0)
+        return;
+      word |= bit;
+      add(slot / WORD, 1);
+    }
+
+    // Stops counting the holes among slots [from, to).
+    void clear(int from, int to) {
+      from = std::max(from, 0);
+      to = std::min(to, words() * WORD);
+      for (int w = from / WORD; from < to && count() > 0; ++w, from = w * WORD) {
+        const int end = std::min(to, (w + 1) * WORD);
+        std::uint64_t &word = bits_[static_cast<std::size_t>(w)];
+        const std::uint64_t span = end - from == WORD ? ~std::uint64_t{0} : (std::uint64_t{1} << (end - from)) - 1;
+        const std::uint64_t mask = span << (from % WORD);
+        if (const int cleared = std::popcount(word & mask); cleared > 0) {
+          word &= ~mask;
+          add(w, -cleared);
+        }
+      }
+    }
+
+    // Counts the empty slots among the first `slots` of `objs` at once, in
+    // time proportional to the slots, and every hole from then on.
+    void build(const SEL_selected_object_s *objs, int slots) {
+      counted_ = true;
+      bits_.clear();
+      nodes_.clear();
+      for (int i = 0; i < slots; ++i)
+        if (objs[i].eid == NULL_TAG) {
+          if (bits_.empty())
+            bits_.assign(std::bit_ceil(static_cast<std::size_t>((slots + WORD - 1) / WORD)), 0);
+          bits_[static_cast<std::size_t>(i / WORD)] |= std::uint64_t{1} << (i % WORD);
+        }
+      count_words();
+    }
+
+    // The n-th (0-based) slot that is no hole, adding the nodes and the word
+    // it looked at to `probes`. The slots the tree does not cover hold no
+    // holes.
+    int nth_filled(int n, long *probes) const {
+      if (count() == 0)
+        return n;
+      int slots = words() * WORD; // under node i
+      if (const int filled = slots - count(); filled <= n)
+        return slots + (n - filled);
+      int i = 1;
+      while (i < words()) {
+        ++*probes;
+        slots /= 2;
+        const int left = slots - nodes_[static_cast<std::size_t>(2 * i)];
+        if (n < left) {
+          i = 2 * i;
+        } else {
+          n -= left;
+          i = 2 * i + 1;
+        }
+      }
+      ++*probes;
+      const int word = i - words();
+      return word * WORD + nth_one(~bits_[static_cast<std::size_t>(word)], n);
+    }
+
+  private:
+    static constexpr int WORD = 64;
+
+    int words() const { return static_cast<int>(bits_.size()); }
+
+    void add(int word, int delta) {
+      for (int i = words() + word; i > 0; i /= 2)
+        nodes_[static_cast<std::size_t>(i)] += delta;
+    }
+
+    // The place of the n-th (0-based) one of `bits`, which has more ones.
+    static int nth_one(std::uint64_t bits, int n) {
+      int place = 0;
+      for (int width = WORD / 2; width > 0; width /= 2) {
+        const std::uint64_t low = bits & ((std::uint64_t{1} << width) - 1);
+        if (const int ones = std::popcount(low); n >= ones) {
+          n -= ones;
+          bits >>= width;
+          place += width;
+        } else {
+          bits = low;
+        }
+      }
+      return place;
+    }
+
+    // Grows to a power of two words covering `slots`, the tree counted
+    // again (the words at least double, so that costs little a slot).
+    void grow(int slots) {
+      bits_.resize(std::bit_ceil(static_cast<std::size_t>((slots + WORD - 1) / WORD)), 0);
+      count_words();
+    }
+
+    // The tree over the words as they are: node 1 is the root, node i's
+    // children are 2i and 2i + 1, and word w's leaf is words() + w.
+    void count_words() {
+      nodes_.assign(2 * bits_.size(), 0);
+      for (int w = 0; w < words(); ++w)
+        nodes_[static_cast<std::size_t>(words() + w)] = std::popcount(bits_[static_cast<std::size_t>(w)]);
+      for (int i = words() - 1; i > 0; --i)
+        nodes_[static_cast<std::size_t>(i)] = nodes_[static_cast<std::size_t>(2 * i)] + nodes_[static_cast<std::size_t>(2 * i + 1)];
+    }
+
+    std::vector<std::uint64_t> bits_; // a power of two words, or none while there was no hole
+    std::vector<int> nodes_;          // the holes under each node; node 0 unused
+    bool counted_ = false;
+  };
+  holes_s holes;
 
   SEL__list_index_s() = default;
   SEL__list_index_s(const SEL__list_index_s &) = delete;
@@ -189,8 +321,6 @@ SEL__list_index_s *build_index(SEL_list_s *list, std::size_t size) {
   for (int i = 0; i < list->next_slot; ++i)
     if (list->objs[i].eid != NULL_TAG)
       index_add(*index, list->objs[i].eid, i);
-    else
-      index->holes.push_back(i);
   list->index = index.release();
   return list->index;
 }
@@ -257,10 +387,8 @@ void index_remove(SEL_list_s *list, tag_t tag, int slot) {
 }
 
 void add_hole(SEL_list_s *list, int slot) {
-  if (list->index == nullptr)
-    return;
-  std::vector<int> &holes = list->index->holes;
-  holes.insert(std::upper_bound(holes.begin(), holes.end(), slot), slot);
+  if (list->index != nullptr)
+    list->index->holes.mark(slot, list->next_slot);
 }
 
 // Lowers the list's top to `top` (every slot from there up is empty),
@@ -269,30 +397,24 @@ void add_hole(SEL_list_s *list, int slot) {
 void lower_top(SEL_list_s *list, int top) {
   if (walked(list))
     return;
+  const int old_top = list->next_slot;
   list->next_slot = top;
   if (list->index == nullptr)
     return;
-  std::vector<int> &holes = list->index->holes;
-  holes.erase(std::lower_bound(holes.begin(), holes.end(), top), holes.end());
+  list->index->holes.clear(top, old_top);
 }
 
 // The slot of the n-th record (0-based) by the index's holes, -1 past the
-// end: the holes below that slot are the first k, for the least k whose
-// hole lies past n + k.
-int indexed_slot(const SEL_list_s *list, int n) {
-  const std::vector<int> &holes = list->index->holes;
-  int low = 0, high = static_cast<int>(holes.size());
-  long probes = 1;
-  while (low < high) {
-    const int k = low + (high - low) / 2;
-    ++probes;
-    if (holes[static_cast<std::size_t>(k)] - k > n)
-      high = k;
-    else
-      low = k + 1;
+// end. The first read counts the holes, looking at every slot once.
+int indexed_slot(SEL_list_s *list, int n) {
+  SEL__list_index_s::holes_s &holes = list->index->holes;
+  if (!holes.counted()) {
+    holes.build(list->objs, list->next_slot);
+    count_steps(list->next_slot);
   }
+  long probes = 1;
+  const int slot = holes.nth_filled(n, &probes);
   count_steps(probes);
-  const int slot = n + low;
   return slot < list->next_slot ? slot : -1;
 }
 
@@ -498,7 +620,7 @@ void append(SEL_list_s *list, const SEL_selected_object_s *object, bool keep_uni
   } else if (object->eid != NULL_TAG) {
     index_add(*list->index, object->eid, slot);
   } else {
-    list->index->holes.push_back(slot);
+    list->index->holes.mark(slot, list->next_slot);
   }
   if (reporter == nullptr || list != &reporter->selected_list)
     return;

@@ -9,7 +9,8 @@
 // The n-th (0-based) record as a walk meets them (empty slots, whether a
 // record was taken off or appended with the null tag, are no records), null
 // past the end. A list long enough for a tag index is read by position,
-// its holes searched; a shorter one is walked.
+// its holes counted (by one pass over its slots, at its first read) and
+// searched; a shorter one is walked.
 SEL_selected_object_s *SEL__record_at(SEL_list_s *list, int n);
 
 // A walk over a list's records in order, one record a step, that keeps its
