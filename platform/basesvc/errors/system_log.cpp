@@ -384,7 +384,7 @@ bool take_turn_at_the_end(LogState &log) {
   }
 }
 
-// The ending hook: the whole lines gathered and not yet written go to the
+// The ending hook: the whole lines gathered since the last write go to the
 // file with write(2) alone, and the turn is kept, so that nothing is
 // written beside or after them (a write cut short by the process's end
 // would leave half a line).
