@@ -235,6 +235,17 @@ void serve_race_points(int requests, int answers, const at_race_point_fn_t &at_p
   ::close(answers);
 }
 
+// Reads what a child sent down `from` until it closes it, then waits for
+// the child: false unless it exited with status 0 (*status says how it ended).
+bool answer_and_end(pid_t child, int from, std::string *answer, int *status) {
+  char buffer[512];
+  for (ssize_t got = 0; (got = ::read(from, buffer, sizeof buffer)) > 0;)
+    answer->append(buffer, static_cast<std::size_t>(got));
+  ::close(from);
+  *status = 0;
+  return child >= 0 && ::waitpid(child, status, 0) == child && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 // Saves `text` over `path` as the user `user` (null: as this process),
 // calling `at_point` (when given) at each race point of the save. Another
 // user saves in a child process that takes that user's identity, so the
@@ -277,12 +288,8 @@ bool save_as(const char *user, const fs::path &path, const std::string &text, sa
   ::close(answers[0]);
   serve_race_points(requests[0], answers[1], at_point);
   std::string answer;
-  char buffer[512];
-  for (ssize_t got = 0; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-    answer.append(buffer, static_cast<std::size_t>(got));
-  ::close(pipe_ends[0]);
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (!answer_and_end(child, pipe_ends[0], &answer, &status))
     return false;
   const std::size_t line_end = answer.find('\n');
   saved->code = std::stoi(answer.substr(0, line_end));
@@ -764,12 +771,8 @@ child_answer_s answer_of_child(bool without_proc, uid_t uid, gid_t gid, const st
   }
   ::close(ends[1]);
   std::string answer;
-  char buffer[512];
-  for (ssize_t got = 0; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-    answer.append(buffer, static_cast<std::size_t>(got));
-  ::close(ends[0]);
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (!answer_and_end(child, ends[0], &answer, &status))
     return {child_end_t::failed, "the child ended with status " + std::to_string(status)};
   const std::size_t line_end = answer.find('\n');
   return {answer.starts_with("ran\n") ? child_end_t::ran : child_end_t::could_not_begin, answer.substr(line_end + 1)};
