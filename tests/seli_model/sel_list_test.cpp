@@ -407,6 +407,141 @@ TEST_F(SelListTest, FifoChurnReusesItsArray) {
   EXPECT_EQ(live.back(), next - 1);
 }
 
+// The counts a list keeps fit its storage.
+::testing::AssertionResult counts_fit(const SEL_list_s &list) {
+  if (0 <= list.num_objs && list.num_objs <= list.next_slot && list.next_slot <= list.numalloc)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "num_objs " << list.num_objs << ", next_slot "
+                                       << list.next_slot << ", numalloc " << list.numalloc;
+}
+
+// Records appended with the null tag count until they go: with the slots
+// above a lowered top, or when a full array is compacted for an append.
+// The count then never passes the top, and a copy of the list is whole.
+TEST_F(SelListTest, CountsFitTheStorageWhenNullTagRecordsGo) {
+  const auto append_null = [&] {
+    SEL_selected_object_s empty = object(NULL_TAG);
+    SEL_dup_to_list(&list_, &empty);
+  };
+  std::vector<tag_t> live;
+  for (tag_t t = 1; t <= 272; ++t) {
+    if (t % 9 == 0) {
+      append_null();
+    } else {
+      add(&list_, t);
+      live.push_back(t);
+    }
+    ASSERT_TRUE(counts_fit(list_)) << "after appending " << t;
+  }
+  for (int i = 0; i < 150; ++i) {
+    ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, live.front()));
+    live.erase(live.begin());
+    ASSERT_TRUE(counts_fit(list_)) << "after " << i + 1 << " removals";
+  }
+  add(&list_, 1000);
+  live.push_back(1000);
+  EXPECT_EQ(list_.numalloc, 272) << "the array was reused";
+  EXPECT_TRUE(counts_fit(list_));
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&list_), static_cast<int>(live.size()));
+  EXPECT_EQ(tags(&list_), live);
+  SEL_list_s copy{};
+  SEL_copy_selection_list(&list_, &copy);
+  EXPECT_EQ(tags(&copy), live);
+  SEL__free_list_items(&copy);
+
+  SEL__free_list_items(&list_);
+  add(&list_, 1);
+  append_null();
+  append_null();
+  SEL_selected_object_s *tail = nullptr;
+  ASSERT_TRUE(SEL_find_tail_of_list(&list_, &tail));
+  EXPECT_EQ(tail->eid, 1u);
+  EXPECT_EQ(list_.next_slot, 1) << "the top steps down over the null records";
+  EXPECT_TRUE(counts_fit(list_));
+}
+
+// An operation given one list for both of its lists reads the records the
+// list held when it began, each once and in order, whatever its appends do
+// to the array. The list starts full with its first 200 records taken off,
+// so that the first append would compact it.
+TEST_F(SelListTest, OneListGivenForBothOfAnOperationsLists) {
+  using tags_t = std::vector<tag_t>;
+  const auto twice = [](const tags_t &held) {
+    tags_t both = held;
+    both.insert(both.end(), held.begin(), held.end());
+    return both;
+  };
+  constexpr SEL_list_s KVUI_selection_s::*selected = &KVUI_selection_s::selected_list;
+  constexpr SEL_list_s KVUI_selection_s::*deselected = &KVUI_selection_s::deselected_list;
+  struct case_s {
+    const char *name;
+    SEL_list_s KVUI_selection_s::*list; // the context's list the case works on
+    std::function<void(KVUI_selection_s &, SEL_list_s *)> run;
+    std::function<tags_t(const tags_t &)> expected;
+  } cases[] = {
+      {"appended to itself", selected, [](KVUI_selection_s &, SEL_list_s *l) { SEL_append_selection_list(l, l); },
+       twice},
+      {"copied to itself", selected, [](KVUI_selection_s &, SEL_list_s *l) { SEL_copy_selection_list(l, l); },
+       [](const tags_t &held) { return held; }},
+      {"moved onto its own tail", selected,
+       [](KVUI_selection_s &, SEL_list_s *l) { SEL_move_append_selection_list(l, l); },
+       [](const tags_t &held) { return held; }},
+      {"compared with nothing, its removals onto itself", selected,
+       [](KVUI_selection_s &, SEL_list_s *l) {
+         SEL_list_s none{}, added{};
+         SEL_comp_changes(l, &none, &added, l);
+         EXPECT_EQ(added.num_objs, 0);
+       },
+       twice},
+      {"compared with nothing, its additions onto itself", selected,
+       [](KVUI_selection_s &, SEL_list_s *l) {
+         SEL_list_s none{}, removed{};
+         SEL_comp_changes(&none, l, l, &removed);
+         EXPECT_EQ(removed.num_objs, 0);
+       },
+       twice},
+      {"its gesture group copied onto itself", selected,
+       [](KVUI_selection_s &, SEL_list_s *l) {
+         SEL_selected_object_s *cursor = nullptr;
+         EXPECT_EQ(SEL_find_next_gesture_in_list(l, &cursor, l), 72);
+       },
+       twice},
+      {"the selected objects asked into the selected list", selected,
+       [](KVUI_selection_s &context, SEL_list_s *l) {
+         context.last_object = l->objs[209].eid;
+         EXPECT_EQ(SEL_ask_selected_objects(&context, l), 62);
+       },
+       [](const tags_t &held) { return tags_t(held.begin() + 10, held.end()); }},
+      {"the deselected objects asked into the deselected list", deselected,
+       [](KVUI_selection_s &context, SEL_list_s *l) {
+         EXPECT_EQ(SEL_ask_deselected_objects(&context, l), 72);
+       },
+       [](const tags_t &held) { return held; }},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.name);
+    KVUI_selection_s context{};
+    context.g = KVUI_SELECT_SINGLE;
+    SEL_list_s *list = &(context.*c.list);
+    tags_t held;
+    for (tag_t t = 1; t <= 272; ++t) {
+      SEL_selected_object_s o = object(t);
+      o.int_flag = SEL_OBJ_POLYGON; // one gesture group
+      SEL_add_to_list(list, &o);
+      if (t > 200)
+        held.push_back(t);
+    }
+    for (tag_t t = 1; t <= 200; ++t)
+      ASSERT_TRUE(SEL_find_and_remove_from_list(list, t));
+    ASSERT_EQ(list->next_slot, list->numalloc);
+    c.run(context, list);
+    EXPECT_EQ(tags(list), c.expected(held));
+    EXPECT_TRUE(counts_fit(*list));
+    SEL__free_list_items(&context.selected_list);
+    SEL__free_list_items(&context.deselected_list);
+  }
+}
+
 TEST_F(SelListTest, StaleRecordRaisesAndLeavesTheListWhole) {
   for (tag_t t : {1u, 2u, 3u})
     add(&list_, t);

@@ -15,11 +15,22 @@ bool is_select_or_reselect(const KVUI_selection_s *context) {
 
 constexpr int MAX_CANDIDATES = 10000000;
 
+// Asked into one of its own lists, a context's answer is made apart and
+// then takes the list's place: emptying the list first would lose it.
+template <class Ask> int ask_into_own_list(KVUI_selection_s *context, SEL_list_s *out, Ask ask) {
+  SEL_list_s answer{};
+  ask(context, &answer);
+  SEL_move_selection_list(&answer, out);
+  return out->num_objs;
+}
+
 } // namespace
 
 int SEL_ask_selected_objects(KVUI_selection_s *context, SEL_list_s *out) {
   if (out == nullptr)
     return 0;
+  if (context != nullptr && out == &context->selected_list)
+    return ask_into_own_list(context, out, SEL_ask_selected_objects);
   SEL__free_list_items(out);
   if (context == nullptr || !is_select_or_reselect(context) ||
       context->selected_list.num_objs == 0)
@@ -41,6 +52,8 @@ int SEL_ask_selected_objects(KVUI_selection_s *context, SEL_list_s *out) {
 int SEL_ask_deselected_objects(KVUI_selection_s *context, SEL_list_s *out) {
   if (out == nullptr)
     return 0;
+  if (context != nullptr && out == &context->deselected_list)
+    return ask_into_own_list(context, out, SEL_ask_deselected_objects);
   SEL__free_list_items(out);
   if (context == nullptr)
     return 0;

@@ -393,12 +393,14 @@ void add_hole(SEL_list_s *list, int slot) {
 
 // Lowers the list's top to `top` (every slot from there up is empty),
 // unless a walk is open: a record appended then would take a slot below
-// the walk's place.
+// the walk's place. Records appended with the null tag are counted, and
+// those above the new top go with it, so the count never passes the top.
 void lower_top(SEL_list_s *list, int top) {
   if (walked(list))
     return;
   const int old_top = list->next_slot;
   list->next_slot = top;
+  list->num_objs = std::min(list->num_objs, top);
   if (list->index == nullptr)
     return;
   list->index->holes.clear(top, old_top);
@@ -445,8 +447,10 @@ void compact(SEL_list_s *list) {
         list->objs[to] = list->objs[from];
       ++to;
     }
-  // Slots at and above next_slot are free and never read.
+  // Slots at and above next_slot are free and never read. Records that
+  // were appended with the null tag were counted, and are gone now.
   list->next_slot = to;
+  list->num_objs = to;
   delete_index(list);
 }
 

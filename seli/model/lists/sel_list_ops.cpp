@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/model.h"
+#include "seli/model/lists/sel_list_walk.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
@@ -31,6 +32,23 @@ void install(SEL_list_s *list, const std::vector<SEL_selected_object_s> &records
   list->reserved[0] = list->numalloc;
   list->next_slot = static_cast<int>(records.size());
   list->num_objs = list->next_slot;
+}
+
+// Hands `add` a copy of every live record of `from`, in order, its tool
+// data left with `from`. The records are read by slot up to the list's top
+// when the call began, and the list is held as walked meanwhile, so that
+// appending to `from` itself neither moves a record still to be read (the
+// array is not compacted under a walk) nor reads a record the call added.
+template <class Add> void copy_live_records(SEL_list_s *from, Add add) {
+  SEL__list_walk_s held(from);
+  const int used = from->next_slot;
+  for (int i = 0; from->objs != nullptr && i < used && i < from->next_slot; ++i) {
+    if (from->objs[i].eid == NULL_TAG)
+      continue;
+    SEL_selected_object_s copy = from->objs[i];
+    copy.tool_data = nullptr; // the source keeps what it owns
+    add(copy);
+  }
 }
 
 } // namespace
@@ -279,15 +297,7 @@ void SEL_move_selection_list(SEL_list_s *from, SEL_list_s *to) {
 void SEL_append_selection_list(SEL_list_s *from, SEL_list_s *to) {
   if (from == nullptr || to == nullptr || from->objs == nullptr)
     return;
-  // Read by index: appending to the same list must not chase its own tail.
-  const int used = from->next_slot;
-  for (int i = 0; i < used && i < from->next_slot; ++i) {
-    if (from->objs[i].eid == NULL_TAG)
-      continue;
-    SEL_selected_object_s copy = from->objs[i];
-    copy.tool_data = nullptr; // the source keeps what it owns
-    SEL_add_to_list(to, &copy);
-  }
+  copy_live_records(from, [to](SEL_selected_object_s &copy) { SEL_add_to_list(to, &copy); });
 }
 
 void SEL_copy_selection_list(SEL_list_s *from, SEL_list_s *to) {
@@ -321,15 +331,15 @@ void SEL_comp_changes(SEL_list_s *old_list, SEL_list_s *new_list, SEL_list_s *ad
   };
   const auto old_tags = tags_of(old_list);
   const auto new_tags = tags_of(new_list);
+  // `to` may be one of the lists compared.
   auto copy_missing = [](SEL_list_s *from, const std::unordered_set<tag_t> &other,
                          SEL_list_s *to) {
-    for (int i = 0; from != nullptr && to != nullptr && from->objs != nullptr && i < from->next_slot;
-         ++i)
-      if (from->objs[i].eid != NULL_TAG && other.count(from->objs[i].eid) == 0) {
-        SEL_selected_object_s copy = from->objs[i];
-        copy.tool_data = nullptr;
+    if (from == nullptr || to == nullptr)
+      return;
+    copy_live_records(from, [&](SEL_selected_object_s &copy) {
+      if (other.count(copy.eid) == 0)
         SEL_add_to_list(to, &copy);
-      }
+    });
   };
   copy_missing(old_list, new_tags, removed);
   copy_missing(new_list, old_tags, added);
@@ -342,16 +352,25 @@ int SEL_find_next_gesture_in_list(SEL_list_s *source, SEL_selected_object_s **cu
   int copied = 0;
   int gesture = -2;
   SEL_selected_object_s *at = *cursor;
-  while (SEL__find_next_after(source, &at)) {
+  // The target may be the source: held as walked, the source keeps its
+  // records in their slots, and the records copied onto its tail are not
+  // met. Its array may still move as it grows, so the place is kept by slot.
+  SEL__list_walk_s held(source);
+  const int end = source->next_slot;
+  while (SEL__find_next_after(source, &at) && at - source->objs < end) {
     const int g = SEL_ask_selected_obj_gesture(at);
     if (copied > 0 && g != gesture)
       continue;
+    const auto slot = at - source->objs;
     SEL_selected_object_s copy = *at;
     copy.tool_data = nullptr;
     SEL_add_to_list(target, &copy);
-    *cursor = at;
     if (copied++ == 0)
       gesture = g;
+    if (source->objs == nullptr)
+      break; // a listener emptied the source
+    at = source->objs + slot;
+    *cursor = at;
     if (gesture == SELECT_SINGLE)
       break;
   }
