@@ -115,6 +115,57 @@ TEST_F(SelectionDataTest, SetContextTakesItsOwnCopiesOfTheCallersLists) {
   EXPECT_TRUE(no_bad_frees());
 }
 
+// Selections long enough for the list's tag index, one of them holding
+// records appended with the null tag and reusing its array, copied out and
+// back again and again: each copy is whole, and nothing is left behind (the
+// test build's leak checker watches the heap).
+TEST_F(SelectionDataTest, LongSelectionsCopyWholeEitherWay) {
+  constexpr std::uint32_t kFirstTag = 100;
+  constexpr std::uint32_t kObjects = 1000;
+  run_with_context({[&](DLG_cb_data_s *h) {
+    std::vector<std::uint32_t> held = tags(context_.selected_list);
+    for (std::uint32_t t = kFirstTag; t < kFirstTag + kObjects; ++t) {
+      add(&context_.selected_list, t);
+      held.push_back(t);
+    }
+    for (int round = 0; round < 3; ++round) {
+      KVUI_selection_s copy{};
+      mtAskSelectionData(h, &copy);
+      ASSERT_EQ(tags(copy.selected_list), held);
+      mtSetSelectionData(h, &copy);
+      SEL_free_list(&copy.selected_list, false);
+      ASSERT_EQ(tags(context_.selected_list), held);
+    }
+
+    // A full array of which every ninth record has the null tag, most of its
+    // records taken off and one more appended: the append reuses the array.
+    KVUI_selection_s mine{};
+    std::vector<std::uint32_t> live;
+    for (std::uint32_t t = 1; t <= 272; ++t) {
+      if (t % 9 == 0) {
+        SEL_selected_object_s empty;
+        SEL_initialize_selected_object(&empty, NULL_TAG, 70, 0);
+        SEL_dup_to_list(&mine.selected_list, &empty);
+      } else {
+        add(&mine.selected_list, t);
+        live.push_back(t);
+      }
+    }
+    for (int i = 0; i < 150; ++i) {
+      ASSERT_TRUE(SEL_find_and_remove_from_list(&mine.selected_list, live.front()));
+      live.erase(live.begin());
+    }
+    add(&mine.selected_list, 5000);
+    live.push_back(5000);
+    mtSetSelectionData(h, &mine);
+    SEL_free_list(&mine.selected_list, false);
+    EXPECT_EQ(tags(context_.selected_list), live);
+    EXPECT_EQ(SEL_ask_num_objects_in_list(&context_.selected_list), static_cast<int>(live.size()));
+  }});
+  EXPECT_FALSE(logged("Bad selectionList"));
+  EXPECT_TRUE(no_bad_frees());
+}
+
 struct broken_case_s {
   const char *name;
   int num_objects;

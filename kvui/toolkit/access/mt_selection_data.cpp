@@ -31,8 +31,6 @@ void trace_first_object(SEL_list_s &list) {
               first->type, first->subtype);
 }
 
-// A list with its own storage holding the objects of `source`; a list that
-// cannot be walked is noted and yields an empty list.
 // The list's own counts must fit its storage before anything is read.
 bool fits(const SEL_list_s &list) {
   return list.num_objs >= 0 && list.next_slot >= 0 && list.numalloc >= 0 &&
@@ -40,6 +38,8 @@ bool fits(const SEL_list_s &list) {
          (list.numalloc == 0 || list.objs != nullptr);
 }
 
+// A list with its own storage holding the objects of `source`; a list whose
+// counts do not fit its storage is noted and yields an empty list.
 SEL_list_s copy_selected_list(const SEL_list_s &source) {
   SEL_list_s copy;
   SEL_initialize_selection_list(&copy);
@@ -48,14 +48,14 @@ SEL_list_s copy_selected_list(const SEL_list_s &source) {
     return copy;
   }
   try {
-    SEL_list_s walk = source;
-    walk.index = nullptr; // the walk must not touch the source's index
-    SEL_selected_object_s *cursor = nullptr;
-    while (SEL_find_next_in_list(&walk, &cursor)) {
-      SEL_selected_object_s record = *cursor;
-      record.tool_data = nullptr; // the source keeps what it owns
-      SEL_dup_to_list(&copy, &record);
-    }
+    // Read by slot: the source is not changed, not even by the index or
+    // the counts that a walk of a long list keeps on it.
+    for (int i = 0; i < source.next_slot; ++i)
+      if (source.objs[i].eid != NULL_TAG) {
+        SEL_selected_object_s record = source.objs[i];
+        record.tool_data = nullptr; // the source keeps what it owns
+        SEL_dup_to_list(&copy, &record);
+      }
   } catch (const ERROR_exception_s &error) {
     ERROR_lprintf("%s\n", error.what());
     ERROR_note(kBadList, source.num_objs);
