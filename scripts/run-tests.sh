@@ -2,9 +2,10 @@
 # Builds libkvui with its tests, benchmarks and fuzz targets under
 # AddressSanitizer and UndefinedBehaviorSanitizer, has GCC check the
 # exported headers and build the libraries and the host programs, then
-# runs every test (the fuzz targets run briefly as tests too). KVUI_JOBS sets how many
-# compilers and test processes run at once (default: every core); further
-# arguments go to ctest (e.g. -R test_menus).
+# runs every test (the fuzz targets run briefly as tests too), failing
+# when they leave anything in the temporary directory. KVUI_JOBS sets how
+# many compilers and test processes run at once (default: every core);
+# further arguments go to ctest (e.g. -R test_menus).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -52,11 +53,25 @@ checked=$SECONDS
 cpu_seconds
 gcc_cpu=$((cpu - build_cpu))
 cd "$build"
-ctest -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
+# The tests leave nothing in the temporary directory, not even from a
+# process a case starts that ends abruptly: they run with TMPDIR a fresh
+# folder, open to every user as /tmp is (some cases run as another user),
+# and whatever is left there fails the run.
+tests_tmp=$(mktemp -d "${TMPDIR:-/tmp}/kvui-tests-XXXXXX")
+trap 'rm -rf "$tests_tmp"' EXIT
+chmod 1777 "$tests_tmp"
+TMPDIR=$tests_tmp ctest -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
 # Arguments choose among the checked build's tests only.
 if [ $# -eq 0 ] && [ -n "$gcc_build" ]; then
   gcc_names=$(IFS='|'; echo "${gcc_tests[*]}")
-  ctest --test-dir "$gcc_build" -j "$jobs" --output-on-failure --timeout 300 -R "^($gcc_names)\\." || status=$?
+  TMPDIR=$tests_tmp ctest --test-dir "$gcc_build" -j "$jobs" --output-on-failure --timeout 300 \
+    -R "^($gcc_names)\\." || status=$?
+fi
+left=$(find "$tests_tmp" -mindepth 1 -printf '  %P (owner %u)\n')
+if [ -n "$left" ]; then
+  echo "run-tests: the tests left in the temporary directory:"
+  echo "$left"
+  status=1
 fi
 cpu_seconds
 tests_cpu=$((cpu - build_cpu - gcc_cpu))

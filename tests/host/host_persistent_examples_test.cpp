@@ -4,6 +4,7 @@
 
 #include "host_runs.h"
 
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -50,7 +51,8 @@ TEST(HostPersistentExamples, ACommandInheritsTheWeldMarkAfterTheQuestion) {
 }
 
 TEST(HostPersistentExamples, SelectionPreferencesAreAppliedAndShownAtTheNextStart) {
-  const std::string registry = "/tmp/kvui-selection-prefs-" + std::to_string(getpid()) + ".reg";
+  const std::string registry =
+      (std::filesystem::temp_directory_path() / ("kvui-selection-prefs-" + std::to_string(getpid()) + ".reg")).string();
   std::remove(registry.c_str());
   const std::string environment = "KVUI_REGISTRY=" + registry;
   host_run_s first = run_host(example("select-prefs.kvs"), environment);

@@ -389,8 +389,12 @@ TEST_F(MacroFiles, ARecordingTheDiskCannotHoldSaysWhyAndKeepsTheOlderMacro) {
 }
 
 // Records a line into `path` as the user nobody, whose folder then
-// becomes read-only, stops the recording and prints the boxes shown.
-[[noreturn]] void record_into_a_folder_that_becomes_read_only(const std::string &path, uid_t uid, gid_t gid) {
+// becomes read-only, stops the recording and prints the boxes shown. The
+// user may not write the system log the tests share: its lines go to
+// `log`, which it may write.
+[[noreturn]] void record_into_a_folder_that_becomes_read_only(const std::string &path, const std::string &log,
+                                                              uid_t uid, gid_t gid) {
+  setenv("KVUI_SYSLOG", log.c_str(), 1);
   if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
     std::_Exit(2);
   HL_queue_answer("OK");
@@ -424,7 +428,9 @@ TEST_F(MacroFiles, ARecordingThatCannotTakeItsNameSaysWhichFileHoldsIt) {
   ASSERT_EQ(chown(path.c_str(), nobody, nobody_group), 0);
   const std::string older = read_file(path);
   MACRO_set_file_overwrite(true);
-  EXPECT_EXIT(record_into_a_folder_that_becomes_read_only(path, nobody, nobody_group), ::testing::ExitedWithCode(0),
+  const std::string log = (dir_.path() / "nobody.syslog").string();
+  EXPECT_EXIT(record_into_a_folder_that_becomes_read_only(path, log, nobody, nobody_group),
+              ::testing::ExitedWithCode(0),
               "Macro Record Error: [^\n]*rec\\.macro could not be saved: renaming the new file over it: Permission "
               "denied; what was written is left in [^\n]*/records/\\.kvui-[a-z2-7]{12}\n");
   EXPECT_EQ(read_file(path), older);

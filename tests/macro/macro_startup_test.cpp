@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,8 @@ TEST_F(MacroStartup, TheUserEntryButtonsStartGreyedOut) {
 // which this case reads.
 TEST_F(MacroStartup, TheResizeSettingIsStoredWhenTheSessionEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string registry = "/tmp/kvui-test-registry-of-" + std::to_string(test_process_id());
+  const std::string registry =
+      (std::filesystem::temp_directory_path() / ("kvui-test-registry-of-" + std::to_string(test_process_id()))).string();
   setenv("KVUI_REGISTRY", registry.c_str(), 1);
   REG__reload_for_tests();
   REG_store_int(MACRO_KEY, RESIZE_VALUE, 0);

@@ -45,10 +45,13 @@ TEST_F(ActionsTest, ASystemCommandRunsWithEnvironmentValuesAsOneWordEach) {
       {"printf '%s|' ${KVUI_TEST_VALUE}.txt", value + ".txt|"},
       {"printf '%s|' cost$ x", "cost$|x|"}, // a "$" that starts no reference stays
   };
+  // The commands write in the test's folder by names relative to it, so
+  // that their lines fit a menu file's width wherever that folder is.
+  std::filesystem::current_path(dir_);
   std::string buttons;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    buttons += "  BUTTON T_SHELL_" + std::to_string(i) + "\n  ACTIONS \"" + cases[i].command +
-               " > " + (dir_ / ("out" + std::to_string(i))).string() + "\"\n";
+    buttons += "  BUTTON T_SHELL_" + std::to_string(i) + "\n  ACTIONS \"" + cases[i].command + " > out" +
+               std::to_string(i) + "\"\n";
   buttons += "  BUTTON T_UNSET\n  ACTIONS \"echo $KVUI_TEST_UNSET\"\n";
   ::unsetenv("KVUI_TEST_UNSET");
   ASSERT_NE(menu_with(buttons), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ TEST(EasyTreeListHost, NavigatorsShowTheModelsGroupsAndTheirChecksBlank) {
 // A navigator behind another in the window is out of the person's reach
 // until it is shown.
 TEST(EasyTreeListHost, ANavigatorBehindAnotherCannotBeWorked) {
-  char script[] = "/tmp/kvui-easytl-behind-XXXXXX";
-  const int fd = mkstemp(script);
+  std::string script = (std::filesystem::temp_directory_path() / "kvui-easytl-behind-XXXXXX").string();
+  const int fd = mkstemp(script.data());
   ASSERT_GE(fd, 0);
   const std::string lines = "model " + example("grouped-model.kvm") +
                             "\nnavigator open Parts\nnavigator open Everything listbox\ntree Parts show\n"
@@ -59,7 +60,7 @@ TEST(EasyTreeListHost, ANavigatorBehindAnotherCannotBeWorked) {
   ASSERT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   close(fd);
   const host_run_s run = run_host(script);
-  std::remove(script);
+  std::remove(script.c_str());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"the navigator is not in view", "the navigator is not in view",
                                     "host: navigator Parts blanks fixings"}));
@@ -69,14 +70,14 @@ TEST(EasyTreeListHost, ANavigatorBehindAnotherCannotBeWorked) {
 // A navigator closed with a widened column opens with it in the next
 // session of the same user.
 TEST(EasyTreeListHost, ANavigatorOpensWithTheWidthsItWasClosedWith) {
-  char folder[] = "/tmp/kvui-easytl-host-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string folder = (std::filesystem::temp_directory_path() / "kvui-easytl-host-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const std::string registry = "KVUI_REGISTRY=" + std::string(folder) + "/registry";
   const host_run_s first = run_host(example("navigator.kvs"), registry);
   ASSERT_EQ(first.status, 0) << first.output;
   const host_run_s again = run_host(example("navigator-again.kvs"), registry);
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_TRUE(in_order(again.output, {"host: navigator Parts opens with the columns Name 150, Type 120, Layer 40"}));
-  std::remove((std::string(folder) + "/registry").c_str());
-  rmdir(folder);
+  std::remove((folder + "/registry").c_str());
+  rmdir(folder.c_str());
 }

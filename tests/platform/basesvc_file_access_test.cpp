@@ -664,7 +664,7 @@ TEST_F(FileAccessTest, AnyNameTheFileSystemTakesIsSavedWhateverStandsBesideIt) {
   EXPECT_EQ(fs::path(first.temporary).parent_path(), dir_) << "beside the file";
   EXPECT_EQ(fs::path(first.temporary).filename().string().size(), fs::path(second.temporary).filename().string().size());
   EXPECT_NE(fs::path(first.temporary).filename(), fs::path(second.temporary).filename());
-  EXPECT_EQ(first.temporary.find(std::to_string(::getpid())), std::string::npos);
+  EXPECT_EQ(fs::path(first.temporary).filename().string().find(std::to_string(::getpid())), std::string::npos);
   CFI_abandon_replacement(&first, false);
   CFI_abandon_replacement(&second, false);
   EXPECT_EQ(names_in(dir_).size(), made + 3);

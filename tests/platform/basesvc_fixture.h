@@ -65,24 +65,26 @@ class BasesvcTest : public ::testing::Test {
 protected:
   BasesvcTest() = default;
   // A fixture whose death tests leave in the test's folder what the test
-  // checks: they run "threadsafe", and the folder is named by the test's
-  // process, so that the child, which runs the test again from its start,
-  // works in the same one.
+  // checks: they run "threadsafe", and the child, which runs the test again
+  // from its start, works in the test's own folder instead of one inside it.
   struct folder_shared_with_death_tests_t {};
   explicit BasesvcTest(folder_shared_with_death_tests_t) : folder_shared_(true) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
 
   void SetUp() override {
-    if (folder_shared_) {
-      dir_ = folder_of_the_test_process("kvui-basesvc-test");
-      ASSERT_FALSE(dir_.empty());
-    } else {
-      std::string name = (fs::temp_directory_path() / "kvui-basesvc-test-XXXXXX").string();
+    // The folder is named by the test's process, which alone makes and
+    // removes it. The child of a threadsafe death test, which runs the test
+    // again from its start, may end by a signal or _exit and so remove
+    // nothing: it makes no folder beside it, only one inside it.
+    dir_ = folder_of_the_test_process("kvui-basesvc-test");
+    ASSERT_FALSE(dir_.empty());
+    if (in_death_test_child() && !folder_shared_) {
+      std::string name = (dir_ / "death-test-XXXXXX").string();
       ASSERT_NE(mkdtemp(name.data()), nullptr);
       dir_ = name;
     }
-    if (!folder_shared_ || !in_death_test_child()) // only the process that made it removes it
+    if (!in_death_test_child())
       dirs_made_here::add(dir_);
     registry_file_ = dir_ / "registry.reg";
     registry_env_.emplace("KVUI_REGISTRY", registry_file_.c_str());

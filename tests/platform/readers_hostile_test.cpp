@@ -121,6 +121,9 @@ TEST_F(ReadersTest, ASiteDefaultsFileHoldsWholeOrNotAtAll) {
 }
 
 TEST_F(ReadersTest, AMacroFileThatIsNotAFileIsNotPlayed) {
+  // A name that cannot be played is looked for in the macro folder too,
+  // made in the temporary directory: the test's own.
+  setenv("TMPDIR", dir_.path().c_str(), 1);
   for (const fs::path &path : not_files("run.macro")) {
     SCOPED_TRACE(path.string());
     bool started = true;

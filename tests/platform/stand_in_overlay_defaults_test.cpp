@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -55,9 +56,11 @@ TEST_F(StandIns, TypedQuestionsRefuseWhatIsNotTheirType) {
   char dir[257];
   EXPECT_NE(CD_ask_default_dir(5, dir), 0);
   // Without a site default the macro directory is a folder of the
-  // temporary directory.
+  // temporary directory (the test's own, which takes it away).
+  const temp_dir tmp;
+  setenv("TMPDIR", tmp.path().c_str(), 1);
   EXPECT_EQ(CD_ask_default_dir(CD_MACRO_DIRECTORY, dir), 0);
-  EXPECT_NE(std::string(dir).find("kvui-macros"), std::string::npos);
+  EXPECT_EQ(std::string(dir), (tmp.path() / "kvui-macros").string());
   CD_set_default("KV_defaultDir4", "/site/macros");
   EXPECT_EQ(CD_ask_default_dir(4, dir), 0);
   EXPECT_STREQ(dir, "/site/macros");

@@ -9,10 +9,9 @@
 #include <unistd.h>
 
 // A test's directory goes with its TearDown; one whose test ends the process
-// early (the child of a death test run "threadsafe", which runs the test
-// afresh with a directory of its own and exits inside it) goes at exit.
-// Only the process that made a directory removes it: a death test's child
-// run "fast" shares its parent's.
+// early goes at exit. Only the process that made a directory removes it: a
+// death test's child, forked or run afresh, works in its parent's, and may
+// end by a signal or _exit, which run nothing.
 class dirs_made_here {
 public:
   static void add(const std::filesystem::path &dir) {

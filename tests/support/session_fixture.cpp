@@ -53,13 +53,13 @@ const bool g_process_state_kept = [] {
 } // namespace
 
 void SessionTest::SetUp() {
-  char name[] = "/tmp/kvui-test-registry-XXXXXX";
-  int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "kvui-test-registry-XXXXXX").string();
+  int fd = mkstemp(name.data());
   ASSERT_GE(fd, 0);
   close(fd);
   std::filesystem::remove(name); // an absent file is an empty registry
   registry_file_ = name;
-  setenv("KVUI_REGISTRY", name, 1);
+  setenv("KVUI_REGISTRY", name.c_str(), 1);
   REG__reload_for_tests();
   // The child of a threadsafe death test, which runs the test again from its
   // start, uses its parent's: one that dies by a signal removes nothing.
@@ -82,7 +82,9 @@ void SessionTest::TearDown() {
     std::filesystem::remove_all(config_dir_, ignored);
     dirs_made_here::removed(config_dir_);
   }
-  for (const auto &entry : std::filesystem::directory_iterator("/tmp", ignored)) {
+  // Files the registry wrote beside its own (a case may have moved TMPDIR).
+  const std::filesystem::path folder = std::filesystem::path(registry_file_).parent_path();
+  for (const auto &entry : std::filesystem::directory_iterator(folder, ignored)) {
     if (entry.path().string().rfind(registry_file_, 0) == 0)
       std::filesystem::remove(entry.path(), ignored);
   }

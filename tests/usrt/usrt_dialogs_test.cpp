@@ -256,6 +256,9 @@ TEST_F(UsrtDialogTest, ApplyAndOkRunTheChosenRowAndOkAlwaysHides) {
 // Each kind of action logs its line and does its work; a refused kind runs
 // nothing.
 TEST_F(UsrtDialogTest, EachActionKindLogsItsLineAndRuns) {
+  // A macro the session cannot open by its name is looked for in the
+  // default macro folder, made in the temporary directory: the test's own.
+  setenv("TMPDIR", dir_.path().c_str(), 1);
   dir_.write("hello.qln", "");
   const std::string program = (dir_.path() / "hello.qln").string();
   struct Case {

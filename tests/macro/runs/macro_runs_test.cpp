@@ -46,6 +46,9 @@ protected:
       write(name, header() + "TIMER START \"open label\nRESET\n");
     // What a recording stopped before any action writes.
     write("empty.macro", header());
+    // A macro the session cannot open by its name is looked for in the
+    // default macro folder, made in the temporary directory: the test's own.
+    setenv("TMPDIR", dir_.path().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("KVII_IMMEDIATE_CMD_MACRO_PB");

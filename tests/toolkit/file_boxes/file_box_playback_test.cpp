@@ -2,6 +2,7 @@
 // were answered when it was recorded, without showing them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -182,6 +183,9 @@ TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {
 }
 
 TEST_F(FileBoxPlaybackTest, PlaybackStartsOnlyFromAReadableMacroFileWithAHeader) {
+  // A macro the session cannot open by its name is looked for in the
+  // default macro folder, made in the temporary directory: the test's own.
+  setenv("TMPDIR", dir_.path().c_str(), 1);
   const auto empty = dir_.write("empty.MACRO", "! only a comment\n\n   \n");
   const std::string missing = (dir_.path() / "missing.macro").string();
   const struct {

@@ -2,6 +2,7 @@
 // which kinds share a directory, and the box run for a kind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,9 @@ std::vector<std::string> filters_of(int kind) {
 }
 
 TEST_F(FileDefaultsTest, KindsOfferTheFiltersOfTheirFiles) {
+  // The macro kind's box opens in the default macro folder, made in the
+  // temporary directory: the test's own.
+  setenv("TMPDIR", dir_.c_str(), 1);
   const std::vector<std::string> all = filters_of(13);
   ASSERT_EQ(all.size(), 23u);
   EXPECT_EQ(filters_of(12), std::vector<std::string>(all.begin(), all.end() - 4))
