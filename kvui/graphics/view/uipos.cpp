@@ -89,10 +89,10 @@ void consider(search_s &search, int vseq) {
 int find_view(const double position[2], UIPOS_view_filter_opt_t option) {
   if (option == UIPOS_WORK_VIEW)
     return DSS_VIEW_ask_work_view();
-  // Filter options 2 and 3 find no view: the caller gets 0 and the log the
-  // system's standing note for them.
+  // Filter options 2 and 3 find no view, whatever the position: the caller
+  // gets 0 and the log the system's standing note for them.
   if (option != UIPOS_SMALLEST_VIEW) {
-    kvui::note("Option NOT yet implemented.\n"); // filter options 2 and 3 answer no view, by design
+    kvui::note("Option NOT yet implemented.\n");
     return 0;
   }
   const int layout = layout_at(position);

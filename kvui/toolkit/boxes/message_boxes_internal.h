@@ -47,13 +47,17 @@ inline constexpr const char *LABEL_STOP = "&Stop";
 // box is never shown: the log receives these lines (the users' own wording,
 // kept exactly) and the box's text goes to the terminal instead.
 inline constexpr const char *NOT_UP_LOG_LINES[] = {
-    // Logged when a box is asked for before the interface is up.
+    // Logged when a box is asked for before the interface is up: the box is
+    // not shown, its lines go to the terminal and the caller gets the
+    // response of a box nobody saw (Cancel for a question, else OK).
     "The Corvane User Interface has not yet initialized\n",
     "or auto test is non-interactive.  The following message\n",
     "will be displayed to the terminal.\n",
 };
 inline constexpr const char *NONMODAL_NOT_UP_LOG_LINES[] = {
-    // Logged when a non-modal box is asked for before the interface is up.
+    // Logged when a non-modal box is asked for before the interface is up:
+    // the box is not made, its lines go to the terminal and the call answers
+    // MT_NONMODAL_NOT_SHOWN.
     "The Corvane User Interface has not yet initialized.\n",
     "The following message will be displayed to the terminal. \n",
 };

@@ -505,9 +505,9 @@ void disable_a_type_for_toolkit(SEL_filter_s *f, int j) {
   const seed_row_s &row = SEEDS[j];
   // With checking on, disabling a seed whose type or code the filter does not
   // take is a caller's slip worth a note (the system's own wording); the
-  // toolkit bit is cleared all the same.
+  // toolkit bit is cleared all the same and the filter is left as it is.
   if (kvui::checking() && !kind_wanted(f, row))
-    ERROR_note("Seed type not yet enabled %d, subtype %d\n", row.type, row.subtype); // a caller's slip, noted
+    ERROR_note("Seed type not yet enabled %d, subtype %d\n", row.type, row.subtype);
   if (!(f->toolkit_only_mask & bit))
     return;
   toolkit_operation guard;
