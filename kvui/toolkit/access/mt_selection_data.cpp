@@ -38,24 +38,30 @@ bool fits(const SEL_list_s &list) {
          (list.numalloc == 0 || list.objs != nullptr);
 }
 
+// Appends to `copy` every live record of `source`, whose counts fit its
+// storage, without the tool data the source owns. Read by slot: the source
+// is not changed, not even by the index or the counts that a walk of a long
+// list keeps on it.
+void append_live_records(const SEL_list_s &source, SEL_list_s *copy) {
+  for (int i = 0; i < source.next_slot; ++i)
+    if (source.objs[i].eid != NULL_TAG) {
+      SEL_selected_object_s record = source.objs[i];
+      record.tool_data = nullptr;
+      SEL_dup_to_list(copy, &record);
+    }
+}
+
 // A list with its own storage holding the objects of `source`; a list whose
 // counts do not fit its storage is noted and yields an empty list.
 SEL_list_s copy_selected_list(const SEL_list_s &source) {
   SEL_list_s copy;
   SEL_initialize_selection_list(&copy);
-  if (source.num_objs < 0 || !fits(source)) {
+  if (!fits(source)) {
     ERROR_note(kBadList, source.num_objs);
     return copy;
   }
   try {
-    // Read by slot: the source is not changed, not even by the index or
-    // the counts that a walk of a long list keeps on it.
-    for (int i = 0; i < source.next_slot; ++i)
-      if (source.objs[i].eid != NULL_TAG) {
-        SEL_selected_object_s record = source.objs[i];
-        record.tool_data = nullptr; // the source keeps what it owns
-        SEL_dup_to_list(&copy, &record);
-      }
+    append_live_records(source, &copy);
   } catch (const ERROR_exception_s &error) {
     ERROR_lprintf("%s\n", error.what());
     ERROR_note(kBadList, source.num_objs);
@@ -69,14 +75,8 @@ SEL_list_s copy_selected_list(const SEL_list_s &source) {
 SEL_list_s copy_candidates(const SEL_list_s &source) {
   SEL_list_s copy;
   SEL_initialize_selection_list(&copy);
-  if (source.num_objs <= 0 || !fits(source))
-    return copy;
-  for (int i = 0; i < source.next_slot; ++i)
-    if (source.objs[i].eid != NULL_TAG) {
-      SEL_selected_object_s record = source.objs[i];
-      record.tool_data = nullptr;
-      SEL_dup_to_list(&copy, &record);
-    }
+  if (source.num_objs > 0 && fits(source))
+    append_live_records(source, &copy);
   return copy;
 }
 
